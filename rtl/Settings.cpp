@@ -1,0 +1,30 @@
+#include "rtl/Settings.h"
+
+#include <cstdlib>
+
+namespace rtl {
+
+namespace {
+
+std::string Environment(const char* name, const char* fallback)
+{
+    const char* value = std::getenv(name);
+    return value ? value : fallback;
+}
+
+} // namespace
+
+TSettings ReadSettingsFromEnvironment()
+{
+    TSettings settings;
+    settings.ApiKey = Environment("QUILLMARK_API_KEY", "");
+    settings.SharedSecret = Environment("QUILLMARK_SHARED_SECRET", "");
+    settings.ServiceBaseUrl = Environment("QUILLMARK_SERVICE_URL", "https://api.flickr.com/");
+    settings.UpdateCheckUrl = Environment("QUILLMARK_UPDATE_URL", "");
+    settings.UpdatePageUrl = Environment("QUILLMARK_UPDATE_PAGE_URL", "");
+    settings.AuthorPageUrl = Environment("QUILLMARK_AUTHOR_URL", "https://www.flickr.com/people/quillmark/");
+    settings.PhotoPagePrefix = "http://www.flickr.com/photos/";
+    return settings;
+}
+
+} // namespace rtl
