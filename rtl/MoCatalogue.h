@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "rtl/Exceptions.h"
+
+namespace rtl {
+
+// A compiled GNU message catalogue that could not be read; Message says what is wrong.
+RTL_EXCEPTION(ECatalogueError, Exception);
+
+// The translations of one .mo catalogue, keyed by the exact original text.
+class TMoCatalogue {
+public:
+    // Reads a catalogue from its bytes, in either byte order. Every offset and length is checked
+    // against the buffer; anything that does not fit raises ECatalogueError.
+    static TMoCatalogue Parse(std::string_view bytes);
+
+    // The translation of original, or nullptr when the catalogue has none.
+    const std::string* Find(std::string_view original) const;
+
+    // The catalogue's header: the translation of the empty text (empty when it has none).
+    const std::string& Header() const { return HeaderText; }
+
+    // The charset declared in the header's Content-Type line, in lower case; empty when none.
+    std::string Charset() const;
+
+    size_t Count() const { return Entries.size(); }
+
+private:
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+
+    std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> Entries;
+    std::string HeaderText;
+};
+
+} // namespace rtl
