@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
-#include <iterator>
-#include <sstream>
+#include <unistd.h>
 
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
@@ -27,6 +27,18 @@ bool SameTextAscii(std::string_view a, std::string_view b)
     }
     return true;
 }
+
+struct TFileHandle {
+    explicit TFileHandle(int descriptor) : Descriptor(descriptor) {}
+    TFileHandle(const TFileHandle&) = delete;
+    TFileHandle& operator=(const TFileHandle&) = delete;
+    ~TFileHandle()
+    {
+        if (Descriptor >= 0)
+            ::close(Descriptor);
+    }
+    int Descriptor;
+};
 
 void CheckIndex(int index, int count)
 {
@@ -85,14 +97,24 @@ std::string TStringList::Values(std::string_view name) const
 
 void TStringList::LoadFromFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const TFileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Descriptor < 0)
         throw EInOutError(Format("Cannot open file \"%s\". %s", path.c_str(), std::strerror(errno)));
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad())
-        throw EInOutError(Format("Cannot read file \"%s\"", path.c_str()));
-    SetText(content.str());
+    std::string content;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(file.Descriptor, chunk, sizeof chunk);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            // A folder opens like a file but fails here.
+            throw EInOutError(Format("Cannot read file \"%s\". %s", path.c_str(), std::strerror(errno)));
+        }
+        content.append(chunk, static_cast<size_t>(got));
+    }
+    SetText(content);
 }
 
 void TStringList::SaveToFile(const std::string& path) const

@@ -1,0 +1,39 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace groups {
+
+// One group definition from GroupInfo.txt plus the counters of the current scan.
+struct TGroupData {
+    std::string Name;
+    std::string Def1;                 // award marker, never empty
+    std::string Def2;                 // refinement; "[!]" inside makes it negative
+    uint16_t Required = 0;            // 65535: never
+    uint16_t SecondChance = 0;        // 65535: never
+    uint16_t LastChance = 0;          // 65535: never
+    int32_t AwardCount = 0;
+    int32_t PhotoCount = 0;
+    int32_t LastPhotoIndex = 0;
+};
+
+// The fixed table of groups, numbered from 1; entries 1 to GroupCount are in use, in file order.
+class TGroupTable {
+public:
+    static constexpr int MaxGroups = 500;
+
+    // Raises rtl::EListError for a number outside 1..MaxGroups.
+    TGroupData& operator[](int i);
+    const TGroupData& operator[](int i) const;
+
+    // Zeroes the run counters of every entry; the definitions stay.
+    void ResetRunCounters();
+
+    uint16_t GroupCount = 0;
+
+private:
+    std::array<TGroupData, MaxGroups> Entries{};
+};
+
+} // namespace groups
