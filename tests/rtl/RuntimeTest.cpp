@@ -1,0 +1,91 @@
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <vector>
+
+#include "EnvironmentGuard.h"
+#include "rtl/DesktopOpen.h"
+#include "rtl/Settings.h"
+#include "rtl/Sleep.h"
+
+namespace fs = std::filesystem;
+
+TEST(Settings, ComeFromTheEnvironmentWithDefaults)
+{
+    EnvironmentGuard environment;
+    for (const char* name : {"QUILLMARK_API_KEY", "QUILLMARK_SHARED_SECRET", "QUILLMARK_UPDATE_URL",
+                             "QUILLMARK_UPDATE_PAGE_URL", "QUILLMARK_AUTHOR_URL"})
+        environment.Set(name, nullptr);
+    environment.Set("QUILLMARK_SERVICE_URL", "");
+    rtl::TSettings settings = rtl::ReadSettingsFromEnvironment();
+    EXPECT_EQ(settings.ApiKey, "");
+    EXPECT_EQ(settings.SharedSecret, "");
+    EXPECT_EQ(settings.ServiceBaseUrl, "https://api.flickr.com/");
+    EXPECT_EQ(settings.UpdateCheckUrl, "");
+    EXPECT_FALSE(settings.AuthorPageUrl.empty());
+    EXPECT_EQ(settings.PhotoPagePrefix, "http://www.flickr.com/photos/");
+
+    environment.Set("QUILLMARK_API_KEY", "0123456789abcdef0123456789abcdef");
+    environment.Set("QUILLMARK_SERVICE_URL", "http://127.0.0.1:8080");
+    settings = rtl::ReadSettingsFromEnvironment();
+    EXPECT_EQ(settings.ApiKey, "0123456789abcdef0123456789abcdef");
+    // Addresses are built by appending "services/rest/" to the root.
+    EXPECT_EQ(settings.ServiceBaseUrl, "http://127.0.0.1:8080/");
+}
+
+TEST(Sleep, TheReplacementRecordsAndTheRealOneComesBack)
+{
+    std::vector<unsigned> waits;
+    const rtl::SleepFunction before = rtl::SetSleepFunction([&](unsigned ms) { waits.push_back(ms); });
+    rtl::Sleep(2000);
+    rtl::Sleep(5000);
+    const rtl::SleepFunction recorder = rtl::SetSleepFunction(before);
+    EXPECT_EQ(waits, (std::vector<unsigned>{2000, 5000}));
+    EXPECT_TRUE(static_cast<bool>(recorder));
+    rtl::Sleep(0);
+    EXPECT_EQ(waits.size(), 2u);
+}
+
+class DesktopOpen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Folder = fs::path(testing::TempDir()) / "desktop-open";
+        fs::remove_all(Folder);
+        fs::create_directories(Folder / "bin");
+        const fs::path script = Folder / "bin" / "xdg-open";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"$OPEN_RECORD\"\nexit \"${OPEN_EXIT:-0}\"\n";
+        fs::permissions(script, fs::perms::owner_all);
+        Environment.Set("PATH", (Folder / "bin").c_str());
+        Environment.Set("OPEN_RECORD", Record().c_str());
+    }
+    void TearDown() override { fs::remove_all(Folder); }
+
+    std::string Record() const { return (Folder / "record").string(); }
+    std::string Recorded() const
+    {
+        std::ifstream in(Record());
+        std::ostringstream content;
+        content << in.rdbuf();
+        return content.str();
+    }
+
+    fs::path Folder;
+    EnvironmentGuard Environment;
+};
+
+TEST_F(DesktopOpen, HandsTheAddressOverAsOneArgumentWithoutAShell)
+{
+    const std::string address = "file:///tmp/a b/results.html;touch \"$HOME\" `id` $(id)";
+    EXPECT_TRUE(rtl::DesktopOpen(address));
+    EXPECT_EQ(Recorded(), "1\n" + address + "\n");
+}
+
+TEST_F(DesktopOpen, ReportsWhenTheAddressWasNotAccepted)
+{
+    Environment.Set("OPEN_EXIT", "4");
+    EXPECT_FALSE(rtl::DesktopOpen("https://www.flickr.com/"));
+    Environment.Set("PATH", Folder.c_str());
+    EXPECT_FALSE(rtl::DesktopOpen("https://www.flickr.com/"));
+}
