@@ -1,0 +1,36 @@
+#include "scan/PhotoDetails.h"
+
+#include <string_view>
+
+#include "scan/QuotedValue.h"
+
+namespace scan {
+
+namespace {
+
+std::string Between(const std::string& text, std::string_view open, std::string_view close)
+{
+    const size_t start = text.find(open);
+    const size_t end = text.find(close);
+    if (start == std::string::npos || end == std::string::npos || start >= end)
+        return {};
+    const size_t from = start + open.size();
+    return text.substr(from, end - from);
+}
+
+} // namespace
+
+TPhotoTitleAndPage ReadPhotoTitleAndPage(const std::string& response)
+{
+    return {Between(response, "<title>", "</title>"), Between(response, "<url type=\"photopage\">", "</url>")};
+}
+
+std::string ReadThumbnailAddress(const std::string& response)
+{
+    const size_t thumbnail = response.find("\"Thumbnail\"");
+    if (thumbnail == std::string::npos)
+        return {};
+    return ExtractQuotedText(std::string_view(response).substr(0, thumbnail), "source=");
+}
+
+} // namespace scan

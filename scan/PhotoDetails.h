@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+namespace scan {
+
+struct TPhotoTitleAndPage {
+    std::string Title;
+    std::string PageAddress;
+};
+
+// Title and photo page address of a photo information reply, copied as the service wrote them
+// (entities stay); each is empty when its tags are missing or out of order.
+TPhotoTitleAndPage ReadPhotoTitleAndPage(const std::string& response);
+
+// The "source" of the first size entry of a sizes reply that stands before the "Thumbnail"
+// entry; empty when the reply has no "Thumbnail" entry.
+std::string ReadThumbnailAddress(const std::string& response);
+
+} // namespace scan

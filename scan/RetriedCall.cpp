@@ -1,0 +1,28 @@
+#include "scan/RetriedCall.h"
+
+#include <exception>
+
+#include "rtl/Sleep.h"
+
+namespace scan {
+
+namespace {
+constexpr uint8_t MaxFailures = 6;
+constexpr unsigned RetryWaitMs = 2000;
+} // namespace
+
+std::string RetriedCall(uint8_t& retryCount, const std::function<std::string()>& call)
+{
+    retryCount = 0;
+    while (retryCount < MaxFailures) {
+        try {
+            return call();
+        } catch (const std::exception&) {
+            rtl::Sleep(RetryWaitMs);
+            ++retryCount;
+        }
+    }
+    return {};
+}
+
+} // namespace scan

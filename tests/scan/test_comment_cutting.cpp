@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "scan/CommentsText.h"
+
+namespace {
+
+std::vector<std::string> Chunks(const std::string& text)
+{
+    scan::TCommentsText comments;
+    comments.Assign(text);
+    std::vector<std::string> chunks;
+    for (std::string chunk = comments.NextCommentChunk(); !chunk.empty(); chunk = comments.NextCommentChunk())
+        chunks.push_back(chunk);
+    return chunks;
+}
+
+size_t Occurrences(const std::string& text, const std::string& what)
+{
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+TEST(CommentCutting, CutsEveryCommentIntoItsOwnChunk)
+{
+    struct Case {
+        const char* Name;
+        std::string Text;
+        std::vector<std::string> Expected;
+    };
+    const Case cases[] = {
+        {"no comments", "<rsp stat=\"ok\"><comments photo_id=\"7\" />\n</rsp>", {}},
+        {"empty reply", "", {}},
+        {"one per line",
+         "<comments photo_id=\"7\">\n\t<comment id=\"a\">A</comment>\n\t<comment id=\"b\">B</comment>\n</comments>",
+         {"<comment id=\"a\">A", "<comment id=\"b\">B"}},
+        {"back to back",
+         "<comments><comment id=\"a\">A</comment><comment id=\"b\">B</comment><comment id=\"c\">C</comment></comments>",
+         {"<comment id=\"a\">A", "<comment id=\"b\">B", "<comment id=\"c\">C"}},
+        {"self-closing between",
+         "<comment id=\"a\" realname=\"\" />\n<comment id=\"b\">B</comment><comment id=\"c\"/></comments>",
+         {"<comment id=\"a\" realname=\"\" />", "<comment id=\"b\">B", "<comment id=\"c\"/>"}},
+        {"quoted > and /> in attributes",
+         "<comment id=\"a\" t=\"x/>\">B</comment><comment id=\"b\" t='>'/>",
+         {"<comment id=\"a\" t=\"x/>\">B", "<comment id=\"b\" t='>'/>"}},
+        {"unclosed comment ends the cut", "<comment id=\"a\">A</comment><comment id=\"b\">B", {"<comment id=\"a\">A"}},
+        {"closing tag ahead of the opening one", "</comment><comment id=\"a\">A</comment>", {}},
+        {"closing tag without >", "<comment id=\"a\">A</comment<comment id=\"b\">B</comment>",
+         {"<comment id=\"a\">A", "<comment id=\"b\">B"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Chunks(c.Text), c.Expected) << c.Name;
+}
+
+TEST(CommentCutting, NothingMoreOnceTheCommentsAreUsedUp)
+{
+    scan::TCommentsText comments;
+    comments.Assign("<comment id=\"a\">A</comment>");
+    EXPECT_EQ(comments.NextCommentChunk(), "<comment id=\"a\">A");
+    EXPECT_EQ(comments.NextCommentChunk(), "");
+    EXPECT_EQ(comments.NextCommentChunk(), "");
+    comments.Assign("<comment id=\"b\">B</comment>");
+    EXPECT_EQ(comments.NextCommentChunk(), "<comment id=\"b\">B");
+}
+
+TEST(CommentCutting, RecordedRepliesGiveOneChunkPerCommentElement)
+{
+    const std::filesystem::path folder = QUILLMARK_FIXTURES;
+    if (!std::filesystem::is_directory(folder))
+        GTEST_SKIP() << "recorded replies not found at " << folder;
+    const std::pair<const char*, size_t> replies[] = {
+        {"photos.comments.getList-12584715825.xml", 154},
+        {"photos.comments.getList-3334095096.xml", 376},
+        {"photos.comments.getList-2780177093.xml", 501},
+        {"photos.comments.getList-2960116125.xml", 1329},
+    };
+    for (const auto& [file, expected] : replies) {
+        std::ifstream in(folder / file, std::ios::binary);
+        ASSERT_TRUE(in) << file;
+        std::ostringstream content;
+        content << in.rdbuf();
+        const auto chunks = Chunks(content.str());
+        ASSERT_EQ(chunks.size(), expected) << file;
+        size_t selfClosing = 0;
+        for (const auto& chunk : chunks) {
+            EXPECT_EQ(chunk.rfind("<comment id", 0), 0u) << file;
+            EXPECT_EQ(Occurrences(chunk, "<comment id"), 1u) << file;
+            EXPECT_EQ(chunk.find("</comment"), std::string::npos) << file;
+            selfClosing += chunk.ends_with("/>") ? 1 : 0;
+        }
+        EXPECT_EQ(selfClosing, Occurrences(content.str(), "<comment id") - Occurrences(content.str(), "</comment>"))
+            << file;
+    }
+}
+
+} // namespace

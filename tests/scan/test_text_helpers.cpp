@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "scan/PhotoDetails.h"
+#include "scan/QuotedValue.h"
+#include "scan/ReportLines.h"
+
+namespace {
+
+TEST(QuotedValue, ValueOfTheFirstQuotedAttributeAfterTheMarker)
+{
+    const std::string header = "<photos page=\"1\" pages=\"3\" perpage=\"100\" total=\"250\">";
+    struct Case {
+        std::string Text, Marker, Text_;
+        int32_t Int;
+    };
+    const Case cases[] = {
+        {header, "total", "250", 250},
+        {header, " pages=", "3", 3},
+        {"\t<photo id=\"52994452213\" owner=\"x\">", " id=", "52994452213", 0},
+        {"<comments photo_id=\"7\">", " photo_id=", "7", 7},
+        {header, " missing=", "", 0},
+        {"total=5", "total", "", 0},
+        {"total=\"5", "total", "", 0},
+        {"total=\"\"", "total", "", 0},
+        {"total=\"-12\"", "total", "-12", -12},
+        {"total=\"+12\"", "total", "+12", 12},
+        {"total=\"+-1\"", "total", "+-1", 0},
+        {"total=\" 12\"", "total", " 12", 0},
+        {"total=\"12a\"", "total", "12a", 0},
+        {"total=\"0x10\"", "total", "0x10", 0},
+        {"total=\"2147483647\"", "total", "2147483647", 2147483647},
+        {"total=\"2147483648\"", "total", "2147483648", 0},
+        {"total=\"-2147483648\"", "total", "-2147483648", INT32_MIN},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(scan::ExtractQuotedText(c.Text, c.Marker), c.Text_) << c.Text;
+        EXPECT_EQ(scan::ExtractQuotedInt(c.Text, c.Marker), c.Int) << c.Text;
+    }
+}
+
+TEST(PhotoDetails, TitleAndPageAreCopiedRawWhenTheirTagsStandInOrder)
+{
+    const auto full = scan::ReadPhotoTitleAndPage(
+        "<photo><title>Tom &amp; Jerry</title><urls><url type=\"photopage\">https://x/p/1/</url></urls></photo>");
+    EXPECT_EQ(full.Title, "Tom &amp; Jerry");
+    EXPECT_EQ(full.PageAddress, "https://x/p/1/");
+
+    const auto reversed = scan::ReadPhotoTitleAndPage("</title><title>T</title></url><url type=\"photopage\">P</url>");
+    EXPECT_EQ(reversed.Title, "");
+    EXPECT_EQ(reversed.PageAddress, "");
+
+    const auto missing = scan::ReadPhotoTitleAndPage("<rsp stat=\"fail\"><err code=\"1\" msg=\"Photo not found\" /></rsp>");
+    EXPECT_EQ(missing.Title, "");
+    EXPECT_EQ(missing.PageAddress, "");
+}
+
+TEST(PhotoDetails, PictureIsTheFirstSizeBeforeTheThumbnail)
+{
+    const std::string sizes =
+        "<size label=\"Square\" width=\"75\" source=\"https://x/sq.jpg\" />\n"
+        "<size label=\"Thumbnail\" width=\"100\" source=\"https://x/t.jpg\" />\n";
+    EXPECT_EQ(scan::ReadThumbnailAddress(sizes), "https://x/sq.jpg");
+    EXPECT_EQ(scan::ReadThumbnailAddress("<size label=\"Thumbnail\" source=\"https://x/t.jpg\" />"), "");
+    EXPECT_EQ(scan::ReadThumbnailAddress("<size label=\"Square\" source=\"https://x/sq.jpg\" />"), "");
+    EXPECT_EQ(scan::ReadThumbnailAddress(""), "");
+}
+
+TEST(ReportLines, TheFirstThresholdReachedChoosesIconAndFilter)
+{
+    constexpr uint16_t None = 0xFFFF;
+    struct Case {
+        uint16_t R, S, L, Count;
+        const char* Icon;
+        int Filter;
+    };
+    const Case cases[] = {
+        {10, 7, None, 10, "green.gif", 1},  {10, 7, None, 8, "yellow.gif", 2}, {10, 7, 5, 5, "purple.gif", 3},
+        {10, 7, 5, 4, "red.gif", 4},        {None, None, None, 60000, "red.gif", 4},
+        {None, 2, None, 9, "yellow.gif", 2}, {0, None, None, 1, "green.gif", 1}, {None, None, 0, 1, "purple.gif", 3},
+    };
+    for (const auto& c : cases) {
+        groups::TGroupData group;
+        group.Required = c.R;
+        group.SecondChance = c.S;
+        group.LastChance = c.L;
+        const auto icon = scan::IconFor(group, c.Count);
+        EXPECT_EQ(icon.File, c.Icon) << c.R << "/" << c.S << "/" << c.L << " c=" << c.Count;
+        EXPECT_EQ(icon.Filter, c.Filter) << c.R << "/" << c.S << "/" << c.L << " c=" << c.Count;
+    }
+}
+
+TEST(ReportLines, GroupLineShowsMissingThresholdsAsDashes)
+{
+    groups::TGroupData group;
+    group.Name = "Best Shots";
+    group.Required = 10;
+    group.SecondChance = 7;
+    group.LastChance = 0xFFFF;
+    EXPECT_EQ(scan::GroupLine(group, 8, "yellow.gif"),
+              "        <img alt=\"\" src=\"yellow.gif\"> Best Shots = 8 (10 / 7 / - )<br>");
+    group.LastChance = 5;
+    EXPECT_EQ(scan::GroupLine(group, 5, "purple.gif"),
+              "        <img alt=\"\" src=\"purple.gif\"> Best Shots = 5 (10 / 7 / 5)<br>");
+    group.Required = group.SecondChance = 0xFFFF;
+    EXPECT_EQ(scan::GroupLine(group, 1, "red.gif"), "        <img alt=\"\" src=\"red.gif\"> Best Shots = 1 (- / - / 5)<br>");
+}
+
+} // namespace
