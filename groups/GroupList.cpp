@@ -103,7 +103,7 @@ bool LoadGroupList(rtl::TStringList& GroupLines, TGroupTable& groups, rtl::TWind
             break;
 
         std::string fault = count == TGroupTable::MaxGroups
-            ? rtl::_("The list contains more than") + " " + std::to_string(TGroupTable::MaxGroups) + " " + rtl::_("groups")
+            ? rtl::_("The list contains more than 500 groups")
             : FindFault(values);
         if (!fault.empty()) {
             groups.GroupCount = 0;

@@ -20,13 +20,8 @@ public:
     // The translation of original, or nullptr when the catalogue has none.
     const std::string* Find(std::string_view original) const;
 
-    // The catalogue's header: the translation of the empty text (empty when it has none).
-    const std::string& Header() const { return HeaderText; }
-
     // The charset declared in the header's Content-Type line, in lower case; empty when none.
     std::string Charset() const;
-
-    size_t Count() const { return Entries.size(); }
 
 private:
     struct TextHash {
@@ -35,7 +30,7 @@ private:
     };
 
     std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> Entries;
-    std::string HeaderText;
+    std::string HeaderText;   // the translation of the empty text
 };
 
 } // namespace rtl

@@ -43,7 +43,6 @@ TEST(MoCatalogue, ReadsBothByteOrders)
         EXPECT_EQ(catalogue.Find("Groups"), nullptr);
         EXPECT_EQ(catalogue.Find(""), nullptr);
         EXPECT_EQ(catalogue.Charset(), "utf-8");
-        EXPECT_EQ(catalogue.Count(), 2u);
     }
 }
 
