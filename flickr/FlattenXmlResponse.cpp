@@ -1,0 +1,127 @@
+#include "flickr/FlattenXmlResponse.h"
+
+#include <algorithm>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "flickr/Windows1252.h"
+#include "flickr/XmlPullParser.h"
+
+namespace flickr {
+
+namespace {
+
+bool IsWhitespace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Trimmed, with every run of white space made one blank.
+std::string NormaliseText(const std::string& text)
+{
+    std::string result;
+    result.reserve(text.size());
+    bool pendingBlank = false;
+    for (const char c : text) {
+        if (IsWhitespace(c)) {
+            pendingBlank = !result.empty();
+            continue;
+        }
+        if (pendingBlank)
+            result += ' ';
+        pendingBlank = false;
+        result += c;
+    }
+    return result;
+}
+
+std::string NormaliseAttribute(std::string value)
+{
+    std::replace_if(value.begin(), value.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+    return value;
+}
+
+bool SameTextAscii(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+// Only a declaration naming UTF-8, or naming no encoding, makes the reply UTF-8.
+bool DeclaresUtf8(const TXmlPart& declaration)
+{
+    for (const auto& attribute : declaration.Attributes)
+        if (attribute.Name == "encoding")
+            return SameTextAscii(attribute.Value, "utf-8");
+    return true;
+}
+
+// Attribute indexes by name in unsigned byte order; of equal names the later one first.
+std::vector<size_t> AttributeOrder(const std::vector<TXmlAttribute>& attributes)
+{
+    std::vector<size_t> order(attributes.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const int byName = attributes[a].Name.compare(attributes[b].Name);
+        return byName != 0 ? byName < 0 : a > b;
+    });
+    return order;
+}
+
+} // namespace
+
+rtl::TStringList FlattenXmlResponse(std::string_view text)
+{
+    rtl::TStringList lines;
+    TXmlPullParser parser(text);
+    bool utf8 = false;
+    const auto convert = [&](std::string value) { return utf8 ? Utf8ToWindows1252(value) : value; };
+    std::string label;
+    TXmlPart part;
+    while (parser.Next(part)) {
+        switch (part.Kind) {
+        case TXmlPartKind::xkXmlDeclaration:
+            utf8 = DeclaresUtf8(part);
+            parser.SetReferenceEncoding(utf8 ? TReferenceEncoding::reUtf8 : TReferenceEncoding::reWindows1252);
+            label.clear();
+            break;
+        case TXmlPartKind::xkDocType:
+            label.clear();
+            break;
+        case TXmlPartKind::xkStartTag:
+        case TXmlPartKind::xkEmptyTag: {
+            label = part.Name;
+            lines.Add("");
+            lines.Add("[" + part.Name + "]");
+            const bool qualified = part.Name == "rsp" || part.Name == "err";
+            for (const size_t index : AttributeOrder(part.Attributes)) {
+                const TXmlAttribute& attribute = part.Attributes[index];
+                std::string line = qualified ? part.Name + "." + attribute.Name : attribute.Name;
+                line += '=';
+                line += convert(NormaliseAttribute(attribute.Value));
+                lines.Add(std::move(line));
+            }
+            break;
+        }
+        case TXmlPartKind::xkEndTag:
+        case TXmlPartKind::xkProcessingInstruction:
+            label = part.Name;
+            break;
+        case TXmlPartKind::xkText: {
+            const std::string normalised = NormaliseText(part.Content);
+            if (!normalised.empty())
+                lines.Add(label + "=" + convert(normalised));
+            break;
+        }
+        case TXmlPartKind::xkComment:
+        case TXmlPartKind::xkCData:
+            break;
+        }
+    }
+    return lines;
+}
+
+} // namespace flickr
