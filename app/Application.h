@@ -1,0 +1,29 @@
+#pragma once
+#include <QApplication>
+#include <functional>
+#include <string>
+
+namespace app {
+
+// The program's general error handler: every exception that escapes an event handler (a
+// click, a timer) ends up in notify(), is shown in an error box, and the program goes on.
+class TApplication : public QApplication {
+    Q_OBJECT
+public:
+    TApplication(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // The error's text as the box shows it: a full stop is added when the last character
+    // sorts after ".".
+    static std::string ErrorBoxText(std::string message);
+
+    // Shows the box text; by default a modal critical box titled with the program's title.
+    // Replaceable so that tests do not block on a modal box.
+    std::function<void(const std::string& text)> ErrorDisplay;
+
+private:
+    void ShowException(const std::string& message);
+};
+
+} // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+#include <QAbstractSpinBox>
+
+namespace app {
+
+// An integer spin edit that, unlike QSpinBox, lets any number be typed: its value is the text
+// read as a number (the minimum when it is not one), and leaving the field or setting a value
+// brings it into range.
+class TIntSpinEdit : public QAbstractSpinBox {
+    Q_OBJECT
+public:
+    TIntSpinEdit(int minValue, int maxValue, int value, QWidget* parent = nullptr);
+
+    int Value() const;
+    void SetValue(int value);
+    int MinValue() const { return Min; }
+    int MaxValue() const { return Max; }
+
+    void stepBy(int steps) override;
+    QValidator::State validate(QString& input, int& pos) const override;
+
+protected:
+    StepEnabled stepEnabled() const override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    int Clamp(long long value) const;
+
+    int Min;
+    int Max;
+};
+
+} // namespace app

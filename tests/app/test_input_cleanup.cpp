@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "app/InputCleanup.h"
+
+namespace {
+
+struct TCase {
+    const char* Input;
+    const char* Expected;
+};
+
+TEST(CleanUserId, KeepsOnlyDigitsAtAndN)
+{
+    const TCase cases[] = {
+        {"12345678@N90 ", "12345678@N90"},
+        {"  12345678@n90", "12345678@N90"},        // lower-case n becomes N
+        {"(12345678@N90);", "12345678@N90"},       // punctuation around, last character too
+        {"id: 12345678@N90!", "12345678@N90"},     // letters other than n go
+        {"nanny 1@N2", "NNN1@N2"},                 // every n anywhere stays, as N
+        {"12345678@N90x", "12345678@N90"},          // a last character that is not allowed goes
+        {"", ""},
+        {"abc", ""},
+        {"12\t34\r\n@N\xc3\xa9" "5", "1234@N5"},    // control and non-ASCII bytes go
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(app::CleanUserId(c.Input), c.Expected) << '"' << c.Input << '"';
+}
+
+TEST(CleanPhotoPageAddress, ReducesToPrefixUserAndPhotoId)
+{
+    const std::string prefix = "http://www.flickr.com/photos/";
+    const TCase cases[] = {
+        {"http://www.flickr.com/photos/someone/1234567890", "http://www.flickr.com/photos/someone/1234567890"},
+        {"  HTTP://WWW.Flickr.COM/Photos/SomeOne/1234  ", "http://www.flickr.com/photos/someone/1234"},
+        {"\t\x01http://www.flickr.com/photos/someone/1234\r\n", "http://www.flickr.com/photos/someone/1234"},
+        {"http://www.flickr.com/photos/someone/1234/in/set-72157/", "http://www.flickr.com/photos/someone/1234"},
+        {"http://www.flickr.com/photos/someone/1234/", "http://www.flickr.com/photos/someone/1234"},
+        {"http://www.flickr.com/photos/someone/", "http://www.flickr.com/photos/someone/"},  // empty photo id stays
+        {"http://www.flickr.com/photos/someone", ""},       // no slash after the user part
+        {"http://www.flickr.com/photos/", ""},
+        {"https://www.flickr.com/photos/someone/1234", ""}, // other scheme
+        {"http://flickr.com/photos/someone/1234", ""},      // other host
+        {"http://www.flickr.com/photo/someone/1234", ""},
+        {"see http://www.flickr.com/photos/someone/1234", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(app::CleanPhotoPageAddress(c.Input, prefix), c.Expected) << '"' << c.Input << '"';
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "TempFolder.h"
+#include "app/Application.h"
+#include "app/Unit1.h"
+#include "app/UpdateCheck.h"
+#include "flickr/rfNetHlp.h"
+#include "tools/StandInService.h"
+
+namespace {
+
+const std::string Caption = "Quillmark - 1.4.6";
+const std::string VersionPath = "/flickr/version.php";
+
+standin::StandInReply PlainText(const std::string& body)
+{
+    standin::StandInReply reply(body);
+    reply.ContentType = "text/plain";
+    return reply;
+}
+
+class UpdateCheckTest : public testing::Test {
+protected:
+    std::string VersionUrl() const { return Service.BaseUrl() + "flickr/version.php?software=Quillmark"; }
+
+    standin::StandInService Service;
+};
+
+TEST_F(UpdateCheckTest, FirstLineOfTheReplyDecides)
+{
+    const struct {
+        std::string Caption;
+        std::string Reply;
+        bool Update;
+    } cases[] = {
+        {Caption, "1.4.6\r\n", false},
+        {Caption, "1.4.6", false},
+        {Caption, "1.4.7", true},
+        {Caption, "1.4.5\n", true},                   // older counts as different
+        {Caption, "1.4.6 \r\n", true},                // compared whole, blanks included
+        {Caption, "1.4.6\r\n1.4.7\r\n", false},       // only the first line counts
+        {Caption, "1.4.7\r1.4.6", true},
+        {Caption, "", false},                         // empty reply: no update
+        {Caption, "\r\n1.4.7\r\n", false},            // empty first line: no update
+        {Caption, "<html><body>Not here</body></html>", true},
+        {"Quillmark - 1.5.0-Beta", "1.5.0-bETA\n", false},  // letter case does not matter
+        {"Quillmark - 1.4.6 - beta", "1.4.6 - BETA", false},  // after the first " - "
+        {"Quillmark - 1.4.6.1234567890123456789", "1.4.6.12345678901234", false},  // 20 characters
+    };
+    for (const auto& c : cases) {
+        Service.ServeGet(VersionPath, PlainText(c.Reply));
+        EXPECT_EQ(app::IsUpdateAvailable(c.Caption, VersionUrl()), c.Update) << c.Caption << " / " << c.Reply;
+    }
+}
+
+TEST_F(UpdateCheckTest, SendsOneGetWithTheProgramsUserAgent)
+{
+    Service.ServeGet(VersionPath, PlainText("1.4.6\r\n"));
+
+    app::IsUpdateAvailable(Caption, VersionUrl());
+
+    const auto requests = Service.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Verb, "GET");
+    EXPECT_EQ(requests[0].Target, "/flickr/version.php?software=Quillmark");
+    EXPECT_EQ(requests[0].UserAgent, "Mozilla/5.0 (Windows; U; Windows NT 6.0; it;rv:1.8.1.12");
+    EXPECT_EQ(requests[0].UserAgent.size(), 55u);
+}
+
+TEST_F(UpdateCheckTest, FollowsRedirects)
+{
+    Service.ServeGet("/old/version.php", standin::StandInReply::Redirect(VersionUrl(), 301));
+    Service.ServeGet(VersionPath, PlainText("1.4.7\n"));
+
+    EXPECT_TRUE(app::IsUpdateAvailable(Caption, Service.BaseUrl() + "old/version.php?software=Quillmark"));
+    EXPECT_EQ(Service.Requests().size(), 2u);
+}
+
+TEST_F(UpdateCheckTest, FailedRequestRaisesWithoutTheQuery)
+{
+    Service.ServeGet(VersionPath, PlainText("1.4.6"));
+    Service.InjectFault(VersionPath, 1, standin::StandInFault::HttpStatus(404));
+
+    try {
+        app::IsUpdateAvailable(Caption, VersionUrl());
+        ADD_FAILURE() << "no error raised";
+    } catch (const flickr::EHttpError& error) {
+        EXPECT_EQ(error.Status, 404);
+        EXPECT_EQ(error.Message.find("software="), std::string::npos) << error.Message;
+    }
+}
+
+TEST_F(UpdateCheckTest, NoAddressAsksNothing)
+{
+    EXPECT_FALSE(app::IsUpdateAvailable(Caption, ""));
+    EXPECT_TRUE(Service.Requests().empty());
+}
+
+// The timer's handler on the real window: the message, the cursor and the Start button.
+class AutoUpdateTest : public UpdateCheckTest {
+protected:
+    std::unique_ptr<app::TForm1> MakeForm()
+    {
+        rtl::TSettings settings;
+        settings.UpdateCheckUrl = VersionUrl();
+        settings.UpdatePageUrl = "http://example.org/flickr";
+        auto form = std::make_unique<app::TForm1>(settings, Data.Folder());
+        form->Autostart->stop();
+        form->AutoUpdate->stop();
+        form->MessageDisplay = [this](const std::string& text) {
+            Messages.push_back(text);
+            CursorDuringMessage = QApplication::overrideCursor() != nullptr;
+        };
+        return form;
+    }
+
+    TempFolder Data;
+    std::vector<std::string> Messages;
+    bool CursorDuringMessage = false;
+};
+
+TEST_F(AutoUpdateTest, NewVersionIsAnnouncedAndStartEnabled)
+{
+    Service.ServeGet(VersionPath, PlainText("1.4.7\r\n"));
+    auto form = MakeForm();
+
+    form->AutoUpdateTimer();
+
+    EXPECT_EQ(Messages, std::vector<std::string>{"Program updates available at http://example.org/flickr"});
+    EXPECT_TRUE(CursorDuringMessage);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(form->BTStart->isEnabled());
+}
+
+TEST_F(AutoUpdateTest, FailureReachesTheGeneralHandlerWithCursorBackAndStartDisabled)
+{
+    Service.InjectFault(VersionPath, 1, standin::StandInFault::HttpStatus(500));
+    auto form = MakeForm();
+    auto* application = qobject_cast<app::TApplication*>(QCoreApplication::instance());
+    const auto previous = application->ErrorDisplay;
+    std::vector<std::string> errors;
+    application->ErrorDisplay = [&](const std::string& text) { errors.push_back(text); };
+
+    form->AutoUpdate->setInterval(0);
+    form->AutoUpdate->start();
+    for (int i = 0; i < 200 && errors.empty(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    application->ErrorDisplay = previous;
+
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].back(), '.');
+    EXPECT_EQ(errors[0].find("software="), std::string::npos) << errors[0];
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(form->BTStart->isEnabled());
+    EXPECT_FALSE(form->AutoUpdate->isActive());
+}
+
+} // namespace

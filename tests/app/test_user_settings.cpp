@@ -1,0 +1,101 @@
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "TempFolder.h"
+#include "app/UserSettings.h"
+#include "rtl/Exceptions.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ReadUserSettings, ReadsNamesInAnyCaseAndWholeValues)
+{
+    const struct {
+        const char* Content;
+        const char* UserID;
+        const char* Token;
+    } cases[] = {
+        {"UserID=12345678@N90\r\nToken=72157-abc\r\n", "12345678@N90", "72157-abc"},
+        {"userid=1@N2\r\nTOKEN=t\r\n", "1@N2", "t"},                 // names in other capitals
+        {"UserID=1@N2\r\nToken=a=b==\r\n", "1@N2", "a=b=="},         // "=" in the token kept
+        {"Token=only\r\n", "", "only"},                              // no UserID line
+        {"UserID=\r\nToken=t\r\n", "", "t"},
+        {"Token=first\nUserID=u\nToken=second\n", "u", "first"},    // first line of a name counts
+        {"garbage\r\nUserID = x\r\nUserID=y\r\n", "y", ""},         // lines without the name ignored
+        {"UserID= 1@N2 \r\n", " 1@N2 ", ""},                         // values are not trimmed
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        folder.Write("User.dat", c.Content);
+        const auto read = app::ReadUserSettings(folder.File("User.dat"));
+        ASSERT_TRUE(read.has_value()) << c.Content;
+        EXPECT_EQ(read->UserID, c.UserID) << c.Content;
+        EXPECT_EQ(read->Token, c.Token) << c.Content;
+    }
+}
+
+TEST(ReadUserSettings, MissingOrEmptyFileRestoresNothing)
+{
+    TempFolder folder;
+    EXPECT_FALSE(app::ReadUserSettings(folder.File("User.dat")).has_value());
+    folder.Write("User.dat", "");
+    EXPECT_FALSE(app::ReadUserSettings(folder.File("User.dat")).has_value());
+}
+
+TEST(WriteUserSettings, WritesTwoLinesOwnerOnlyAndAtomically)
+{
+    TempFolder folder;
+    folder.Write("User.dat", "UserID=old\r\nToken=old-token\r\nextra line that must go\r\n");
+    fs::permissions(folder.File("User.dat"), fs::perms::all);
+    const mode_t previousMask = umask(0);  // the owner-only rights must not depend on the umask
+
+    app::WriteUserSettings(folder.File("User.dat"), {"12345678@N90", "721-a=b"});
+    umask(previousMask);
+
+    EXPECT_EQ(folder.Read("User.dat"), "UserID=12345678@N90\r\nToken=721-a=b\r\n");
+    struct stat info {};
+    ASSERT_EQ(stat(folder.File("User.dat").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.Path))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"User.dat"});
+
+    const auto read = app::ReadUserSettings(folder.File("User.dat"));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->UserID, "12345678@N90");
+    EXPECT_EQ(read->Token, "721-a=b");
+}
+
+TEST(WriteUserSettings, EmptyValuesStillGiveBothLines)
+{
+    TempFolder folder;
+    app::WriteUserSettings(folder.File("User.dat"), {"", ""});
+    EXPECT_EQ(folder.Read("User.dat"), "UserID=\r\nToken=\r\n");
+}
+
+TEST(WriteUserSettings, FailureRaisesAndLeavesNoTemporaryFile)
+{
+    TempFolder folder;
+    EXPECT_THROW(app::WriteUserSettings(folder.File("missing/User.dat"), {"u", "t"}), rtl::EInOutError);
+
+    // A folder in the file's place: the rename fails, the temporary file is removed.
+    fs::create_directory(folder.File("User.dat"));
+    folder.Write("User.dat/keep", "x");
+    try {
+        app::WriteUserSettings(folder.File("User.dat"), {"u", "t"});
+        ADD_FAILURE() << "no error raised";
+    } catch (const rtl::EInOutError& error) {
+        EXPECT_NE(error.Message.find("User.dat"), std::string::npos) << error.Message;
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.Path))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"User.dat"});
+    EXPECT_EQ(folder.Read("User.dat/keep"), "x");
+}
+
+} // namespace
