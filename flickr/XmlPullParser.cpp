@@ -92,9 +92,11 @@ bool TXmlPullParser::Next(TXmlPart& part)
     part.Content.clear();
     if (FPosition >= FDocument.size())
         return false;
-    if (!IsMarkupAt(FPosition))
+    if (!IsMarkupAt(FPosition)) {
         ReadText(part);
-    else if (StartsWith("<!--"))
+        return true;
+    }
+    if (StartsWith("<!--"))
         ReadDelimited(part, TXmlPartKind::xkComment, 4, "-->");
     else if (StartsWith("<![CDATA["))
         ReadDelimited(part, TXmlPartKind::xkCData, 9, "]]>");
@@ -106,6 +108,8 @@ bool TXmlPullParser::Next(TXmlPart& part)
         ReadEndTag(part);
     else
         ReadTag(part);
+    // Only white space may come before the XML declaration.
+    FContentSeen = true;
     return true;
 }
 
@@ -168,7 +172,6 @@ void TXmlPullParser::ReadText(TXmlPart& part)
 void TXmlPullParser::ReadDelimited(TXmlPart& part, TXmlPartKind kind, size_t openLength, std::string_view close)
 {
     part.Kind = kind;
-    FContentSeen = true;
     const size_t start = FPosition + openLength;
     const size_t end = FDocument.find(close, start);
     if (end == std::string_view::npos) {
@@ -182,7 +185,6 @@ void TXmlPullParser::ReadDelimited(TXmlPart& part, TXmlPartKind kind, size_t ope
 
 void TXmlPullParser::ReadTag(TXmlPart& part)
 {
-    FContentSeen = true;
     ++FPosition;
     part.Name = ReadName();
     ReadAttributes(part, false);
@@ -198,7 +200,6 @@ void TXmlPullParser::ReadTag(TXmlPart& part)
 
 void TXmlPullParser::ReadEndTag(TXmlPart& part)
 {
-    FContentSeen = true;
     part.Kind = TXmlPartKind::xkEndTag;
     FPosition += 2;
     part.Name = ReadName();
@@ -213,7 +214,6 @@ void TXmlPullParser::ReadInstruction(TXmlPart& part)
     FPosition += 2;
     part.Name = ReadName();
     if (part.Name == "xml" && !FContentSeen) {
-        FContentSeen = true;
         part.Kind = TXmlPartKind::xkXmlDeclaration;
         ReadAttributes(part, true);
         if (StartsWith("?>"))
@@ -222,7 +222,6 @@ void TXmlPullParser::ReadInstruction(TXmlPart& part)
             ++FPosition;
         return;
     }
-    FContentSeen = true;
     part.Kind = TXmlPartKind::xkProcessingInstruction;
     SkipWhitespace();
     ReadDelimited(part, TXmlPartKind::xkProcessingInstruction, 0, "?>");
@@ -279,7 +278,6 @@ std::string_view TXmlPullParser::ReadAttributeValue()
 
 void TXmlPullParser::ReadDocType(TXmlPart& part)
 {
-    FContentSeen = true;
     part.Kind = TXmlPartKind::xkDocType;
     FPosition += 9;
     const size_t start = FPosition;

@@ -146,6 +146,9 @@ TEST(FlattenXmlResponse, CharacterSet)
          {"", "[a]", "a=x\xBFy\xBF\xBFz\xBF\xBF\xBF\xBF\xBF"}},
         {"names are not converted", kDeclaration + "<\xC3\xA9 \xC3\xB1=\"\xC3\xB1\"/>",
          {"", "[\xC3\xA9]", "\xC3\xB1=\xF1"}},
+        {"white space before the declaration", "\n " + kDeclaration + "<a>\xC3\xA9</a>", {"", "[a]", "a=\xE9"}},
+        {"a declaration after content is an instruction",
+         "<a/>" + kDeclaration + "t<b>\xC3\xA9</b>", {"", "[a]", "xml=t", "", "[b]", "b=\xC3\xA9"}},
         {"byte order mark", "\xEF\xBB\xBF" + kDeclaration + "<a>\xC3\xA9</a>", {"", "[a]", "a=\xE9"}},
     });
 }
