@@ -1,0 +1,33 @@
+#include "flickr/Flickr.h"
+
+#include "flickr/RESTApi.h"
+
+namespace flickr {
+
+TFlickr::TFlickr(std::string key, std::string secret, uint8_t serviceIndex, const TServiceTable& services)
+    : ApiKey(std::move(key)),
+      SharedSecret(std::move(secret)),
+      FService(std::make_unique<TWebService>(services, serviceIndex)),
+      FUser(std::make_unique<TBasicUser>())
+{
+}
+
+TFlickr::~TFlickr() = default;
+
+TFlickrEx::TFlickrEx(std::string key, std::string secret, uint8_t serviceIndex, const TServiceTable& services)
+    : TFlickr(std::move(key), std::move(secret), serviceIndex, services)
+{
+    SetSigned(false);
+}
+
+TFlickrEx::~TFlickrEx() = default;
+
+void TFlickrEx::SetSigned(bool value)
+{
+    SignAll = value;
+    for (const auto& group : FGroups)
+        if (!group->IsAuthorisationGroup())
+            group->Signed = value;
+}
+
+} // namespace flickr

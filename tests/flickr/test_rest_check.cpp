@@ -1,0 +1,135 @@
+// The reply check: status "ok", "fail" and everything else, on recorded replies of the service.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "rtl/Exceptions.h"
+#include "test_rest_groups.h"
+
+using namespace flickr;
+
+namespace {
+
+const std::filesystem::path Replies = QUILLMARK_FLICKR_REPLIES;
+
+std::string Recorded(const std::string& name)
+{
+    std::ifstream file(Replies / name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+class CheckResponse : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::is_directory(Replies))
+            GTEST_SKIP() << "recorded replies not found at " << Replies;
+    }
+
+    TFlickrEx Facade{"0123456789abcdef0123456789abcdef", "fedcba9876543210", 0,
+                     TServiceTable("http://127.0.0.1:1/")};
+    TTestGroup Photos{Facade, 0};
+    TTestAuth Auth{Facade};
+};
+
+TEST_F(CheckResponse, OkReplyPasses)
+{
+    EXPECT_NO_THROW(Photos.CheckResponse(Recorded("photos.getInfo-12533665685.xml")));
+    EXPECT_NO_THROW(Auth.CheckResponse("<rsp stat=\"ok\"><frob>1-2</frob></rsp>"));
+}
+
+TEST_F(CheckResponse, FailRaisesTheGroupsClassWithCodeAndMessage)
+{
+    try {
+        Photos.CheckResponse(Recorded("photos.getInfo-fail-1.xml"));
+        FAIL() << "nothing raised";
+    } catch (const EFlickrError& error) {
+        EXPECT_EQ(error.ClassName(), "EFlickrError");
+        EXPECT_EQ(error.Code, 1);
+        EXPECT_EQ(error.Message,
+                  "Flickr call error in TTestGroup:\n1 - Photo \"16062734376\" not found (invalid ID)");
+    }
+    try {
+        Auth.CheckResponse(Recorded("photos.getInfo-fail-201.xml"));
+        FAIL() << "nothing raised";
+    } catch (const EFlickrAuthError& error) {
+        EXPECT_EQ(error.Code, 201);
+        EXPECT_EQ(error.Message,
+                  "Flickr call error in TAuth:\n201 - Sorry, the Flickr API service is not currently available.");
+    }
+}
+
+TEST_F(CheckResponse, BodiesWithoutAStatusRaiseBadResponseCarryingTheWholeReply)
+{
+    for (const char* name : {"photos.getInfo-nonxml-boom.xml", "photos.getInfo-nonxml-json.xml"}) {
+        const std::string reply = Recorded(name);
+        ASSERT_FALSE(reply.empty()) << name;
+        // The authorisation group's own class does not apply: this is not a "fail".
+        try {
+            Auth.CheckResponse(reply);
+            FAIL() << name << ": nothing raised";
+        } catch (const EFlickrError& error) {
+            EXPECT_EQ(error.ClassName(), "EFlickrBadResponse") << name;
+            EXPECT_EQ(error.Code, 0) << name;
+            EXPECT_EQ(error.Message, "Unrecognised REST response status\r\n" + reply) << name;
+        }
+    }
+}
+
+TEST_F(CheckResponse, StatusOtherThanExactOkOrFailIsABadResponse)
+{
+    static const char WithNul[] = "<rsp stat=\"odd\">%s %d\0tail</rsp>";
+    const std::string cases[] = {
+        "<rsp stat=\"OK\"></rsp>",
+        "<rsp stat=\"Fail\"><err code=\"1\" msg=\"m\"/></rsp>",
+        "<rsp stat=\"\"></rsp>",
+        "<rsp></rsp>",
+        "",
+        // Everything of the reply goes into the message, past a NUL and "%s" included.
+        std::string(WithNul, sizeof WithNul - 1),
+    };
+    for (const std::string& reply : cases) {
+        try {
+            Photos.CheckResponse(reply);
+            ADD_FAILURE() << reply << ": nothing raised";
+        } catch (const EFlickrBadResponse& error) {
+            EXPECT_EQ(error.Message, "Unrecognised REST response status\r\n" + reply);
+        }
+    }
+}
+
+TEST_F(CheckResponse, FailWithACodeThatIsNoNumberRaisesAConversionError)
+{
+    EXPECT_THROW(Auth.CheckResponse("<rsp stat=\"fail\"><err code=\"12a\" msg=\"m\"/></rsp>"), rtl::EConvertError);
+    try {
+        Auth.CheckResponse("<rsp stat=\"fail\"><err code=\"12\" msg=\"Some text\"/></rsp>");
+        FAIL() << "nothing raised";
+    } catch (const EFlickrAuthError& error) {
+        EXPECT_EQ(error.Code, 12);
+        EXPECT_EQ(error.Message, "Flickr call error in TAuth:\n12 - Some text");
+    }
+}
+
+TEST(ErrorClass, RaisesExactlyTheNamedClass)
+{
+    const auto raised = [](const TFlickrErrorClass& errorClass) {
+        try {
+            errorClass.Raise("text", 7);
+        } catch (const EFlickrError& error) {
+            EXPECT_EQ(error.Message, "text");
+            EXPECT_EQ(error.Code, 7);
+            return error.ClassName();
+        }
+        return std::string("nothing");
+    };
+    EXPECT_EQ(raised(TFlickrErrorClass::Of<EFlickrError>()), "EFlickrError");
+    EXPECT_EQ(raised(TFlickrErrorClass::Of<EFlickrAuthError>()), "EFlickrAuthError");
+    EXPECT_EQ(raised(TFlickrErrorClass::Of<EFlickrUploadError>()), "EFlickrUploadError");
+    EXPECT_FALSE(TFlickrErrorClass::Of<EFlickrError>() == TFlickrErrorClass::Of<EFlickrAuthError>());
+}
+
+} // namespace
