@@ -251,6 +251,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // A run keeps the program alive until it returns; closing the window asks it to stop.
+    BTStopClick();
+    QWidget::closeEvent(event);
+}
+
 void TForm1::FormCreate()
 {
     setWindowTitle(ToQt(rtl::_(FromQt(windowTitle()))));
