@@ -24,25 +24,28 @@ std::string Recorded(const std::string& name)
 
 class CheckResponse : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (!std::filesystem::is_directory(Replies))
-            GTEST_SKIP() << "recorded replies not found at " << Replies;
-    }
-
     TFlickrEx Facade{"0123456789abcdef0123456789abcdef", "fedcba9876543210", 0,
                      TServiceTable("http://127.0.0.1:1/")};
     TTestGroup Photos{Facade, 0};
     TTestAuth Auth{Facade};
 };
 
-TEST_F(CheckResponse, OkReplyPasses)
+class RecordedReplies : public CheckResponse {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::is_directory(Replies))
+            GTEST_SKIP() << "recorded replies not found at " << Replies;
+    }
+};
+
+TEST_F(RecordedReplies, OkReplyPasses)
 {
     EXPECT_NO_THROW(Photos.CheckResponse(Recorded("photos.getInfo-12533665685.xml")));
     EXPECT_NO_THROW(Auth.CheckResponse("<rsp stat=\"ok\"><frob>1-2</frob></rsp>"));
 }
 
-TEST_F(CheckResponse, FailRaisesTheGroupsClassWithCodeAndMessage)
+TEST_F(RecordedReplies, FailRaisesTheGroupsClassWithCodeAndMessage)
 {
     try {
         Photos.CheckResponse(Recorded("photos.getInfo-fail-1.xml"));
@@ -63,7 +66,7 @@ TEST_F(CheckResponse, FailRaisesTheGroupsClassWithCodeAndMessage)
     }
 }
 
-TEST_F(CheckResponse, BodiesWithoutAStatusRaiseBadResponseCarryingTheWholeReply)
+TEST_F(RecordedReplies, BodiesWithoutAStatusRaiseBadResponseCarryingTheWholeReply)
 {
     for (const char* name : {"photos.getInfo-nonxml-boom.xml", "photos.getInfo-nonxml-json.xml"}) {
         const std::string reply = Recorded(name);
