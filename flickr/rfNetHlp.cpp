@@ -77,13 +77,17 @@ size_t CollectStatusLine(char* data, size_t size, size_t count, void* transfer)
     return size * count;
 }
 
-// Runs the prepared transfer. followed: whether redirects were allowed (then a final 3xx cannot
-// happen short of the redirect limit, which curl reports as a failure).
-std::string Perform(THttpClient& client, const std::string& url, bool followed)
+// Makes a client, lets prepare set the verb and its options, and runs the transfer.
+// followed: whether redirects were allowed (then a final 3xx cannot happen short of the redirect
+// limit, which curl reports as a failure).
+template <class Prepare>
+std::string Perform(const std::string& url, bool followed, Prepare prepare)
 {
-    CURL* curl = Curl(client);
     TTransfer transfer;
-    char detail[CURL_ERROR_SIZE] = "";
+    char detail[CURL_ERROR_SIZE] = ""; // declared first: curl may write to it until the client goes
+    auto client = CreateHttpClient();
+    CURL* curl = Curl(*client);
+    prepare(curl);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CollectBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
@@ -120,14 +124,13 @@ std::string Post(const std::string& url, const rtl::TStringList* formLines)
         for (const std::string& line : formLines->Lines)
             body += (body.empty() ? "" : "&") + line;
 
-    auto client = CreateHttpClient();
-    CURL* curl = Curl(*client);
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-    curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, body.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    return Perform(*client, url, false);
+    return Perform(url, false, [&body](CURL* curl) {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+        curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, body.c_str());
+        curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    });
 }
 
 } // namespace
@@ -177,13 +180,12 @@ std::string HttpSend(const std::string& url, THttpVerb verb)
 
 std::string HttpGet(const std::string& url, const std::string& userAgent)
 {
-    auto client = CreateHttpClient();
-    CURL* curl = Curl(*client);
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, MaxRedirects);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
-    return Perform(*client, url, true);
+    return Perform(url, true, [&userAgent](CURL* curl) {
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, MaxRedirects);
+        curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
+    });
 }
 
 void SetHttpTimeouts(const THttpTimeouts& timeouts)
