@@ -1,5 +1,7 @@
 #include "flickr/Flickr.h"
 
+#include "flickr/Auth.h"
+#include "flickr/Photos.h"
 #include "flickr/RESTApi.h"
 
 namespace flickr {
@@ -28,6 +30,20 @@ void TFlickrEx::SetSigned(bool value)
     for (const auto& group : FGroups)
         if (!group->IsAuthorisationGroup())
             group->Signed = value;
+}
+
+TAuth& TFlickrEx::Auth()
+{
+    if (!FAuth)
+        FAuth = &AdoptGroup(std::make_unique<TAuth>(*this));
+    return *FAuth;
+}
+
+TPhotos& TFlickrEx::Photos()
+{
+    if (!FPhotos)
+        FPhotos = &AdoptGroup(std::make_unique<TPhotos>(*this, SignAll ? 1 : 0));
+    return *FPhotos;
 }
 
 } // namespace flickr

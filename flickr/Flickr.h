@@ -11,6 +11,8 @@
 namespace flickr {
 
 class TRESTApi;
+class TAuth;
+class TPhotos;
 
 // The authorised user.
 class TBasicUser : public rtl::TObject {
@@ -59,6 +61,11 @@ public:
     // The accessors of the API groups (Auth(), Photos()...) go here: each makes its group on the
     // first request, hands it to AdoptGroup and keeps the reference it returns.
 
+    // The authorisation group, always signed.
+    TAuth& Auth();
+    // The photos group, made signed when SignAll is set at the first request.
+    TPhotos& Photos();
+
     // Keeps a newly made group until the facade goes; returns it.
     template <class G>
     G& AdoptGroup(std::unique_ptr<G> group)
@@ -70,6 +77,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<TRESTApi>> FGroups; // in the order they were made
+    TAuth* FAuth = nullptr;
+    TPhotos* FPhotos = nullptr;
 };
 
 } // namespace flickr
