@@ -2,7 +2,9 @@
 
 #include <string_view>
 
+#include "flickr/Photos.h"
 #include "scan/QuotedValue.h"
+#include "scan/RetriedCall.h"
 
 namespace scan {
 
@@ -31,6 +33,16 @@ std::string ReadThumbnailAddress(const std::string& response)
     if (thumbnail == std::string::npos)
         return {};
     return ExtractQuotedText(std::string_view(response).substr(0, thumbnail), "source=");
+}
+
+TPhotoTitleAndPage FetchPhotoTitleAndPage(flickr::TPhotos& photos, const std::string& photoId, uint8_t& retryCount)
+{
+    return ReadPhotoTitleAndPage(RetriedCall(retryCount, [&] { return photos.GetInfo(photoId, ""); }));
+}
+
+std::string FetchThumbnailAddress(flickr::TPhotos& photos, const std::string& photoId, uint8_t& retryCount)
+{
+    return ReadThumbnailAddress(RetriedCall(retryCount, [&] { return photos.GetSizes(photoId); }));
 }
 
 } // namespace scan

@@ -1,5 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <string>
+
+namespace flickr {
+class TPhotos;
+}
 
 namespace scan {
 
@@ -15,5 +20,12 @@ TPhotoTitleAndPage ReadPhotoTitleAndPage(const std::string& response);
 // The "source" of the first size entry of a sizes reply that stands before the "Thumbnail"
 // entry; empty when the reply has no "Thumbnail" entry.
 std::string ReadThumbnailAddress(const std::string& response);
+
+// ReadPhotoTitleAndPage of flickr.photos.getInfo for the photo, through the retried call; empty
+// texts when it fails six times.
+TPhotoTitleAndPage FetchPhotoTitleAndPage(flickr::TPhotos& photos, const std::string& photoId, uint8_t& retryCount);
+
+// ReadThumbnailAddress of flickr.photos.getSizes for the photo, through the retried call.
+std::string FetchThumbnailAddress(flickr::TPhotos& photos, const std::string& photoId, uint8_t& retryCount);
 
 } // namespace scan
