@@ -226,6 +226,28 @@ TEST_F(ScanRunTest, CommentsFailingSixTimesLeaveAnEmptyEntryAndTheRunGoesOn)
     EXPECT_EQ(Window.Status, "Done");
 }
 
+TEST_F(ScanRunTest, OddCommentRepliesAreReadAsFarAsTheyGo)
+{
+    UseAlbum(3);
+    const auto script = [this](int number, const std::string& body) {
+        Service.ScriptReply("flickr.photos.comments.getList", "photo_id", Album->Photo(number).Id, body);
+    };
+    script(3, standin::StandInService::FailReply(1, "Photo not found"));
+    script(2, "{\"stat\": \"ok\"}");
+    script(1, "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"ok\">\n<comments photo_id=\"" +
+                  Album->Photo(1).Id + "\">\n\t<comment id=\"1\">GoldAward</comment>\n\t<comment id=\"2\">GoldAw");
+    Window.NPhoto = 3;
+    Run.BTStartClick();
+
+    EXPECT_EQ(Run.PhotoTable()[1].PhotoId, "");
+    EXPECT_EQ(Run.PhotoTable()[2].PhotoId, "");
+    EXPECT_EQ(Run.PhotoTable()[3].PhotoId, Album->Photo(1).Id);
+    EXPECT_EQ(Run.CommentTotal(), 1);
+    EXPECT_EQ(Run.AwardTotal(), 1);
+    EXPECT_EQ(CalledIds("flickr.photos.getInfo"), (std::vector<std::string>{Album->Photo(1).Id}));
+    EXPECT_EQ(Window.Status, "Done");
+}
+
 TEST_F(ScanRunTest, ListingWithoutPagesReadsOnlyTheFirstPage)
 {
     UseAlbum(3);
