@@ -114,11 +114,13 @@ const AlbumPhoto* StandInAlbum::Find(const std::string& photoId) const
     return nullptr;
 }
 
-std::string StandInAlbum::SearchReply(const std::string& userId, int perPage, int page,
-                                      const std::string& sort) const
+std::string StandInAlbum::SearchReply(const std::string& userId, int perPage, int page, const std::string& sort) const
 {
     if (userId != UserId_)
         return StandInService::FailReply(2, "Unknown user");
+    // The service's defaults and bounds: 100 a page, at most 500; pages from 1.
+    perPage = perPage < 1 ? 100 : std::min(perPage, 500);
+    page = std::max(page, 1);
     const int total = PhotoCount();
     const int pages = (total + perPage - 1) / perPage;
     std::string header = "<photos page=\"" + std::to_string(page) + "\" pages=\"" + std::to_string(pages) +
@@ -197,7 +199,7 @@ std::string StandInAlbum::CommentsReply(const std::string& photoId) const
 
 namespace {
 
-// A whole number parameter as the service reads it: absent or not a number gives the fallback.
+// A whole number parameter; absent or not a number gives the fallback.
 int NumberParam(const StandInParams& params, const char* name, int fallback)
 {
     const std::string text = params.Value(name);
@@ -219,10 +221,8 @@ void InstallAlbum(StandInService& service, std::shared_ptr<const StandInAlbum> a
         });
     };
     answer("flickr.photos.search", [](const StandInAlbum& a, const StandInParams& p) {
-        // The service's defaults and bounds: 100 a page, at most 500; pages from 1.
-        int perPage = NumberParam(p, "per_page", 100);
-        perPage = perPage < 1 ? 100 : std::min(perPage, 500);
-        return a.SearchReply(p.Value("user_id"), perPage, std::max(NumberParam(p, "page", 1), 1), p.Value("sort"));
+        return a.SearchReply(p.Value("user_id"), NumberParam(p, "per_page", 0), NumberParam(p, "page", 0),
+                             p.Value("sort"));
     });
     answer("flickr.photos.getInfo",
            [](const StandInAlbum& a, const StandInParams& p) { return a.InfoReply(p.Value("photo_id")); });

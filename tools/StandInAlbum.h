@@ -44,9 +44,9 @@ public:
 
     std::string PageUrl(const AlbumPhoto& photo) const;
 
-    // flickr.photos.search for this album. perPage and page as the service reads them (already
-    // defaulted and bounded); sort "date-posted-asc" or "date-taken-asc" lists oldest first,
-    // anything else newest first. Another user id answers the service's "Unknown user" failure.
+    // flickr.photos.search for this album. perPage below 1 means 100 and is at most 500; page
+    // below 1 means 1. sort "date-posted-asc" or "date-taken-asc" lists oldest first, anything
+    // else newest first. Another user id answers the service's "Unknown user" failure.
     std::string SearchReply(const std::string& userId, int perPage, int page, const std::string& sort) const;
     // flickr.photos.getInfo, flickr.photos.getSizes, flickr.photos.comments.getList; an unknown
     // id answers the service's "not found" failure.
