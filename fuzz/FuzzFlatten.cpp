@@ -1,0 +1,33 @@
+// Flattening arbitrary reply bytes: never a line with a line break, sections well formed, the
+// same list twice, and nothing read past the first NUL.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "flickr/FlattenXmlResponse.h"
+#include "fuzz/FuzzCheck.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view reply(reinterpret_cast<const char*>(data), size);
+    const rtl::TStringList lines = flickr::FlattenXmlResponse(reply);
+
+    for (int i = 0; i < lines.Count(); ++i) {
+        const std::string& line = lines[i];
+        FUZZ_REQUIRE(line.find_first_of("\r\n") == std::string::npos);
+        // A separator always comes right before a section line, and only there.
+        if (line.empty()) {
+            FUZZ_REQUIRE(i + 1 < lines.Count());
+            const std::string& section = lines[i + 1];
+            FUZZ_REQUIRE(section.size() >= 2 && section.front() == '[' && section.back() == ']');
+        }
+    }
+
+    FUZZ_REQUIRE(flickr::FlattenXmlResponse(reply).Lines == lines.Lines);
+    const size_t nul = reply.find('\0');
+    if (nul != std::string_view::npos)
+        FUZZ_REQUIRE(flickr::FlattenXmlResponse(reply.substr(0, nul)).Lines == lines.Lines);
+    if (reply.empty())
+        FUZZ_REQUIRE(lines.Empty());
+    return 0;
+}

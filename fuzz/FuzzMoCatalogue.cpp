@@ -1,0 +1,80 @@
+// The .mo catalogue reader. An input starting with 'B' or 'L' is a list of "original<TAB>
+// translation" lines written as a sound catalogue in that byte order, which must read back
+// entry for entry; any other input is read as catalogue bytes, which may only be refused with
+// ECatalogueError.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "fuzz/FuzzCheck.h"
+#include "rtl/MoCatalogue.h"
+#include "tests/rtl/MoBytes.h"
+
+namespace {
+
+void CheckCharset(const rtl::TMoCatalogue& catalogue)
+{
+    const std::string charset = catalogue.Charset();
+    for (const char c : charset) {
+        FUZZ_REQUIRE(!(c >= 'A' && c <= 'Z'));
+        FUZZ_REQUIRE(c != ' ' && c != '\t' && c != ';' && c != '\r' && c != '\n');
+    }
+}
+
+TMoEntries ReadEntries(std::string_view text)
+{
+    TMoEntries entries;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        const size_t tab = line.find('\t');
+        if (tab != std::string_view::npos)
+            entries.emplace_back(std::string(line.substr(0, tab)), std::string(line.substr(tab + 1)));
+    }
+    return entries;
+}
+
+void RoundTrip(std::string_view lines, bool bigEndian)
+{
+    const TMoEntries entries = ReadEntries(lines);
+    // The first non-empty translation of each text wins; a zero byte ends the first form.
+    std::map<std::string, std::string> expected;
+    for (const auto& [original, translation] : entries) {
+        const std::string key = original.substr(0, original.find('\0'));
+        const std::string value = translation.substr(0, translation.find('\0'));
+        if (!key.empty() && !value.empty())
+            expected.try_emplace(key, value);
+    }
+    const rtl::TMoCatalogue catalogue = rtl::TMoCatalogue::Parse(MoBytes(entries, bigEndian));
+    for (const auto& [original, translation] : entries) {
+        const std::string key = original.substr(0, original.find('\0'));
+        const std::string* found = catalogue.Find(key);
+        const auto wanted = expected.find(key);
+        if (wanted == expected.end())
+            FUZZ_REQUIRE(found == nullptr);
+        else
+            FUZZ_REQUIRE(found != nullptr && *found == wanted->second);
+    }
+    CheckCharset(catalogue);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    if (!bytes.empty() && (bytes[0] == 'B' || bytes[0] == 'L')) {
+        RoundTrip(bytes.substr(1), bytes[0] == 'B');
+        return 0;
+    }
+    try {
+        const rtl::TMoCatalogue catalogue = rtl::TMoCatalogue::Parse(bytes);
+        CheckCharset(catalogue);
+        catalogue.Find("Start");
+    } catch (const rtl::ECatalogueError&) {
+    }
+    return 0;
+}
