@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The deep run: the whole test suite again under AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-deep), then every fuzz target for a bounded time (build-fuzz, clang). ./test --deep
+# calls this after the set-up. QUILLMARK_FUZZ_SECONDS sets each target's time (default 60).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+fuzz_seconds="${QUILLMARK_FUZZ_SECONDS:-60}"
+replies="$root/../shared/fixtures/flickr-replies"
+jobs="$(nproc)"
+
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1:check_initialization_order=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+# Leaks inside Qt's and fontconfig's own start-up only; never our code.
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan-qt.supp:print_suppressions=0"
+
+echo "== Sanitized build (build-deep)"
+"$root/scripts/build.sh" "$root/build-deep" -DQUILLMARK_SANITIZE=ON
+echo "== Test suite under ASan and UBSan"
+(cd "$root/build-deep" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs")
+
+echo "== Fuzz targets (build-fuzz)"
+if [ ! -f "$root/build-fuzz/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DQUILLMARK_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
+fi
+cmake --build "$root/build-fuzz" -j"$jobs" --target quill_fuzz_targets
+
+[ -d "$replies" ] || echo "Note: $replies is absent; fuzzing from our own seeds only."
+artifacts="$root/build-fuzz/artifacts"
+mkdir -p "$artifacts"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# target, then the seed folders: ours, and the recorded replies where the input is a reply.
+fuzz_one() {
+  local target="$1"; shift
+  local corpus="$work/$target"
+  mkdir -p "$corpus"
+  # The seeds are copied, so what the run adds never lands in the repository.
+  cp "$root/fuzz/corpus/$target/"* "$corpus/"
+  for seeds in "$@"; do
+    [ -d "$seeds" ] && cp "$seeds"/*.xml "$corpus/"
+  done
+  echo "-- $target: ${fuzz_seconds} s from $(ls "$corpus" | wc -l) seeds"
+  if ! "$root/build-fuzz/fuzz/fuzz_$target" -max_total_time="$fuzz_seconds" -max_len=65536 \
+       -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
+       -artifact_prefix="$artifacts/$target-" "$corpus" >"$work/$target.log" 2>&1; then
+    tail -n 60 "$work/$target.log"
+    echo "FUZZ FAILURE in $target; the input is kept under $artifacts" >&2
+    return 1
+  fi
+  grep -E '^stat::number_of_executed_units|^Done' "$work/$target.log" | tail -n 1
+}
+
+fuzz_one flatten "$replies"
+fuzz_one group_list
+fuzz_one comments "$replies"
+fuzz_one mo_catalogue
+fuzz_one quoted_value "$replies"
+fuzz_one web_params
+echo "Deep run clean."
