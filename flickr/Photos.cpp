@@ -16,14 +16,14 @@ void AddXtraParams(TWebParams& params, const TXtraParams& paging)
 
 void AddDateRange(TWebParams& params, const TDateRange* range, int kind)
 {
-    if (!range || (kind != drTaken && kind != drUpload))
+    if (!range || (kind != dkTaken && kind != dkUpload))
         return;
     const auto boundText = [kind](TDateTime bound) -> std::string {
         if (bound == 0)
             return "";
-        return kind == drTaken ? FormatApiDate(bound) : std::to_string(ToUnixTime(bound));
+        return kind == dkTaken ? FormatApiDate(bound) : std::to_string(ToUnixTime(bound));
     };
-    const std::string label = kind == drTaken ? "taken" : "upload";
+    const std::string label = kind == dkTaken ? "taken" : "upload";
     const std::string minText = boundText(range->MinDate);
     const std::string maxText = boundText(range->MaxDate);
     params.SetParam("min_" + label + "_date", pmIfNotEmpty, minText);
@@ -68,8 +68,8 @@ std::string TPhotos::Search(const std::string& userId, const TPhotoSearchParams&
     Params.SetParam("tags", pmIfNotEmpty, criteria.Tags);
     Params.SetParam("tag_mode", pmIfNotEmpty, criteria.TagMode);
     Params.SetParam("text", pmIfNotEmpty, criteria.SearchText);
-    AddDateRange(Params, criteria.UploadDates, drUpload);
-    AddDateRange(Params, criteria.TakenDates, drTaken);
+    AddDateRange(Params, criteria.UploadDates, dkUpload);
+    AddDateRange(Params, criteria.TakenDates, dkTaken);
     if (criteria.License >= 0)
         Params.SetParam("license", pmIfNotEmpty, std::to_string(criteria.License));
     if (criteria.PrivacyFilter != 0)

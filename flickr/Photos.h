@@ -49,7 +49,7 @@ void AddXtraParams(TWebParams& params, const TXtraParams& paging);
 // Kind of a date range: 0 sends the bounds as date texts (min/max_taken_date), 1 as seconds since
 // 1970 (min/max_upload_date); any other kind adds nothing. A bound of 0 is not sent. A set
 // upload bound before 1970 raises the EConvertError of ToUnixTime before either bound is added.
-enum TDateRangeKind { drTaken = 0, drUpload = 1 };
+enum TDateKind { dkTaken = 0, dkUpload = 1 };
 void AddDateRange(TWebParams& params, const TDateRange* range, int kind);
 
 // The comments of the objects of one group: flickr.<GroupName>.comments.getList.
