@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "QtPrinting.h"
 #include "TempFolder.h"
 #include "app/IntSpinEdit.h"
 #include "app/Unit1.h"
