@@ -31,7 +31,7 @@ int32_t ExtractQuotedInt(std::string_view text, std::string_view marker)
     }
     int32_t number = 0;
     const auto [end, error] = std::from_chars(first, last, number);
-    if (error != std::errc() || end != last || first == last)
+    if (error != std::errc() || end != last)
         return 0;
     return number;
 }
