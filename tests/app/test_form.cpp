@@ -17,6 +17,7 @@
 #include "app/IntSpinEdit.h"
 #include "app/Unit1.h"
 #include "rtl/Settings.h"
+#include "rtl/Translation.h"
 
 namespace {
 
@@ -144,6 +145,26 @@ TEST_F(FormTest, ControlsStartAsTheWindowIsDesigned)
     EXPECT_EQ(Form->Label7->font().pointSize(), 8);
     EXPECT_EQ(Form->Autostart->interval(), 1000);
     EXPECT_EQ(Form->AutoUpdate->interval(), 250);
+}
+
+TEST(FormCreate, TranslatesTheCaptionsOnce)
+{
+    ASSERT_EQ(rtl::LoadTranslation(QUILLMARK_CAPTIONS_DIR, "it_IT"), std::nullopt);
+    TempFolder data;
+    app::TForm1 form(TestSettings(), data.Folder());
+    form.Autostart->stop();
+    form.AutoUpdate->stop();
+    rtl::UnloadTranslation();
+
+    EXPECT_EQ(form.BTStart->text().toStdString(), "Avvia");
+    EXPECT_EQ(form.Label6->text().toStdString(), "Foto da controllare");
+    EXPECT_EQ(form.RadioButton2->text().toStdString(), "Album utente");
+    EXPECT_EQ(form.CBSimil->text().toStdString(), "Simili");
+    EXPECT_EQ(form.Label10->text().toStdString(), "Su Flickr");
+    EXPECT_EQ(form.BTStop->text().toStdString(), "Stop");  // no translation: stays English
+    // Empty texts are not looked up: the catalogue's header is the translation of "".
+    EXPECT_EQ(form.Image1->text().toStdString(), "");
+    EXPECT_EQ(form.Edit2Text(), "");
 }
 
 TEST_F(FormTest, TimersRunWhenTheWindowIsCreated)
