@@ -24,9 +24,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 #include "rtl/Translation.h"
-#if QUILLMARK_HAVE_SCAN
 #include "scan/ScanRun.h"
-#endif
 
 namespace app {
 
@@ -128,10 +126,8 @@ TForm1::TForm1(const rtl::TSettings& settings, std::string programFolder, QWidge
     CreateControls();
     SetTabOrder();
     ConnectHandlers();
-#if QUILLMARK_HAVE_SCAN
     ScanRun = std::make_unique<scan::TScanRun>(*this, Groups, Settings, DataFolder, AuthToken,
                                                [this] { SaveUserSettings(); });
-#endif
     FormCreate();
     Autostart->start();
     AutoUpdate->start();
@@ -352,25 +348,17 @@ bool TForm1::Edit2KeyDown(const QKeyEvent& key)
 
 void TForm1::BTStartClick()
 {
-#if QUILLMARK_HAVE_SCAN
     ScanRun->BTStartClick();
-#endif
 }
 
 void TForm1::BTStopClick()
 {
-#if QUILLMARK_HAVE_SCAN
     ScanRun->BTStopClick();
-#else
-    StopRequested = true;
-#endif
 }
 
 void TForm1::BTExportClick()
 {
-#if QUILLMARK_HAVE_SCAN
     ScanRun->BTExportClick();
-#endif
 }
 
 void TForm1::Label10Click()

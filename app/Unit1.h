@@ -19,9 +19,7 @@ class QRadioButton;
 class QStatusBar;
 class QTimer;
 
-#if QUILLMARK_HAVE_SCAN
 namespace scan { class TScanRun; }
-#endif
 
 namespace app {
 
@@ -140,11 +138,7 @@ private:
 
     const rtl::TSettings Settings;
     const std::string ProgramFolder;
-#if QUILLMARK_HAVE_SCAN
     std::unique_ptr<scan::TScanRun> ScanRun;
-#else
-    bool StopRequested = false;
-#endif
 };
 
 } // namespace app
