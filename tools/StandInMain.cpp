@@ -1,21 +1,26 @@
 // quillmark-standin: the stand-in service as a program, for trying the client by hand.
-//   quillmark-standin [--port N] [--reply METHOD FILE]... [--reply-for METHOD NAME VALUE FILE]...
+//   quillmark-standin [--port N] [--demo] [--reply METHOD FILE]... [--reply-for METHOD NAME VALUE FILE]...
 //                     [--get PATH FILE]...
+// --demo serves the demo album, its login page and the version endpoint, accepting the key and
+// secret in QUILLMARK_API_KEY and QUILLMARK_SHARED_SECRET (read from the environment, not the
+// command line, where any user of the machine could read them).
 // Prints the port on the first line of standard output, then serves until SIGINT or SIGTERM.
 #include <signal.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
 
+#include "tools/DemoAlbum.h"
 #include "tools/StandInService.h"
 
 namespace {
 
 int Usage()
 {
-    std::fputs("usage: quillmark-standin [--port N] [--reply METHOD FILE]...\n"
+    std::fputs("usage: quillmark-standin [--port N] [--demo] [--reply METHOD FILE]...\n"
                "                         [--reply-for METHOD NAME VALUE FILE]... [--get PATH FILE]...\n",
                stderr);
     return 2;
@@ -27,8 +32,13 @@ int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
     int port = 0;
+    bool demo = false;
     // Checked first so a mistyped option stops the program before anything listens.
     for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--demo") {
+            demo = true;
+            continue;
+        }
         const size_t operands = args[i] == "--port"                          ? 1
                                 : args[i] == "--reply" || args[i] == "--get" ? 2
                                 : args[i] == "--reply-for"                   ? 4
@@ -45,6 +55,14 @@ int main(int argc, char** argv)
         i += operands;
     }
 
+    const char* apiKey = std::getenv("QUILLMARK_API_KEY");
+    const char* sharedSecret = std::getenv("QUILLMARK_SHARED_SECRET");
+    if (demo && (!apiKey || !*apiKey || !sharedSecret || !*sharedSecret)) {
+        std::fputs("quillmark-standin: --demo needs QUILLMARK_API_KEY and QUILLMARK_SHARED_SECRET in the environment\n",
+                   stderr);
+        return 2;
+    }
+
     // Blocked before any thread starts, so only sigwait below receives them.
     sigset_t stop;
     sigemptyset(&stop);
@@ -54,6 +72,8 @@ int main(int argc, char** argv)
 
     try {
         standin::StandInService service(port);
+        if (demo)
+            standin::InstallDemo(service, apiKey, sharedSecret);
         for (size_t i = 0; i < args.size(); ++i) {
             if (args[i] == "--reply") {
                 service.ScriptReply(args[i + 1], standin::StandInReply::FromFile(args[i + 2]));
@@ -65,7 +85,7 @@ int main(int argc, char** argv)
             } else if (args[i] == "--get") {
                 service.ServeGet(args[i + 1], standin::StandInReply::FromFile(args[i + 2]));
                 i += 2;
-            } else {
+            } else if (args[i] == "--port") {
                 ++i;
             }
         }

@@ -1,0 +1,333 @@
+#!/usr/bin/env python3
+"""Quillmark as a user runs it: scripts/run-demo.sh starts the demo service and a copy of the
+program under a real X server; xdotool moves the mouse and presses the keys; a recorder stands
+in for xdg-open and grants the login page the way a user's click on "Authorize" would.
+
+    e2e_demo.py BUILD_FOLDER SOURCE_FOLDER
+
+Exits 77 (skipped) when xvfb-run, xdotool or ImageMagick's import is missing.
+Every wait is bounded; nothing here waits longer than its stated limit.
+"""
+import os
+import re
+import shlex
+import shutil
+import signal
+import socket
+import stat
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+import zlib
+
+SKIPPED = 77
+UNDER_X = "--under-x"
+SCREEN = (1024, 768)
+DEMO_USER = "53719264@N07"
+MAIN_TITLE = r"^Quillmark - 1\.4\.6$"
+BOX_TITLE = r"^Quillmark$"  # the program's message boxes carry its bare title
+
+# Window-relative places of the controls.
+START_BUTTON = (225 + 12, 120 + 16, 74, 21)
+PHOTOS_TO_CHECK_LABEL = (40, 64, 120, 13)
+STATUS_BAR = (0, 208, 605, 19)
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_for(probe, seconds, what):
+    """Polls probe until it gives a true value; fails after `seconds`."""
+    end = time.monotonic() + seconds
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise Failure(f"gave up after {seconds} s waiting for {what}")
+        time.sleep(0.1)
+
+
+def xdotool(*args):
+    done = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True, timeout=15)
+    return done.stdout
+
+
+def visible_windows(title_pattern):
+    return xdotool("search", "--onlyvisible", "--name", title_pattern).split()
+
+
+def window_geometry(window):
+    text = xdotool("getwindowgeometry", window)
+    position = re.search(r"Position: (-?\d+),(-?\d+)", text)
+    size = re.search(r"Geometry: (\d+)x(\d+)", text)
+    if not position or not size:
+        return None
+    return tuple(map(int, position.groups())), tuple(map(int, size.groups()))
+
+
+def screen_pixels():
+    """The whole screen as (width, height, RGB bytes), through ImageMagick's import."""
+    ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], capture_output=True,
+                         timeout=20, check=True).stdout
+    match = re.match(rb"P6\s+(?:#.*\s+)*(\d+)\s+(\d+)\s+(\d+)\s", ppm)
+    check(match and match.group(3) == b"255", "import did not give an 8-bit PPM picture")
+    width, height = int(match.group(1)), int(match.group(2))
+    return width, height, ppm[match.end():]
+
+
+def region(origin, box):
+    """The RGB bytes of a window-relative box."""
+    width, _, data = screen_pixels()
+    x0, y0 = origin[0] + box[0], origin[1] + box[1]
+    rows = [data[((y0 + y) * width + x0) * 3:((y0 + y) * width + x0 + box[2]) * 3] for y in range(box[3])]
+    return b"".join(rows)
+
+
+def dark_pixels(rgb):
+    return sum(1 for i in range(0, len(rgb), 3) if rgb[i] + rgb[i + 1] + rgb[i + 2] < 300)
+
+
+def answer_box(seconds, what):
+    """Waits for a message box, presses Return in it and waits until it is gone."""
+    box = wait_for(lambda: visible_windows(BOX_TITLE), seconds, what)[0]
+    xdotool("windowfocus", box)
+    time.sleep(0.3)
+    xdotool("key", "Return")
+    wait_for(lambda: box not in visible_windows(BOX_TITLE), 10, f"{what} to close after Return")
+
+
+def check_png(address):
+    """The picture the report shows is a whole PNG: every chunk's CRC and the pixel data add up."""
+    with urllib.request.urlopen(address, timeout=10) as reply:
+        check(reply.headers.get_content_type() == "image/png", f"{address} is not served as a PNG")
+        png = reply.read()
+    check(png.startswith(b"\x89PNG\r\n\x1a\n"), f"{address} lacks the PNG signature")
+    at, chunks = 8, {}
+    while at < len(png):
+        length, kind = struct.unpack(">I4s", png[at:at + 8])
+        data = png[at + 8:at + 8 + length]
+        (crc,) = struct.unpack(">I", png[at + 8 + length:at + 12 + length])
+        check(zlib.crc32(kind + data) == crc, f"bad CRC in the {kind!r} chunk of {address}")
+        chunks[kind] = chunks.get(kind, b"") + data
+        at += 12 + length
+    width, height, depth, colour = struct.unpack(">IIBB", chunks[b"IHDR"][:10])
+    check((depth, colour) == (8, 2), "the picture is not 8-bit RGB")
+    raw = zlib.decompress(chunks[b"IDAT"])
+    check(len(raw) == height * (1 + 3 * width), "the picture's pixel data has the wrong size")
+    check(len(set(raw[i:i + 3] for i in range(1, len(raw), 3))) > 3, "the picture is one flat colour")
+    check(b"IEND" in chunks, "the picture has no end chunk")
+
+
+def port_open(port):
+    with socket.socket() as probe:
+        probe.settimeout(1)
+        return probe.connect_ex(("127.0.0.1", port)) == 0
+
+
+class DemoSession:
+    """One start of scripts/run-demo.sh with its own data folder and xdg-open recorder."""
+
+    def __init__(self, build, source, work, name, lang):
+        self.folder = os.path.join(work, name)
+        self.opened = os.path.join(work, name + "-opened.txt")
+        self.terminal = os.path.join(work, name + "-terminal.txt")
+        recorder_folder = os.path.join(work, name + "-bin")
+        os.makedirs(recorder_folder)
+        recorder = os.path.join(recorder_folder, "xdg-open")
+        with open(recorder, "w") as script:
+            script.write("#!/bin/sh\n"
+                         f"printf '%s\\n' \"$1\" >> {shlex.quote(self.opened)}\n"
+                         "case \"$1\" in\n"
+                         "  */services/auth/\\?*) curl -s -m 10 -o /dev/null \"$1&confirm=1\" ;;\n"
+                         "esac\n")
+        os.chmod(recorder, 0o755)
+
+        environment = dict(os.environ)
+        for name_ in ("QUILLMARK_API_KEY", "QUILLMARK_SHARED_SECRET", "QUILLMARK_SERVICE_URL",
+                      "QUILLMARK_UPDATE_URL", "LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+            environment.pop(name_, None)
+        environment.update(PATH=recorder_folder + os.pathsep + environment.get("PATH", ""),
+                           LANG=lang, QT_QPA_PLATFORM="xcb")
+        with open(self.terminal, "w") as terminal:
+            self.process = subprocess.Popen(
+                [os.path.join(source, "scripts", "run-demo.sh"), build, self.folder],
+                stdout=terminal, stderr=subprocess.STDOUT, env=environment, start_new_session=True)
+
+    def opened_lines(self):
+        if not os.path.exists(self.opened):
+            return []
+        with open(self.opened) as lines:
+            return lines.read().splitlines()
+
+    def main_window(self):
+        window = wait_for(lambda: visible_windows(MAIN_TITLE), 30, "the main window")[0]
+        # Placed before it is shown, but the first geometry read may come before the move lands.
+        end = time.monotonic() + 5
+        geometry = window_geometry(window)
+        while (not geometry or geometry[0] != (100, 100)) and time.monotonic() < end:
+            time.sleep(0.1)
+            geometry = window_geometry(window)
+        check(geometry and geometry[0] == (100, 100), f"the window is at {geometry}, not at 100,100")
+        check(geometry[1] == (605, 227), f"client area is {geometry[1]}, not 605x227")
+        return window, geometry[0]
+
+    def close(self, window):
+        xdotool("windowkill", window)
+        try:
+            self.process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            raise Failure("the demo script did not end after its window was closed")
+
+    def kill(self):
+        if self.process.poll() is None:
+            os.killpg(self.process.pid, signal.SIGTERM)
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.process.pid, signal.SIGKILL)
+                self.process.wait(timeout=10)
+
+    def terminal_text(self):
+        with open(self.terminal) as text:
+            return text.read()
+
+
+def group_names(source):
+    with open(os.path.join(source, "data", "GroupInfo.txt")) as lines:
+        return re.findall(r"^\[(.*)\]\s*$", lines.read(), re.MULTILINE)
+
+
+def english_run(build, source, work):
+    session = DemoSession(build, source, work, "demo-en", "C.UTF-8")
+    try:
+        window, origin = session.main_window()
+        check("bundled local demo service" in session.terminal_text().splitlines()[0],
+              "run-demo.sh did not say on its first line that it uses the demo service")
+
+        # Start-up: the status bar gets its text, and neither a prompt for the user id (User.dat
+        # was pre-written) nor an update notice (the demo's version is the program's) appears.
+        wait_for(lambda: dark_pixels(region(origin, STATUS_BAR)) > 20, 15, "the start-up's status text")
+        check(not visible_windows(BOX_TITLE), "a message box appeared at start-up")
+        captions = region(origin, PHOTOS_TO_CHECK_LABEL), region(origin, START_BUTTON)
+
+        xdotool("mousemove", "--sync", origin[0] + START_BUTTON[0] + 37, origin[1] + START_BUTTON[1] + 10)
+        xdotool("click", "1")
+        answer_box(20, "the first authorisation message")
+        login = [line for line in session.opened_lines() if "/services/auth/?" in line]
+        check(len(login) == 1, f"the login page was not handed to the open action once: {session.opened_lines()}")
+        answer_box(20, "the second authorisation message")
+
+        report_address = wait_for(lambda: [l for l in session.opened_lines() if l.startswith("file:///")],
+                                  120, "the report to be handed to the open action")[0]
+        results = os.path.join(session.folder, "html", "results.html")
+        check(os.path.isfile(results), "html/results.html was not written")
+        check(os.path.samefile(report_address[len("file://"):], results),
+              f"the open action got {report_address}, not the report's address")
+
+        with open(os.path.join(session.folder, "User.dat"), "rb") as user_file:
+            saved = user_file.read()
+        check(re.fullmatch(rb"UserID=" + re.escape(DEMO_USER.encode()) + rb"\r\nToken=[^\r\n]+\r\n", saved),
+              f"User.dat does not hold the user id and a token: {saved!r}")
+        mode = stat.S_IMODE(os.stat(os.path.join(session.folder, "User.dat")).st_mode)
+        check(mode == 0o600, f"User.dat has mode {oct(mode)}, not 0600")
+
+        with open(results, encoding="utf-8", errors="replace", newline="") as page:
+            report = page.read()
+        service = login[0].split("services/auth/")[0]
+        rows_part = report.split("</thead>", 1)[-1]  # the header's own table head is not a photo
+        rows = rows_part.count("    <tr>\r\n")
+        check(rows >= 5, f"the report lists {rows} photos; the demo's ten newest have awards on most")
+        pictures = re.findall(r'<img style="border: 0px solid;" alt="" src="([^"]*)">', report)
+        check(len(pictures) == rows and all(p.startswith(service + "pictures/") for p in pictures),
+              f"{rows} rows, but pictures {pictures} are not one per row from {service}")
+        pages = re.findall(r'<a href="([^"]*)">', report)
+        check(all(p.startswith(f"{service}photos/{DEMO_USER}/") for p in pages), "photo links leave the demo")
+        check("Salt &amp; pepper" in report, "a title with &amp; is not in the report as the service sent it")
+        for icon in ("green.gif", "yellow.gif", "red.gif"):
+            check(f'<img alt="" src="{icon}">' in rows_part, f"no group line shows {icon}")
+        for name in group_names(source):
+            check(re.search(re.escape(name) + r" = \d+ Awards / \d+ photos<br>", report),
+                  f"the summary has no line for {name}")
+        check_png(pictures[0])
+
+        port = int(re.search(r":(\d+)/", service).group(1))
+        session.close(window)
+        check(not port_open(port), "the demo service still answers after the program has ended")
+        return captions
+    except Exception:
+        print(session.terminal_text(), file=sys.stderr)
+        raise
+    finally:
+        session.kill()
+
+
+def italian_run(build, source, work, english_captions):
+    session = DemoSession(build, source, work, "demo-it", "it_IT.UTF-8")
+    try:
+        window, origin = session.main_window()
+        check(not visible_windows("Localization problem|Problema di localizzazione"),
+              "the Italian catalogue was refused")
+        wait_for(lambda: dark_pixels(region(origin, STATUS_BAR)) > 20, 15, "the start-up's status text")
+        check(not visible_windows(BOX_TITLE), "a message box appeared at start-up")
+        # The same control drawn in the same state: only a translated caption makes them differ.
+        label, button = region(origin, PHOTOS_TO_CHECK_LABEL), region(origin, START_BUTTON)
+        check(dark_pixels(label) > 10, "the Italian 'Photos to check' caption is blank")
+        check(label != english_captions[0], "'Photos to check' is drawn the same in Italian as in English")
+        check(button != english_captions[1], "the Start button is drawn the same in Italian as in English")
+        session.close(window)
+    except Exception:
+        print(session.terminal_text(), file=sys.stderr)
+        raise
+    finally:
+        session.kill()
+
+
+def under_x(build, source):
+    work = tempfile.mkdtemp(prefix="quillmark-e2e-")
+    try:
+        captions = english_run(build, source, work)
+        italian_run(build, source, work, captions)
+    except Failure as failure:
+        print(f"FAILED: {failure}", file=sys.stderr)
+        return 1
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print("e2e: window, start-up, authorisation, report, User.dat and Italian captions as expected")
+    return 0
+
+
+def main():
+    if len(sys.argv) < 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    build, source = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    if sys.argv[3:] == [UNDER_X]:
+        return under_x(build, source)
+    missing = [tool for tool in ("xvfb-run", "xdotool", "import", "curl") if not shutil.which(tool)]
+    if missing:
+        print(f"SKIPPED: {', '.join(missing)} not found (scripts/setup.sh installs them)")
+        return SKIPPED
+    server = f"-screen 0 {SCREEN[0]}x{SCREEN[1]}x24 -nolisten tcp"
+    inner = subprocess.Popen(["xvfb-run", "-a", "-s", server, sys.executable, os.path.abspath(__file__),
+                              build, source, UNDER_X], start_new_session=True)
+    try:
+        return inner.wait(timeout=200)
+    except subprocess.TimeoutExpired:
+        os.killpg(inner.pid, signal.SIGKILL)
+        inner.wait(timeout=10)
+        print("FAILED: the test did not end within 200 s", file=sys.stderr)
+        return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
