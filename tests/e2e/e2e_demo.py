@@ -259,6 +259,9 @@ def english_run(build, source, work):
             check(re.search(re.escape(name) + r" = \d+ Awards / \d+ photos<br>", report),
                   f"the summary has no line for {name}")
         check_png(pictures[0])
+        check_png(pictures[0].replace("_s.jpg", "_b.jpg"))  # large enough to need several stored blocks
+        with urllib.request.urlopen(pages[0], timeout=10) as photo_page:
+            check(b"<h2>Comments</h2>" in photo_page.read(), "the photo page linked from the report is not served")
 
         port = int(re.search(r":(\d+)/", service).group(1))
         session.close(window)
