@@ -1,0 +1,59 @@
+// quill_bench: prints each measure as a ratio with its target. Exit status 0 even when a target
+// is missed: the numbers are the result, to be read, not a test.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Bench.h"
+
+namespace bench {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+std::vector<std::string> RecordedReplies(const std::string& prefix)
+{
+    std::vector<std::pair<uintmax_t, std::string>> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(QUILLMARK_REPLIES, error)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.ends_with(".xml") && name.starts_with(prefix))
+            found.emplace_back(entry.file_size(), entry.path().string());
+    }
+    std::sort(found.rbegin(), found.rend());
+    std::vector<std::string> paths;
+    for (const auto& [size, path] : found)
+        paths.push_back(path);
+    return paths;
+}
+
+} // namespace bench
+
+int main(int argc, char** argv)
+{
+    if (argc == 5 && std::string(argv[1]) == "--memory-child")
+        return bench::MemoryChild(argv[2], argv[3], argv[4]);
+
+    const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+    std::vector<bench::TRatio> ratios;
+    for (auto& part : {bench::MeasureOverhead(), bench::MeasureMatching(), bench::MeasureMemory(self),
+                       bench::MeasureFlattening()})
+        ratios.insert(ratios.end(), part.begin(), part.end());
+
+    for (const bench::TRatio& ratio : ratios) {
+        std::printf("%-78s %8.4f", ratio.Name.c_str(), ratio.Value);
+        if (!ratio.Target.empty())
+            std::printf("  target %s: %s", ratio.Target.c_str(), ratio.Met ? "met" : "MISSED");
+        if (!ratio.Note.empty())
+            std::printf("  (%s)", ratio.Note.c_str());
+        std::printf("\n");
+    }
+    return 0;
+}

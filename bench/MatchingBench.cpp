@@ -1,0 +1,142 @@
+// Cutting and matching one comments reply against 50 groups, beside 50 memmem passes over the
+// same bytes: what the matching costs above the bare minimum of looking for 50 markers.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "Bench.h"
+#include "groups/GroupData.h"
+#include "scan/AwardMatcher.h"
+#include "scan/CommentsText.h"
+#include "scan/FotoData.h"
+#include "support/RecordingWindow.h"
+
+namespace bench {
+
+namespace {
+
+constexpr int GroupCount = 50;
+constexpr std::string_view GroupLink = "flickr.com/groups/";
+
+// The group links found in the recorded comments, most frequent first, padded with markers that
+// occur nowhere: a table like a user's, half of whose groups never award this photo.
+std::vector<std::string> Markers(const std::vector<std::string>& replies)
+{
+    std::map<std::string, int> seen;
+    for (const std::string& path : replies) {
+        const std::string text = ReadFile(path);
+        for (size_t at = text.find(GroupLink); at != std::string::npos; at = text.find(GroupLink, at + 1)) {
+            size_t end = at + GroupLink.size();
+            while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+                ++end;
+            ++seen[text.substr(at, end - at)];
+        }
+    }
+    std::vector<std::pair<int, std::string>> byCount;
+    for (const auto& [marker, count] : seen)
+        byCount.emplace_back(-count, marker);
+    std::sort(byCount.begin(), byCount.end());
+    std::vector<std::string> markers;
+    for (const auto& [count, marker] : byCount)
+        if (markers.size() < GroupCount && marker.size() > GroupLink.size())
+            markers.push_back(marker);
+    for (int i = static_cast<int>(markers.size()); i < GroupCount; ++i)
+        markers.push_back("flickr.com/groups/award_group_" + std::to_string(i));
+    return markers;
+}
+
+struct TMatchSetup {
+    std::unique_ptr<groups::TGroupTable> Groups = std::make_unique<groups::TGroupTable>();
+    std::unique_ptr<scan::TPhotoTable> Photos = std::make_unique<scan::TPhotoTable>();
+    RecordingWindow Window;
+};
+
+void FillGroups(groups::TGroupTable& table, const std::vector<std::string>& markers)
+{
+    for (const std::string& marker : markers) {
+        groups::TGroupData& group = table[++table.GroupCount];
+        group.Name = marker;
+        group.Def1 = marker;
+        // Some groups refine, as the sample GroupInfo.txt does.
+        group.Def2 = table.GroupCount % 3 == 0 ? "[!]invited" : (table.GroupCount % 3 == 1 ? "" : "award");
+    }
+}
+
+int32_t CutAndMatch(TMatchSetup& setup, const std::string& reply)
+{
+    setup.Photos->Reset(setup.Groups->GroupCount);
+    setup.Groups->ResetRunCounters();
+    scan::TAwardMatcher matcher(*setup.Groups, *setup.Photos, setup.Window);
+    matcher.PhotoIndex = 1;
+    scan::TCommentsText comments;
+    comments.Assign(reply);
+    for (std::string chunk = comments.NextCommentChunk(); !chunk.empty(); chunk = comments.NextCommentChunk())
+        matcher.MatchComment(chunk);
+    return matcher.AwardTotal;
+}
+
+size_t MemmemPasses(const std::string& reply, const std::vector<std::string>& markers)
+{
+    size_t found = 0;
+    for (const std::string& marker : markers) {
+        const char* at = reply.data();
+        const char* const end = reply.data() + reply.size();
+        while (const void* hit = ::memmem(at, static_cast<size_t>(end - at), marker.data(), marker.size())) {
+            ++found;
+            at = static_cast<const char*>(hit) + 1;
+        }
+    }
+    return found;
+}
+
+// The reply with its comment elements twice over, inside the same envelope.
+std::string Doubled(const std::string& reply)
+{
+    const size_t first = reply.find("<comment id");
+    const size_t last = reply.rfind("</comment>");
+    if (first == std::string::npos || last == std::string::npos)
+        return reply + reply;
+    const size_t end = last + std::string_view("</comment>").size();
+    const std::string comments = reply.substr(first, end - first);
+    return reply.substr(0, end) + "\n\t" + comments + reply.substr(end);
+}
+
+} // namespace
+
+std::vector<TRatio> MeasureMatching()
+{
+    const std::vector<std::string> replies = RecordedReplies("photos.comments.getList-");
+    if (replies.empty())
+        return {{"matching", 0, "<= 2", "skipped: the recorded replies are absent", true}};
+    const std::string reply = ReadFile(replies.front());
+    const std::string doubled = Doubled(reply);
+    const std::vector<std::string> markers = Markers(replies);
+
+    TMatchSetup setup;
+    FillGroups(*setup.Groups, markers);
+    constexpr int Rounds = 15;
+    volatile size_t sink = 0;
+    std::vector<TRatio> ratios;
+    double single = 0;
+    for (const std::string* text : {&reply, &doubled}) {
+        const double matching = FastestSeconds(Rounds, [&] { sink = sink + static_cast<size_t>(CutAndMatch(setup, *text)); });
+        const double memmem = FastestSeconds(Rounds, [&] { sink = sink + MemmemPasses(*text, markers); });
+        const double ratio = matching / memmem;
+        const bool first = text == &reply;
+        if (first)
+            single = matching;
+        ratios.push_back({first ? "matching: cut + match 50 groups / 50 memmem passes"
+                                : "matching, reply twice as long: same ratio",
+                          ratio, "<= 2",
+                          std::to_string(text->size() / 1024) + " KB, " + std::to_string(markers.size()) + " groups",
+                          ratio <= 2});
+        if (!first)
+            ratios.push_back({"matching: time for the doubled reply / time for the reply", matching / single,
+                              "~ 2 (linear)", "", matching / single < 2.6});
+    }
+    return ratios;
+}
+
+} // namespace bench

@@ -1,0 +1,123 @@
+// Peak resident memory of the window running a 500-photo scan and its report, beside the same
+// window idle. Each is a child process of its own, so neither inherits the other's peak; the
+// stand-in service runs in the parent, so its memory counts in neither.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "Bench.h"
+#include "ScanFixture.h"
+#include "app/Unit1.h"
+#include "rtl/Sleep.h"
+#include "scan/ScanRun.h"
+
+namespace bench {
+
+namespace {
+
+constexpr int Photos = 500;
+
+long PeakResidentKb()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:"))
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+void ProcessEventsFor(int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+}
+
+void WriteGroupInfo(const std::string& folder)
+{
+    auto table = std::make_unique<groups::TGroupTable>();
+    FillBenchGroups(*table);
+    std::ofstream out(folder + "GroupInfo.txt", std::ios::binary);
+    for (int i = 1; i <= table->GroupCount; ++i) {
+        const groups::TGroupData& group = (*table)[i];
+        out << "[" << group.Name << "]\r\n" << group.Def1 << "\r\n" << group.Def2 << "\r\n"
+            << group.Required << "\r\n" << group.SecondChance << "\r\n" << group.LastChance << "\r\n";
+    }
+}
+
+// A child's peak in kB, read from its output; 0 when it failed.
+long RunChild(const std::string& self, const std::string& mode, const std::string& url, const std::string& token,
+              const std::string& stubFolder)
+{
+    // Only our own program, folder and service address go into the command.
+    const std::string command = "PATH='" + stubFolder + "':\"$PATH\" QT_QPA_PLATFORM=offscreen '" + self +
+                                "' --memory-child " + mode + " " + url + " " + token;
+    FILE* child = ::popen(command.c_str(), "r");
+    if (!child)
+        return 0;
+    long kb = 0;
+    if (std::fscanf(child, "%ld", &kb) != 1)
+        kb = 0;
+    return ::pclose(child) == 0 ? kb : 0;
+}
+
+} // namespace
+
+int MemoryChild(const std::string& mode, const std::string& serviceUrl, const std::string& token)
+{
+    int argc = 1;
+    char name[] = "quill_bench";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    TDataFolder folder;
+    WriteGroupInfo(folder.Path());
+    const rtl::TSettings settings = BenchSettings(serviceUrl);
+    app::TForm1 form(settings, folder.Path());
+    form.MessageDisplay = [](const std::string& text) { std::fprintf(stderr, "message: %s\n", text.c_str()); };
+    form.show();
+    // Past the update check and the start-up step that loads GroupInfo.txt.
+    ProcessEventsFor(1500);
+    if (form.Groups.GroupCount == 0)
+        return 1;
+
+    if (mode == "run") {
+        rtl::SetSleepFunction([](unsigned) {});
+        form.SetEdit1Text(BenchUser);
+        form.SetStartFromValue(1);
+        form.SetNPhotoValue(Photos);
+        form.AuthToken = token;
+        scan::TScanRun run(form, form.Groups, settings, form.DataFolder, form.AuthToken, [] {});
+        run.BTStartClick();
+        if (run.CommentTotal() == 0 || !std::filesystem::exists(folder.Path() + "html/results.html"))
+            return 1;
+    }
+    std::printf("%ld\n", PeakResidentKb());
+    return 0;
+}
+
+std::vector<TRatio> MeasureMemory(const std::string& self)
+{
+    TAlbumService service(Photos);
+    TDataFolder stubs;
+    const std::string opener = stubs.Path() + "xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\nexit 0\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+
+    const long idle = RunChild(self, "idle", service.BaseUrl(), "none", stubs.Path());
+    const long running = RunChild(self, "run", service.BaseUrl(), service.IssueToken(), stubs.Path());
+    if (idle == 0 || running == 0)
+        return {{"memory", 0, "<= 1.3", "a child process failed", false}};
+    const double ratio = static_cast<double>(running) / static_cast<double>(idle);
+    return {{"memory: peak RSS of a 500-photo run / the idle window's RSS", ratio, "<= 1.3",
+             std::to_string(idle / 1024) + " MB idle", ratio <= 1.3}};
+}
+
+} // namespace bench

@@ -1,0 +1,79 @@
+#include "ScanFixture.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace bench {
+
+namespace {
+
+constexpr int BenchGroups = 10;
+
+std::string Marker(int group)
+{
+    return "flickr.com/groups/bench_award_" + std::to_string(group) + "/";
+}
+
+} // namespace
+
+TAlbumService::TAlbumService(int photoCount)
+    : Auth(std::make_shared<standin::StandInAuth>(BenchApiKey, BenchSecret))
+{
+    auto album = std::make_shared<standin::StandInAlbum>(BenchUser, photoCount);
+    for (int number = 1; number <= photoCount; ++number) {
+        std::vector<std::string> texts;
+        for (int c = 0; c < 12; ++c) {
+            const int group = (number + c) % (BenchGroups + 2);
+            texts.push_back(group < BenchGroups
+                                ? "Congratulations! Seen in <a href=\"https://www." + Marker(group + 1) + "\">the group</a>"
+                                : "Lovely light and colours, well done.");
+        }
+        album->SetComments(number, texts);
+    }
+    standin::InstallAuth(Service, Auth);
+    standin::InstallAlbum(Service, album, Auth);
+}
+
+TDataFolder::TDataFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "quillmark-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary folder");
+    Folder = pattern;
+    FPath = pattern + "/";
+    std::filesystem::create_directory(Folder / "html");
+    for (const char* file : {"header.html", "footer.html"})
+        std::filesystem::copy_file(std::filesystem::path(QUILLMARK_HTML) / file, Folder / "html" / file);
+}
+
+TDataFolder::~TDataFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(Folder, ignored);
+}
+
+void FillBenchGroups(groups::TGroupTable& table)
+{
+    table.GroupCount = 0;
+    for (int i = 1; i <= BenchGroups; ++i) {
+        groups::TGroupData& group = table[++table.GroupCount];
+        group.Name = "Bench award " + std::to_string(i);
+        group.Def1 = Marker(i);
+        group.Def2 = i % 2 ? "" : "[!]invited";
+        group.Required = 8;
+        group.SecondChance = 6;
+        group.LastChance = 4;
+    }
+}
+
+rtl::TSettings BenchSettings(const std::string& serviceUrl)
+{
+    rtl::TSettings settings;
+    settings.ApiKey = BenchApiKey;
+    settings.SharedSecret = BenchSecret;
+    settings.ServiceBaseUrl = serviceUrl;
+    settings.PhotoPagePrefix = "http://www.flickr.com/photos/";
+    return settings;
+}
+
+} // namespace bench

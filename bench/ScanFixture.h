@@ -1,0 +1,52 @@
+#pragma once
+// An album on the local stand-in service and what a scan run of it needs: a data folder with
+// the shipped report templates, settings, a saved token and a group table.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "groups/GroupData.h"
+#include "rtl/Settings.h"
+#include "tools/StandInAlbum.h"
+#include "tools/StandInAuth.h"
+#include "tools/StandInService.h"
+
+namespace bench {
+
+constexpr const char* BenchApiKey = "0123456789abcdef0123456789abcdef";
+constexpr const char* BenchSecret = "fedcba9876543210";
+constexpr const char* BenchUser = "12345678@N00";
+
+// The service and its album: photoCount photos, every one with a few comments, some of them
+// awards of the fixture's groups.
+class TAlbumService {
+public:
+    explicit TAlbumService(int photoCount);
+    std::string BaseUrl() const { return Service.BaseUrl(); }
+    std::string IssueToken() { return Auth->IssueToken(); }
+
+private:
+    standin::StandInService Service;
+    std::shared_ptr<standin::StandInAuth> Auth;
+};
+
+// A temporary data folder holding html/ with the shipped templates; removed with the object.
+class TDataFolder {
+public:
+    TDataFolder();
+    ~TDataFolder();
+    TDataFolder(const TDataFolder&) = delete;
+    TDataFolder& operator=(const TDataFolder&) = delete;
+    // Ends with "/".
+    const std::string& Path() const { return FPath; }
+
+private:
+    std::filesystem::path Folder;
+    std::string FPath;
+};
+
+// Ten groups whose markers the album's comments carry.
+void FillBenchGroups(groups::TGroupTable& table);
+rtl::TSettings BenchSettings(const std::string& serviceUrl);
+
+} // namespace bench
