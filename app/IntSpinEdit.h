@@ -13,8 +13,6 @@ public:
 
     int Value() const;
     void SetValue(int value);
-    int MinValue() const { return Min; }
-    int MaxValue() const { return Max; }
 
     void stepBy(int steps) override;
     QValidator::State validate(QString& input, int& pos) const override;
