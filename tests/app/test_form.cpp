@@ -16,6 +16,7 @@
 #include "TempFolder.h"
 #include "app/IntSpinEdit.h"
 #include "app/Unit1.h"
+#include "rtl/Exceptions.h"
 #include "rtl/Settings.h"
 #include "rtl/Translation.h"
 
@@ -328,6 +329,15 @@ TEST_F(FormTest, FaultyGroupFileStopsStartUpBeforeUserSettings)
     EXPECT_EQ(Form->Groups.GroupCount, 0);
     EXPECT_EQ(Form->Edit1Text(), "00000000@N00");
     EXPECT_EQ(Form->AuthToken, "");
+    EXPECT_FALSE(StartEnabled());
+}
+
+TEST_F(FormTest, UnreadableUserSettingsEndStartUpWithTheError)
+{
+    Data.Write("GroupInfo.txt", OneGroup);
+    std::filesystem::create_directory(Data.File("User.dat"));  // exists, but cannot be read as a file
+
+    EXPECT_THROW(Form->AutostartTimer(), rtl::EInOutError);
     EXPECT_FALSE(StartEnabled());
 }
 
