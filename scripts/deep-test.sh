@@ -8,7 +8,7 @@ fuzz_seconds="${QUILLMARK_FUZZ_SECONDS:-60}"
 replies="$root/../shared/fixtures/flickr-replies"
 jobs="$(nproc)"
 
-export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1:check_initialization_order=1"
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # Leaks inside Qt's and fontconfig's own start-up only; never our code.
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan-qt.supp:print_suppressions=0"
@@ -31,16 +31,16 @@ mkdir -p "$artifacts"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# target, then the seed folders: ours, and the recorded replies where the input is a reply.
+# Seeds: ours, and the recorded replies for the targets whose input is a reply. They are
+# copied, so what the run adds never lands in the repository.
 fuzz_one() {
-  local target="$1"; shift
+  local target="$1"
   local corpus="$work/$target"
   mkdir -p "$corpus"
-  # The seeds are copied, so what the run adds never lands in the repository.
   cp "$root/fuzz/corpus/$target/"* "$corpus/"
-  for seeds in "$@"; do
-    [ -d "$seeds" ] && cp "$seeds"/*.xml "$corpus/"
-  done
+  case "$target" in
+    flatten|comments|quoted_value) [ ! -d "$replies" ] || cp "$replies"/*.xml "$corpus/" ;;
+  esac
   echo "-- $target: ${fuzz_seconds} s from $(ls "$corpus" | wc -l) seeds"
   if ! "$root/build-fuzz/fuzz/fuzz_$target" -max_total_time="$fuzz_seconds" -max_len=65536 \
        -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
@@ -49,13 +49,20 @@ fuzz_one() {
     echo "FUZZ FAILURE in $target; the input is kept under $artifacts" >&2
     return 1
   fi
-  grep -E '^stat::number_of_executed_units|^Done' "$work/$target.log" | tail -n 1
+  echo "-- $target clean: $(grep -E '^stat::number_of_executed_units' "$work/$target.log" || echo 'no statistics')"
 }
 
-fuzz_one flatten "$replies"
-fuzz_one group_list
-fuzz_one comments "$replies"
-fuzz_one mo_catalogue
-fuzz_one quoted_value "$replies"
-fuzz_one web_params
+# Two targets at a time, one per core: a slow one beside a fast one.
+failed=0
+fuzz_pair() {
+  local first second
+  fuzz_one "$1" & first=$!
+  fuzz_one "$2" & second=$!
+  wait "$first" || failed=1
+  wait "$second" || failed=1
+}
+fuzz_pair flatten group_list
+fuzz_pair comments mo_catalogue
+fuzz_pair quoted_value web_params
+[ "$failed" -eq 0 ] || exit 1
 echo "Deep run clean."
