@@ -41,8 +41,11 @@ void ProcessEventsFor(int milliseconds)
     }
 }
 
-void WriteGroupInfo(const std::string& folder)
+// GroupInfo.txt with the bench's groups and User.dat with the user and token, as a user's data
+// folder holds them after earlier runs.
+void WriteDataFiles(const std::string& folder, const std::string& token)
 {
+    std::ofstream(folder + "User.dat", std::ios::binary) << "UserID=" << BenchUser << "\r\nToken=" << token << "\r\n";
     auto table = std::make_unique<groups::TGroupTable>();
     FillBenchGroups(*table);
     std::ofstream out(folder + "GroupInfo.txt", std::ios::binary);
@@ -57,8 +60,9 @@ void WriteGroupInfo(const std::string& folder)
 long RunChild(const std::string& self, const std::string& mode, const std::string& url, const std::string& token,
               const std::string& stubFolder)
 {
-    // Only our own program, folder and service address go into the command.
-    const std::string command = "PATH='" + stubFolder + "':\"$PATH\" QT_QPA_PLATFORM=offscreen '" + self +
+    // Only our own program, folder, service address and token go into the command.
+    const std::string command = "PATH='" + stubFolder + "':\"$PATH\" XDG_RUNTIME_DIR='" + stubFolder +
+                                "' QT_QPA_PLATFORM=offscreen '" + self +
                                 "' --memory-child " + mode + " " + url + " " + token;
     FILE* child = ::popen(command.c_str(), "r");
     if (!child)
@@ -78,22 +82,20 @@ int MemoryChild(const std::string& mode, const std::string& serviceUrl, const st
     char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
     TDataFolder folder;
-    WriteGroupInfo(folder.Path());
+    WriteDataFiles(folder.Path(), token);
     const rtl::TSettings settings = BenchSettings(serviceUrl);
     app::TForm1 form(settings, folder.Path());
     form.MessageDisplay = [](const std::string& text) { std::fprintf(stderr, "message: %s\n", text.c_str()); };
     form.show();
     // Past the update check and the start-up step that loads GroupInfo.txt.
     ProcessEventsFor(1500);
-    if (form.Groups.GroupCount == 0)
+    if (form.Groups.GroupCount == 0 || form.AuthToken != token)
         return 1;
 
     if (mode == "run") {
         rtl::SetSleepFunction([](unsigned) {});
-        form.SetEdit1Text(BenchUser);
         form.SetStartFromValue(1);
         form.SetNPhotoValue(Photos);
-        form.AuthToken = token;
         scan::TScanRun run(form, form.Groups, settings, form.DataFolder, form.AuthToken, [] {});
         run.BTStartClick();
         if (run.CommentTotal() == 0 || !std::filesystem::exists(folder.Path() + "html/results.html"))
@@ -111,8 +113,9 @@ std::vector<TRatio> MeasureMemory(const std::string& self)
     std::ofstream(opener) << "#!/bin/sh\nexit 0\n";
     std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
 
-    const long idle = RunChild(self, "idle", service.BaseUrl(), "none", stubs.Path());
-    const long running = RunChild(self, "run", service.BaseUrl(), service.IssueToken(), stubs.Path());
+    const std::string token = service.IssueToken();
+    const long idle = RunChild(self, "idle", service.BaseUrl(), token, stubs.Path());
+    const long running = RunChild(self, "run", service.BaseUrl(), token, stubs.Path());
     if (idle == 0 || running == 0)
         return {{"memory", 0, "<= 1.3", "a child process failed", false}};
     const double ratio = static_cast<double>(running) / static_cast<double>(idle);
