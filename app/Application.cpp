@@ -29,14 +29,29 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const rtl::Exception& error) {
-        ShowException(error.Message);
-    } catch (const std::exception& error) {
-        ShowException(error.what());
     } catch (...) {
-        ShowException(rtl::_("An unknown error occurred"));
+        ShowCurrentException();
     }
     return false;
+}
+
+void TApplication::ShowCurrentException()
+{
+    std::string message;
+    try {
+        throw;
+    } catch (const rtl::Exception& error) {
+        message = error.Message;
+    } catch (const std::exception& error) {
+        message = error.what();
+    } catch (...) {
+        message = rtl::_("An unknown error occurred");
+    }
+    const std::string text = ErrorBoxText(message);
+    if (auto* application = qobject_cast<TApplication*>(QCoreApplication::instance()))
+        application->ErrorDisplay(text);
+    else
+        ShowErrorBox(text);
 }
 
 std::string TApplication::ErrorBoxText(std::string message)
@@ -44,11 +59,6 @@ std::string TApplication::ErrorBoxText(std::string message)
     if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.'))
         message += '.';
     return message;
-}
-
-void TApplication::ShowException(const std::string& message)
-{
-    ErrorDisplay(ErrorBoxText(message));
 }
 
 } // namespace app

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "app/Application.h"
 #include "app/InputCleanup.h"
 #include "app/IntSpinEdit.h"
 #include "app/QtText.h"
@@ -215,11 +216,14 @@ void TForm1::ConnectHandlers()
 {
     connect(Autostart, &QTimer::timeout, this, &TForm1::AutostartTimer);
     connect(AutoUpdate, &QTimer::timeout, this, &TForm1::AutoUpdateTimer);
-    connect(RadioButton1, &QRadioButton::clicked, this, &TForm1::RadioButton1Click);
-    connect(RadioButton2, &QRadioButton::clicked, this, &TForm1::RadioButton2Click);
-    connect(BTStart, &QPushButton::clicked, this, &TForm1::BTStartClick);
-    connect(BTStop, &QPushButton::clicked, this, &TForm1::BTStopClick);
-    connect(BTExport, &QPushButton::clicked, this, &TForm1::BTExportClick);
+    const auto guarded = [this](void (TForm1::*handler)()) {
+        return [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); };
+    };
+    connect(RadioButton1, &QRadioButton::clicked, this, guarded(&TForm1::RadioButton1Click));
+    connect(RadioButton2, &QRadioButton::clicked, this, guarded(&TForm1::RadioButton2Click));
+    connect(BTStart, &QPushButton::clicked, this, guarded(&TForm1::BTStartClick));
+    connect(BTStop, &QPushButton::clicked, this, guarded(&TForm1::BTStopClick));
+    connect(BTExport, &QPushButton::clicked, this, guarded(&TForm1::BTExportClick));
     Edit1->installEventFilter(this);
     Edit2->installEventFilter(this);
     Label10->installEventFilter(this);
@@ -232,17 +236,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         // another window (to copy an address, say) must not clean up a half-typed text.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            if (watched == Edit1)
-                Edit1Exit();
-            else
-                Edit2Exit();
+            RunHandler([this, watched] { watched == Edit1 ? Edit1Exit() : Edit2Exit(); });
         }
     } else if (event->type() == QEvent::KeyPress && watched == Edit2) {
         if (Edit2KeyDown(*static_cast<QKeyEvent*>(event)))
             return true;
     } else if (event->type() == QEvent::MouseButtonRelease && watched == Label10) {
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            Label10Click();
+            RunHandler([this] { Label10Click(); });
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,6 +1,4 @@
 #include <QCoreApplication>
-#include <QPushButton>
-#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -47,25 +45,6 @@ TEST_F(ErrorHandlerTest, ErrorsOfHandlersAreShownAndTheProgramGoesOn)
 
     EXPECT_EQ(Shown, (std::vector<std::string>{"Cannot write file \"x\". No space left on device.", "Bad reply.", "An unknown error occurred."}));
     EXPECT_TRUE(ranAfterwards);
-}
-
-TEST_F(ErrorHandlerTest, ButtonStaysUsableAfterItsHandlerRaised)
-{
-    QPushButton button(QStringLiteral("Export"));
-    int clicks = 0;
-    QObject::connect(&button, &QPushButton::clicked, [&] {
-        if (++clicks == 1)
-            throw rtl::EInOutError("Cannot open file \"header.html\"");
-    });
-    button.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
-
-    QTest::mouseClick(&button, Qt::LeftButton);
-    QTest::mouseClick(&button, Qt::LeftButton);
-
-    EXPECT_EQ(Shown, std::vector<std::string>{"Cannot open file \"header.html\""});
-    EXPECT_EQ(clicks, 2);
-    EXPECT_FALSE(button.isDown());
 }
 
 TEST(ErrorBoxText, AddsAFullStopAfterCharactersThatSortAfterIt)

@@ -11,6 +11,7 @@
 
 #include "QtPrinting.h"
 #include "TempFolder.h"
+#include "app/Application.h"
 #include "app/Unit1.h"
 #include "rtl/Sleep.h"
 #include "tools/StandInAlbum.h"
@@ -119,6 +120,28 @@ TEST_F(ScanWiringTest, StartScansTheAlbumAndExportRebuildsTheReport)
     QTest::mouseClick(Form->BTExport, Qt::LeftButton);
     EXPECT_EQ(Form->StatusBar1->currentMessage(), QStringLiteral("Export terminated"));
     EXPECT_EQ(Bin.Read("opened"), report + "\n" + report + "\n");
+}
+
+TEST_F(ScanWiringTest, ErrorOfTheRunIsShownAndStartComesBack)
+{
+    auto* application = qobject_cast<app::TApplication*>(QCoreApplication::instance());
+    const auto previous = application->ErrorDisplay;
+    std::vector<std::string> errors;
+    application->ErrorDisplay = [&](const std::string& text) { errors.push_back(text); };
+    Form->AuthToken = "721-never-issued";  // the token check fails, which the run does not catch
+
+    QTest::mouseClick(Form->BTStart, Qt::LeftButton);
+    QTest::mouseClick(Form->BTStart, Qt::LeftButton);  // and the button still works
+    application->ErrorDisplay = previous;
+
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], errors[1]);
+    EXPECT_NE(errors[0].find("98 - Invalid auth token"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0].find(Form->AuthToken), std::string::npos) << errors[0];
+    EXPECT_TRUE(Form->BTStart->isEnabled());
+    EXPECT_FALSE(Form->BTStop->isEnabled());
+    EXPECT_FALSE(Form->BTExport->isEnabled());
+    EXPECT_EQ(CommentCalls(), 0);
 }
 
 TEST_F(ScanWiringTest, ClosingTheWindowStopsTheRun)
