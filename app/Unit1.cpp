@@ -205,10 +205,10 @@ void TForm1::CreateControls()
 
 void TForm1::SetTabOrder()
 {
-    const QWidget* order[] = {NPhotoEdit, StartFromEdit, Edit1, Edit2, RadioButton2, RadioButton1, BTStart,
+    QWidget* const order[] = {NPhotoEdit, StartFromEdit, Edit1, Edit2, RadioButton2, RadioButton1, BTStart,
                               BTStop, CBL1, CBL2, CBL3, CBL4, BTExport, CBSimil};
     for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
+        setTabOrder(order[i - 1], order[i]);
     NPhotoEdit->setFocus();
 }
 
@@ -235,9 +235,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         // Only a move to another control of this window is leaving the field; switching to
         // another window (to copy an address, say) must not clean up a half-typed text.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             RunHandler([this, watched] { watched == Edit1 ? Edit1Exit() : Edit2Exit(); });
-        }
     } else if (event->type() == QEvent::KeyPress && watched == Edit2) {
         if (Edit2KeyDown(*static_cast<QKeyEvent*>(event)))
             return true;
