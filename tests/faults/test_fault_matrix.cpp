@@ -1,0 +1,607 @@
+// Every call a run makes, against every way the service can fail it: what the user is left with.
+//
+// The album has 101 photos, so the listing takes two pages (photos 1-100, then 101). The run
+// scans the two newest: photo 101 has two awards of the group (green), photo 100 one (yellow).
+// A fault stays on every attempt of the call it is put on, except the stall, which holds up the
+// first attempt only. "Refused" is an outage: from that call on nothing listens on the port.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "flickr/PauseGenerator.h"
+#include "flickr/rfNetHlp.h"
+#include "groups/GroupData.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Settings.h"
+#include "rtl/Sleep.h"
+#include "scan/ScanRun.h"
+#include "support/RecordingWindow.h"
+#include "tools/StandInAlbum.h"
+#include "tools/StandInAuth.h"
+#include "FaultSupport.h"
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+const char* const ApiKey = "0123456789abcdef0123456789abcdef";
+const char* const SharedSecret = "fedcba9876543210";
+const char* const UserId = "12345678@N00";
+const char* const Contacting = "Contacting the server...";
+const char* const NoPhoto = "ERROR: NO PHOTO!";
+const char* const SecondDialogueMessage = "Press OK only after you have authorized the application!";
+
+const std::string Green101 = "Photo 101 L P green";
+const std::string Yellow100 = "Photo 100 L P yellow";
+
+enum class Fault { Refused, CloseBefore, CloseMiddle, Status500, Redirect302, Stall, Truncated, NonXml, Empty };
+
+const char* FaultName(Fault fault)
+{
+    switch (fault) {
+    case Fault::Refused: return "Refused";
+    case Fault::CloseBefore: return "ClosedBeforeReply";
+    case Fault::CloseMiddle: return "ClosedMidReply";
+    case Fault::Status500: return "Status500";
+    case Fault::Redirect302: return "Redirect302";
+    case Fault::Stall: return "Stall";
+    case Fault::Truncated: return "TruncatedXml";
+    case Fault::NonXml: return "NonXml";
+    case Fault::Empty: return "EmptyBody";
+    }
+    return "?";
+}
+
+// What the user is left with after the run; by default a run that went well.
+struct Outcome {
+    int Attempts = 1;             // requests the stand-in received for the faulted call
+    int RetryWaits = 0;           // 2000 ms waits between attempts, all calls of the run
+    std::string Status = "Done";  // the status text the run leaves
+    std::string Error;            // class of the error that ends the run and reaches the error box
+    std::optional<Rows> Report = Rows{Green101, Yellow100};  // nullopt: no results.html written
+    bool Export = true;
+    std::string Listing = "signed";  // how the first listing page was asked: signed, unsigned, "" not at all
+    std::vector<std::string> Scanned = {"101", "100"};  // photos whose comments were asked, in order
+    size_t Messages = 0;          // message boxes of the authorisation dialogue
+    bool Saved = true;            // User.dat rewritten
+
+    Outcome& Tried(int attempts, int retryWaits)
+    {
+        Attempts = attempts;
+        RetryWaits = retryWaits;
+        return *this;
+    }
+    Outcome& WithRows(Rows rows)
+    {
+        Report = std::move(rows);
+        return *this;
+    }
+    Outcome& Scanning(std::vector<std::string> photos)
+    {
+        Scanned = std::move(photos);
+        return *this;
+    }
+    // The listing came back empty.
+    Outcome& NoPhotoFound()
+    {
+        Status = NoPhoto;
+        Report.reset();
+        Export = false;
+        Scanned.clear();
+        return *this;
+    }
+    Outcome& NotListed()
+    {
+        Listing.clear();
+        return *this;
+    }
+    // A first run without a token: the dialogue shows its two messages.
+    Outcome& AfterDialogue()
+    {
+        Messages = 2;
+        return *this;
+    }
+    // The dialogue ended without a token: nothing to sign with, nothing to save.
+    Outcome& WithoutToken()
+    {
+        Listing = "unsigned";
+        Saved = false;
+        return *this;
+    }
+};
+
+Outcome Done()
+{
+    return {};
+}
+
+// An error ends the run before its listing, with nothing saved and Export as it was.
+Outcome RunEndsWith(const std::string& error, int attempts = 1)
+{
+    Outcome outcome = Done().Tried(attempts, 0).NoPhotoFound().NotListed();
+    outcome.Status = Contacting;
+    outcome.Error = error;
+    outcome.Saved = false;
+    return outcome;
+}
+
+enum class Site { CheckToken, ListingPage1, ListingPage2, Comments, GetInfo, GetSizes, GetFrob, GetToken };
+
+struct SiteCase {
+    Site Where;
+    const char* Name;
+    Outcome Failing;    // closed before or in the middle of the reply, status 500, redirect 302
+    Outcome Outage;     // refused from this call on
+    Outcome Stalled;    // the first attempt stalls
+    Outcome Truncated;  // 200 with the first half of the normal reply
+    Outcome NonXml;     // 200 with a recorded reply that is not XML
+    Outcome Empty;      // 200 with an empty body
+};
+
+const SiteCase Sites[] = {
+    // A saved token is checked first; an error there ends the run before User.dat is written.
+    {Site::CheckToken, "CheckToken",
+     RunEndsWith("EHttpError"), RunEndsWith("EHttpError", 0), RunEndsWith("EHttpError"),
+     Done(),  // the half still holds stat="ok" and the whole token
+     RunEndsWith("EFlickrBadResponse"), RunEndsWith("EFlickrBadResponse")},
+    // Six failures of page 1 give an empty listing: no photo, no report.
+    {Site::ListingPage1, "ListingPage1",
+     Done().Tried(6, 6).NoPhotoFound(),
+     Done().Tried(0, 6).NoPhotoFound().NotListed(),
+     Done().Tried(2, 1),
+     // Photos 1-50 (the cut line still names photo 50 whole), then page 2: the photos before
+     // the cut are the next newest.
+     Done().WithRows({Green101}).Scanning({"101", "50"}),
+     Done().NoPhotoFound(),
+     Done().NoPhotoFound()},
+    // Page 2's photo goes missing: the two newest are then photos 100 and 99.
+    {Site::ListingPage2, "ListingPage2",
+     Done().Tried(6, 6).WithRows({Yellow100}).Scanning({"100", "99"}),
+     // Both comment queries then fail six times too.
+     Done().Tried(0, 18).WithRows({}).Scanning({}),
+     Done().Tried(2, 1),
+     Done(),  // the cut line still names photo 101 whole
+     Done().WithRows({Yellow100}).Scanning({"100", "99"}),
+     Done().WithRows({Yellow100}).Scanning({"100", "99"})},
+    // Photo 101's entry stays without id and counts: no row.
+    {Site::Comments, "Comments",
+     Done().Tried(6, 6).WithRows({Yellow100}),
+     Done().Tried(0, 12).WithRows({}).Scanning({}),
+     Done().Tried(2, 1),
+     // The half holds the photo id but no whole comment: no award, so no row.
+     Done().WithRows({Yellow100}),
+     Done().WithRows({Yellow100}),
+     Done().WithRows({Yellow100})},
+    // The row is written without title and link.
+    {Site::GetInfo, "GetInfo",
+     Done().Tried(6, 6).WithRows({"- - P green", Yellow100}),
+     Done().Tried(0, 24).WithRows({"- - - green", "- - - yellow"}),
+     Done().Tried(2, 1),
+     Done().WithRows({"- - P green", Yellow100}),  // cut before the title
+     Done().WithRows({"- - P green", Yellow100}),
+     Done().WithRows({"- - P green", Yellow100})},
+    // The row is written without picture.
+    {Site::GetSizes, "GetSizes",
+     Done().Tried(6, 6).WithRows({"Photo 101 L - green", Yellow100}),
+     Done().Tried(0, 18).WithRows({"Photo 101 L - green", "- - - yellow"}),
+     Done().Tried(2, 1),
+     Done(),  // cut after the Thumbnail label: the first size's source stands before it
+     Done().WithRows({"Photo 101 L - green", Yellow100}),
+     Done().WithRows({"Photo 101 L - green", Yellow100})},
+    // Without a token the dialogue starts with the frob request, which is not guarded.
+    {Site::GetFrob, "GetFrob",
+     RunEndsWith("EHttpError"), RunEndsWith("EHttpError", 0), RunEndsWith("EHttpError"),
+     // stat="ok" but no frob: the dialogue goes on, the token request fails quietly.
+     Done().AfterDialogue().WithoutToken(),
+     RunEndsWith("EFlickrBadResponse"), RunEndsWith("EFlickrBadResponse")},
+    // Every error of the token request is swallowed: the run goes on unsigned.
+    {Site::GetToken, "GetToken",
+     Done().AfterDialogue().WithoutToken(),
+     Done().AfterDialogue().WithoutToken().Tried(0, 6).NoPhotoFound().NotListed(),
+     Done().AfterDialogue().WithoutToken(),
+     Done().AfterDialogue(),  // the half holds the whole token
+     Done().AfterDialogue().WithoutToken(),
+     Done().AfterDialogue().WithoutToken()},
+};
+
+const Outcome& Expected(const SiteCase& site, Fault fault)
+{
+    switch (fault) {
+    case Fault::Refused: return site.Outage;
+    case Fault::Stall: return site.Stalled;
+    case Fault::Truncated: return site.Truncated;
+    case Fault::NonXml: return site.NonXml;
+    case Fault::Empty: return site.Empty;
+    default: return site.Failing;
+    }
+}
+
+void PrintTo(const SiteCase& site, std::ostream* out)
+{
+    *out << site.Name;
+}
+
+void PrintTo(Fault fault, std::ostream* out)
+{
+    *out << FaultName(fault);
+}
+
+// A recording window that also tells when a status text is set.
+class HookedWindow : public RecordingWindow {
+public:
+    std::function<void()> OnStatus;
+
+    void SetStatusText(const std::string& text) override
+    {
+        RecordingWindow::SetStatusText(text);
+        if (OnStatus)
+            OnStatus();
+    }
+};
+
+// The token reply of the service for token; the user's full name is long enough that the first
+// half of the reply still holds the whole token.
+std::string TokenReply(const std::string& token)
+{
+    return standin::OkReply("<auth>\n\t<token>" + token + "</token>\n\t<perms>read</perms>\n"
+                            "\t<user nsid=\"12345678@N00\" username=\"standin\" fullname=\"Stand-in User of the fault matrix\" />\n"
+                            "</auth>\n");
+}
+
+class FaultMatrix : public testing::TestWithParam<std::tuple<SiteCase, Fault>> {
+protected:
+    FaultMatrix()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillmark-faults-XXXXXX").string();
+        Folder = ::mkdtemp(pattern.data());
+        DataFolder = Folder.string() + "/";
+        std::filesystem::create_directory(Folder / "html");
+        std::ofstream(Folder / "html" / "header.html") << "<html>\n<table>\n  <tbody>\n";
+        std::ofstream(Folder / "html" / "footer.html") << "</html>\n";
+
+        flickr::ResetPauseGenerator();
+        PreviousSleep = rtl::SetSleepFunction([this](unsigned ms) { Sleeps.push_back(ms); });
+
+        Album->SetComments(101, {"GoldAward", "GoldAward"});
+        Album->SetComments(100, {"GoldAward"});
+        standin::InstallAuth(*Service, Auth);
+        standin::InstallAlbum(*Service, Album, Auth);
+
+        Settings.ApiKey = ApiKey;
+        Settings.SharedSecret = SharedSecret;
+        Settings.ServiceBaseUrl = Service.BaseUrl();
+        Window.Edit1 = UserId;
+        Window.StartFrom = 1;
+        Window.NPhoto = 2;
+        Window.StartEnabled = true;
+
+        auto& gold = Groups[1];
+        gold.Name = "Gold";
+        gold.Def1 = "GoldAward";
+        gold.Required = 2;
+        gold.SecondChance = 1;
+        gold.LastChance = 0xFFFF;
+        Groups.GroupCount = 1;
+    }
+
+    ~FaultMatrix() override
+    {
+        rtl::SetSleepFunction(std::move(PreviousSleep));
+        std::error_code ignored;
+        std::filesystem::remove_all(Folder, ignored);
+    }
+
+    static std::string Method(Site site)
+    {
+        switch (site) {
+        case Site::CheckToken: return "flickr.auth.checkToken";
+        case Site::ListingPage1:
+        case Site::ListingPage2: return "flickr.photos.search";
+        case Site::Comments: return "flickr.photos.comments.getList";
+        case Site::GetInfo: return "flickr.photos.getInfo";
+        case Site::GetSizes: return "flickr.photos.getSizes";
+        case Site::GetFrob: return "flickr.auth.getFrob";
+        case Site::GetToken: return "flickr.auth.getToken";
+        }
+        return {};
+    }
+
+    std::string Id101() const { return Album->Photo(101).Id; }
+
+    // The requests of the faulted call: its method, and for the listing its page, for the
+    // photo queries photo 101.
+    bool OfTheCall(Site site, const standin::StandInRequest& request) const
+    {
+        if (request.Params.Value("method") != Method(site))
+            return false;
+        switch (site) {
+        case Site::ListingPage1: return !request.Params.Has("page");
+        case Site::ListingPage2: return request.Params.Value("page") == "2";
+        case Site::Comments:
+        case Site::GetInfo:
+        case Site::GetSizes: return request.Params.Value("photo_id") == Id101();
+        default: return true;
+        }
+    }
+
+    // The normal reply of the faulted call, before the fault cuts it.
+    std::string NormalReply(Site site) const
+    {
+        switch (site) {
+        case Site::CheckToken: return TokenReply(AuthToken);
+        case Site::ListingPage1: return Album->SearchReply(UserId, 100, 1, "date-posted-asc");
+        case Site::ListingPage2: return Album->SearchReply(UserId, 100, 2, "date-posted-asc");
+        case Site::Comments: return Album->CommentsReply(Id101());
+        case Site::GetInfo: return Album->InfoReply(Id101());
+        case Site::GetSizes: return Album->SizesReply(Id101());
+        case Site::GetFrob: return standin::OkReply("<frob>72157600000100001-5a1b2c3d4e5f6a7b-1</frob>\n");
+        case Site::GetToken: return TokenReply(Auth->IssueToken());
+        }
+        return {};
+    }
+
+    // Answers the faulted call, and only it, with a 200 carrying body.
+    void AnswerWith(Site site, const std::string& body)
+    {
+        const std::string method = Method(site);
+        switch (site) {
+        case Site::ListingPage1:
+            // Page 1 carries no page parameter to tell it by.
+            Service->HandleMethod(method, [this, body](const standin::StandInRequest& request) {
+                if (!request.Params.Has("page"))
+                    return body;
+                return Album->SearchReply(UserId, 100, std::stoi(request.Params.Value("page")), "date-posted-asc");
+            });
+            break;
+        case Site::ListingPage2: Service->ScriptReply(method, "page", "2", body); break;
+        case Site::Comments:
+        case Site::GetInfo:
+        case Site::GetSizes: Service->ScriptReply(method, "photo_id", Id101(), body); break;
+        default: Service->ScriptReply(method, body); break;
+        }
+    }
+
+    // The first call of the site's method that is the faulted one.
+    static int FirstCall(Site site) { return site == Site::ListingPage2 ? 2 : 1; }
+
+    // From this point of the run on, nothing listens: the next request is the faulted call.
+    bool OutageDue(Site site)
+    {
+        const auto asked = [this](const std::string& method) {
+            const auto requests = Service.Requests();
+            return std::any_of(requests.begin(), requests.end(),
+                               [&](const auto& r) { return r.Params.Value("method") == method; });
+        };
+        switch (site) {
+        case Site::CheckToken:
+        case Site::GetFrob: return true;
+        case Site::ListingPage1: return Saved > 0;
+        case Site::ListingPage2: return Window.Status == "Processing photos list page 1 / 2";
+        case Site::Comments: return Window.Status == "Processing photo 1 (1 / 2)";
+        case Site::GetInfo: return Window.Status == "Preparing results page (1 / 2)";
+        case Site::GetSizes: return asked("flickr.photos.getInfo");
+        case Site::GetToken: return Window.Messages.size() == 2;
+        }
+        return false;
+    }
+
+    void Arrange(Site site, Fault fault)
+    {
+        if (site == Site::GetFrob || site == Site::GetToken)
+            AuthToken.clear();
+        else
+            AuthToken = Auth->IssueToken();
+
+        const std::string method = Method(site);
+        const int first = FirstCall(site);
+        const auto everyAttempt = [&](const standin::StandInFault& what) {
+            for (int attempt = 0; attempt < 6; ++attempt)
+                Service->InjectFault(method, first + attempt, what);
+        };
+        switch (fault) {
+        case Fault::Refused: {
+            const auto check = [this, site] {
+                if (Service.Up() && OutageDue(site))
+                    Service.GoDown();
+            };
+            Window.OnStatus = check;
+            Window.OnProcessMessages = check;
+            OnSaved = check;
+            OnDialogue = check;
+            break;
+        }
+        case Fault::CloseBefore: everyAttempt(standin::StandInFault::CloseBefore()); break;
+        case Fault::CloseMiddle: everyAttempt(standin::StandInFault::CloseMiddle()); break;
+        case Fault::Status500: everyAttempt(standin::StandInFault::HttpStatus(500)); break;
+        case Fault::Redirect302:
+            everyAttempt(standin::StandInFault::RedirectTo(Service.BaseUrl() + "services/rest/"));
+            break;
+        case Fault::Stall:
+            Service->InjectFault(method, first, standin::StandInFault::Delay(faults::TShortTimeouts::StallMs));
+            break;
+        case Fault::Truncated: {
+            const std::string half = faults::FirstHalf(NormalReply(site));
+            TruncatedAsAssumed(site, half);
+            AnswerWith(site, half);
+            break;
+        }
+        case Fault::NonXml: AnswerWith(site, ReplyBody); break;
+        case Fault::Empty: AnswerWith(site, ""); break;
+        }
+
+        // The user grants access on the login page before confirming the second message.
+        Window.OnShowMessage = [this](const std::string& text) {
+            if (text == SecondDialogueMessage) {
+                try {
+                    flickr::HttpGet(Window.Opened.back() + "&confirm=1", "test");
+                } catch (const rtl::Exception&) {
+                    // A frob the service never gave cannot be granted.
+                }
+            }
+            if (OnDialogue)
+                OnDialogue();
+        };
+    }
+
+    // The expectations of the truncated replies rest on where their half ends.
+    void TruncatedAsAssumed(Site site, const std::string& half)
+    {
+        switch (site) {
+        case Site::CheckToken:
+        case Site::GetToken:
+            ASSERT_NE(half.find("</token>"), std::string::npos) << half;
+            break;
+        case Site::ListingPage1:
+            ASSERT_NE(half.find("total=\"101\""), std::string::npos);
+            ASSERT_NE(half.find("title=\"Photo 50\""), std::string::npos);
+            ASSERT_EQ(half.find("title=\"Photo 51\""), std::string::npos);
+            break;
+        case Site::ListingPage2:
+            ASSERT_NE(half.find("<photo id=\"" + Id101() + "\""), std::string::npos) << half;
+            break;
+        case Site::Comments:
+            ASSERT_NE(half.find("photo_id=\"" + Id101() + "\""), std::string::npos) << half;
+            ASSERT_EQ(half.find("</comment"), std::string::npos) << half;
+            break;
+        case Site::GetInfo:
+            ASSERT_EQ(half.find("<title>"), std::string::npos) << half;
+            break;
+        case Site::GetSizes:
+            ASSERT_NE(half.find("\"Thumbnail\""), std::string::npos) << half;
+            break;
+        case Site::GetFrob:
+            ASSERT_NE(half.find("stat=\"ok\""), std::string::npos) << half;
+            ASSERT_EQ(half.find("<frob>"), std::string::npos) << half;
+            break;
+        }
+    }
+
+    // The photo numbers whose comments were asked for, each once, in order; "" for an empty id.
+    std::vector<std::string> ScannedPhotos() const
+    {
+        std::vector<std::string> scanned;
+        for (const auto& request : Service.Requests()) {
+            if (request.Params.Value("method") != "flickr.photos.comments.getList")
+                continue;
+            const std::string id = request.Params.Value("photo_id");
+            std::string number = id.empty() ? "" : "?";
+            for (int n = 1; n <= Album->PhotoCount(); ++n) {
+                if (Album->Photo(n).Id == id)
+                    number = std::to_string(n);
+            }
+            if (std::find(scanned.begin(), scanned.end(), number) == scanned.end())
+                scanned.push_back(number);
+        }
+        return scanned;
+    }
+
+    std::string Listing() const
+    {
+        for (const auto& request : Service.Requests()) {
+            if (request.Params.Value("method") == "flickr.photos.search")
+                return request.Params.Has("auth_token") ? "signed" : "unsigned";
+        }
+        return "";
+    }
+
+    faults::TShortTimeouts Timeouts;
+    std::filesystem::path Folder;
+    std::string DataFolder;
+    std::vector<unsigned> Sleeps;
+    rtl::SleepFunction PreviousSleep;
+    faults::TOutageService Service;
+    std::shared_ptr<standin::StandInAuth> Auth = std::make_shared<standin::StandInAuth>(ApiKey, SharedSecret);
+    std::shared_ptr<standin::StandInAlbum> Album = std::make_shared<standin::StandInAlbum>(UserId, 101);
+    std::string ReplyBody;  // the body of a 200 fault that is not a cut reply
+
+    HookedWindow Window;
+    rtl::TSettings Settings;
+    groups::TGroupTable Groups;
+    std::string AuthToken;
+    int Saved = 0;
+    std::function<void()> OnSaved;
+    std::function<void()> OnDialogue;
+    scan::TScanRun Run{Window, Groups, Settings, DataFolder, AuthToken, [this] {
+                           ++Saved;
+                           if (OnSaved)
+                               OnSaved();
+                       }};
+};
+
+TEST_P(FaultMatrix, LeavesTheOutcomeTheFailureHandlingGives)
+{
+    const auto& [site, fault] = GetParam();
+    const Outcome& expected = Expected(site, fault);
+    if (fault == Fault::NonXml) {
+        const auto recorded = faults::RecordedNonXmlReply();
+        if (!recorded)
+            GTEST_SKIP() << "The recorded replies are not at " << QUILLMARK_FIXTURES;
+        ReplyBody = *recorded;
+    }
+    Arrange(site.Where, fault);
+    if (HasFatalFailure())
+        return;
+
+    std::string errorClass, errorMessage;
+    try {
+        Run.BTStartClick();
+    } catch (const rtl::Exception& error) {
+        errorClass = error.ClassName();
+        errorMessage = error.Message;
+    }
+
+    const auto requests = Service.Requests();
+    EXPECT_EQ(std::count_if(requests.begin(), requests.end(), [&](const auto& r) { return OfTheCall(site.Where, r); }),
+              expected.Attempts);
+    EXPECT_EQ(std::count(Sleeps.begin(), Sleeps.end(), 2000u), expected.RetryWaits);
+    EXPECT_EQ(Window.Status, expected.Status);
+    EXPECT_EQ(errorClass, expected.Error) << errorMessage;
+    EXPECT_EQ(Listing(), expected.Listing);
+    EXPECT_EQ(ScannedPhotos(), expected.Scanned);
+    EXPECT_EQ(Window.Messages.size(), expected.Messages);
+    EXPECT_EQ(Saved > 0, expected.Saved);
+
+    const auto page = Folder / "html" / "results.html";
+    ASSERT_EQ(std::filesystem::exists(page), expected.Report.has_value());
+    if (expected.Report) {
+        EXPECT_EQ(faults::ReportRows(faults::ReadWholeFile(page)), *expected.Report);
+        EXPECT_EQ(Window.Opened.back(), "file://" + page.string());
+    }
+
+    // Whatever happened, the window is idle again.
+    EXPECT_TRUE(Window.StartEnabled);
+    EXPECT_FALSE(Window.StopEnabled);
+    EXPECT_EQ(Window.ExportEnabled, expected.Export);
+
+    // The error box shows where the request went, never what it carried.
+    for (const char* secret : {"api_key", "auth_token", "api_sig", "method=", "services/rest/?"}) {
+        EXPECT_EQ(errorMessage.find(secret), std::string::npos) << errorMessage;
+    }
+    if (errorClass == "EHttpError") {
+        EXPECT_NE(errorMessage.find("127.0.0.1:"), std::string::npos) << errorMessage;
+    }
+    if (errorClass == "EFlickrBadResponse") {
+        EXPECT_EQ(errorMessage, "Unrecognised REST response status\r\n" + ReplyBody);
+    }
+}
+
+std::string CaseName(const testing::TestParamInfo<std::tuple<SiteCase, Fault>>& info)
+{
+    return std::string(std::get<0>(info.param).Name) + "_" + FaultName(std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCallSite, FaultMatrix,
+                         testing::Combine(testing::ValuesIn(Sites),
+                                          testing::Values(Fault::Refused, Fault::CloseBefore, Fault::CloseMiddle,
+                                                          Fault::Status500, Fault::Redirect302, Fault::Stall,
+                                                          Fault::Truncated, Fault::NonXml, Fault::Empty)),
+                         CaseName);
+
+} // namespace

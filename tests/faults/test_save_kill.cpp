@@ -1,0 +1,162 @@
+// A program killed while it saves leaves User.dat and results.html as they were before the save
+// or as the save meant them, whole, and never lets the token out of its owner's reach.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "app/UserSettings.h"
+#include "rtl/StringList.h"
+#include "scan/ReportFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadWholeFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+unsigned Mode(const fs::path& path)
+{
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+// One version of both files: large, so that a kill often lands in the middle of a write.
+struct Version {
+    app::TUserSettings User;
+    rtl::TStringList Report;
+    std::string UserBytes;
+    std::string ReportBytes;
+
+    explicit Version(char mark)
+        : User{std::string(8, mark) + "@N00", std::string(size_t{4} << 20, mark)}
+    {
+        const std::string line = "    <tr><td>" + std::string(100, mark) + "</td></tr>";
+        for (int i = 0; i < 40000; ++i)
+            Report.Add(line);
+        UserBytes = "UserID=" + User.UserID + "\r\nToken=" + User.Token + "\r\n";
+        ReportBytes = Report.Text();
+    }
+};
+
+// The child: saves both files over and over, alternating the versions, and writes one byte to
+// progress after each pair. It only ends by the signal.
+[[noreturn]] void SaveForever(const fs::path& userDat, const fs::path& report, const Version* versions,
+                              int progress)
+{
+    try {
+        for (unsigned i = 1;; ++i) {
+            const Version& version = versions[i % 2];
+            app::WriteUserSettings(userDat, version.User);
+            scan::SaveLinesReplacing(version.Report, report);
+            if (::write(progress, "s", 1) != 1)
+                ::_exit(3);
+        }
+    } catch (...) {
+        ::_exit(2);
+    }
+}
+
+class SaveKill : public testing::Test {
+protected:
+    SaveKill()
+    {
+        std::string pattern = (fs::temp_directory_path() / "quillmark-kill-XXXXXX").string();
+        Folder = ::mkdtemp(pattern.data());
+    }
+    ~SaveKill() override
+    {
+        std::error_code ignored;
+        fs::remove_all(Folder, ignored);
+    }
+
+    fs::path Folder;
+};
+
+TEST_F(SaveKill, EachFileIsTheOldOrTheNewOneWhole)
+{
+    const fs::path userDat = Folder / "User.dat";
+    const fs::path report = Folder / "results.html";
+    const Version versions[2] = {Version('a'), Version('b')};
+    app::WriteUserSettings(userDat, versions[0].User);
+    scan::SaveLinesReplacing(versions[0].Report, report);
+
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+
+    for (int round = 0; round < 16 && std::chrono::steady_clock::now() < deadline; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int progress[2];
+        ASSERT_EQ(::pipe(progress), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(progress[0]);
+            SaveForever(userDat, report, versions, progress[1]);
+        }
+        ::close(progress[1]);
+
+        // Let the child finish 0 to 2 pairs of saves, then kill it a moment later, somewhere in
+        // the next one.
+        const int pairs = std::uniform_int_distribution<int>(0, 2)(random);
+        bool alive = true;
+        for (int done = 0; done < pairs && alive;) {
+            pollfd wait{progress[0], POLLIN, 0};
+            alive = ::poll(&wait, 1, 20000) == 1;
+            char byte;
+            alive = alive && ::read(progress[0], &byte, 1) == 1;
+            done += alive ? 1 : 0;
+        }
+        const auto moment = std::chrono::steady_clock::now() +
+                            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(random));
+        while (std::chrono::steady_clock::now() < moment) {
+        }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::close(progress[0]);
+        ASSERT_TRUE(alive) << "the child stopped saving";
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended by itself: " << status;
+
+        const std::string user = ReadWholeFile(userDat);
+        EXPECT_TRUE(user == versions[0].UserBytes || user == versions[1].UserBytes)
+            << "User.dat holds " << user.size() << " bytes";
+        EXPECT_EQ(Mode(userDat), 0600u);
+        const std::string page = ReadWholeFile(report);
+        EXPECT_TRUE(page == versions[0].ReportBytes || page == versions[1].ReportBytes)
+            << "results.html holds " << page.size() << " bytes";
+
+        // A save cut short leaves its temporary file behind; one of User.dat holds the token
+        // too, so it must be as private as User.dat itself.
+        for (const auto& entry : fs::directory_iterator(Folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("User.dat.")) {
+                EXPECT_EQ(Mode(entry.path()), 0600u) << name;
+            }
+            if (entry.path() != userDat && entry.path() != report)
+                fs::remove(entry.path());
+        }
+    }
+}
+
+} // namespace

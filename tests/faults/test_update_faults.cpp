@@ -1,0 +1,126 @@
+// The update check against every fault of the version endpoint, on the real window: a failed
+// request reaches the error box and leaves Start to the start-up; any reply enables Start.
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Unit1.h"
+#include "rtl/Exceptions.h"
+#include "FaultSupport.h"
+
+namespace {
+
+const std::string VersionPath = "/flickr/version.php";
+const std::string UpdatePage = "http://example.org/flickr";
+const std::string UpdateMessage = "Program updates available at " + UpdatePage;
+
+standin::StandInReply PlainText(const std::string& body)
+{
+    standin::StandInReply reply(body);
+    reply.ContentType = "text/plain";
+    return reply;
+}
+
+class UpdateCheckFaults : public testing::Test {
+protected:
+    UpdateCheckFaults()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillmark-update-XXXXXX").string();
+        Folder = ::mkdtemp(pattern.data());
+    }
+    ~UpdateCheckFaults() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(Folder, ignored);
+    }
+
+    struct Result {
+        std::string Error;
+        std::vector<std::string> Messages;
+        bool StartEnabled = false;
+    };
+
+    // The timer's handler on a fresh window whose version endpoint lives at baseUrl.
+    Result CheckAt(const std::string& baseUrl)
+    {
+        rtl::TSettings settings;
+        settings.UpdateCheckUrl = baseUrl + "flickr/version.php?software=Quillmark";
+        settings.UpdatePageUrl = UpdatePage;
+        app::TForm1 form(settings, Folder.string() + "/");
+        form.Autostart->stop();
+        form.AutoUpdate->stop();
+        Result result;
+        form.MessageDisplay = [&result](const std::string& text) { result.Messages.push_back(text); };
+        try {
+            form.AutoUpdateTimer();
+        } catch (const rtl::Exception& error) {
+            result.Error = error.ClassName();
+            EXPECT_EQ(error.Message.find("software="), std::string::npos) << error.Message;
+        }
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        result.StartEnabled = form.BTStart->isEnabled();
+        return result;
+    }
+
+    faults::TShortTimeouts Timeouts;
+    std::filesystem::path Folder;
+};
+
+TEST_F(UpdateCheckFaults, EveryFaultOfTheVersionEndpoint)
+{
+    const auto nonXml = faults::RecordedNonXmlReply();
+    if (!nonXml)
+        GTEST_SKIP() << "The recorded replies are not at " << QUILLMARK_FIXTURES;
+    const std::string xmlPage = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"fail\">\n"
+                                "\t<err code=\"201\" msg=\"Service currently unavailable\" />\n</rsp>\n";
+
+    enum Kind { Refused, Fault, Body };
+    const struct {
+        const char* Name;
+        Kind How;
+        standin::StandInFault What;
+        std::string Reply;
+        size_t Requests;
+        std::string Error;
+        bool Announced;
+    } cases[] = {
+        {"refused", Refused, {}, "", 0, "EHttpError", false},
+        {"closed before the reply", Fault, standin::StandInFault::CloseBefore(), "", 1, "EHttpError", false},
+        {"closed mid-reply", Fault, standin::StandInFault::CloseMiddle(), "", 1, "EHttpError", false},
+        {"status 500", Fault, standin::StandInFault::HttpStatus(500), "", 1, "EHttpError", false},
+        // Followed, to an address that names the program's own version.
+        {"redirect 302", Fault, standin::StandInFault::RedirectTo("/flickr/current.php"), "", 2, "", false},
+        {"stall", Fault, standin::StandInFault::Delay(faults::TShortTimeouts::StallMs), "", 1, "EHttpError", false},
+        // A reply that is not a version text differs from the own version.
+        {"truncated XML", Body, {}, faults::FirstHalf(xmlPage), 1, "", true},
+        {"not XML", Body, {}, *nonXml, 1, "", true},
+        {"empty body", Body, {}, "", 1, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        standin::StandInService service;
+        service.ServeGet(VersionPath, PlainText("1.4.6\r\n"));
+        service.ServeGet("/flickr/current.php", PlainText("1.4.6\r\n"));
+        if (c.How == Fault)
+            service.InjectFault(VersionPath, 1, c.What);
+        if (c.How == Body)
+            service.ServeGet(VersionPath, PlainText(c.Reply));
+
+        const Result result = CheckAt(c.How == Refused ? faults::RefusingBaseUrl() : service.BaseUrl());
+
+        EXPECT_EQ(service.Requests().size(), c.Requests);
+        EXPECT_EQ(result.Error, c.Error);
+        EXPECT_EQ(result.Messages, c.Announced ? std::vector<std::string>{UpdateMessage} : std::vector<std::string>{});
+        // Start is the check's to enable only when the check ended normally.
+        EXPECT_EQ(result.StartEnabled, c.Error.empty());
+    }
+}
+
+} // namespace
