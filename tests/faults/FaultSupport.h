@@ -40,6 +40,7 @@ inline std::string FirstHalf(const std::string& reply)
 }
 
 // A stalled reply must end as a failed attempt within about a second, not after the defaults.
+// Only the stall cases set it, so a busy machine cannot fail the others.
 class TShortTimeouts {
 public:
     TShortTimeouts() : Previous(flickr::HttpTimeouts()) { flickr::SetHttpTimeouts({2, 1}); }

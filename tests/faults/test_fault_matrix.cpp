@@ -424,6 +424,7 @@ protected:
             everyAttempt(standin::StandInFault::RedirectTo(Service.BaseUrl() + "services/rest/"));
             break;
         case Fault::Stall:
+            Timeouts.emplace();
             Service->InjectFault(method, first, standin::StandInFault::Delay(faults::TShortTimeouts::StallMs));
             break;
         case Fault::Truncated: {
@@ -511,7 +512,7 @@ protected:
         return "";
     }
 
-    faults::TShortTimeouts Timeouts;
+    std::optional<faults::TShortTimeouts> Timeouts;
     std::filesystem::path Folder;
     std::string DataFolder;
     std::vector<unsigned> Sleeps;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,6 @@ protected:
         return result;
     }
 
-    faults::TShortTimeouts Timeouts;
     std::filesystem::path Folder;
 };
 
@@ -85,7 +85,7 @@ TEST_F(UpdateCheckFaults, EveryFaultOfTheVersionEndpoint)
     const struct {
         const char* Name;
         Kind How;
-        standin::StandInFault What;
+        standin::StandInFault Injected;
         std::string Reply;
         size_t Requests;
         std::string Error;
@@ -105,11 +105,14 @@ TEST_F(UpdateCheckFaults, EveryFaultOfTheVersionEndpoint)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
+        std::optional<faults::TShortTimeouts> timeouts;
+        if (c.Injected.What == standin::StandInFault::fkDelay)
+            timeouts.emplace();
         standin::StandInService service;
         service.ServeGet(VersionPath, PlainText("1.4.6\r\n"));
         service.ServeGet("/flickr/current.php", PlainText("1.4.6\r\n"));
         if (c.How == Fault)
-            service.InjectFault(VersionPath, 1, c.What);
+            service.InjectFault(VersionPath, 1, c.Injected);
         if (c.How == Body)
             service.ServeGet(VersionPath, PlainText(c.Reply));
 
