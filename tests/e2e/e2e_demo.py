@@ -5,6 +5,10 @@ in for xdg-open and grants the login page the way a user's click on "Authorize" 
 
     e2e_demo.py BUILD_FOLDER SOURCE_FOLDER
 
+The window's texts (status bar, captions, counters) are read the way a screen reader reads
+them, through AT-SPI on a private session bus, when dbus-daemon, gdbus and at-spi-bus-launcher
+are installed; without them only pictures of the screen can be compared, and the test says so.
+
 Exits 77 (skipped) when xvfb-run, xdotool or ImageMagick's import is missing.
 Every wait is bounded; nothing here waits longer than its stated limit.
 """
@@ -134,10 +138,90 @@ def port_open(port):
         return probe.connect_ex(("127.0.0.1", port)) == 0
 
 
+def gdbus(address, destination, path, method, *args):
+    command = ["gdbus", "call", "--address", address, "--dest", destination, "--object-path", path,
+               "--method", method, *args]
+    return subprocess.run(command, capture_output=True, text=True, timeout=10).stdout
+
+
+class Accessibility:
+    """A session bus with the accessibility bus switched on, as when a screen reader runs; the
+    program's widgets then show up on it with their roles and texts."""
+
+    LAUNCHERS = ("/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher")
+
+    @classmethod
+    def available(cls):
+        return shutil.which("dbus-daemon") and shutil.which("gdbus") and any(map(os.path.exists, cls.LAUNCHERS))
+
+    def __init__(self, work):
+        runtime = os.path.join(work, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        started = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
+                                 capture_output=True, text=True, timeout=10, check=True).stdout.split()
+        self.session, self.daemon = started[0], int(started[1])
+        self.environment = {"DBUS_SESSION_BUS_ADDRESS": self.session, "XDG_RUNTIME_DIR": runtime}
+        launcher = next(path for path in self.LAUNCHERS if os.path.exists(path))
+        self.launcher = subprocess.Popen([launcher], env={**os.environ, **self.environment},
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        reply = wait_for(lambda: gdbus(self.session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"),
+                         10, "the accessibility bus")
+        self.address = re.match(r"\('(.*)',\)", reply.strip()).group(1)
+        gdbus(self.session, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
+              "org.a11y.Status", "IsEnabled", "<true>")
+
+    def close(self):
+        for kill in (lambda: os.killpg(self.launcher.pid, signal.SIGTERM), lambda: os.kill(self.daemon, signal.SIGTERM)):
+            try:
+                kill()
+            except ProcessLookupError:
+                pass
+        self.launcher.wait(timeout=10)
+
+    def _children(self, node):
+        reply = gdbus(self.address, *node, "org.a11y.atspi.Accessible.GetChildren")
+        return re.findall(r"\('([^']*)', (?:objectpath )?'([^']*)'\)", reply)
+
+    def _text(self, node, method, *args):
+        # GVariant text: single quotes, or double quotes around a text that holds a single quote.
+        match = re.match(r"\(<?(['\"])(.*)\1>?,\)", gdbus(self.address, *node, method, *args).strip())
+        return re.sub(r"\\(.)", r"\1", match.group(2)) if match else None
+
+    def texts(self):
+        """(role, name) of every widget of the program's window, in the window's order."""
+        found = []
+
+        def walk(node):
+            found.append((self._text(node, "org.a11y.atspi.Accessible.GetRoleName"),
+                          self._text(node, "org.freedesktop.DBus.Properties.Get", "org.a11y.atspi.Accessible", "Name")))
+            for child in self._children(node):
+                walk(child)
+
+        for application in self._children(("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root")):
+            if self._text(application, "org.freedesktop.DBus.Properties.Get", "org.a11y.atspi.Accessible",
+                          "Name") == "Quillmark":
+                for window in self._children(application):
+                    walk(window)
+        return found
+
+    def status(self):
+        return next((name for role, name in self.texts() if role == "status bar"), None)
+
+    def value_after(self, caption):
+        """The text of the widget that follows a caption, such as a counter after its label."""
+        names = [name for _, name in self.texts()]
+        return names[names.index(caption) + 1] if caption in names else None
+
+
+def catalogue(source, language):
+    with open(os.path.join(source, "data", "locale", language, "default.po"), encoding="utf-8") as po:
+        return dict(re.findall(r'^msgid "(.+)"\nmsgstr "(.+)"$', po.read(), re.MULTILINE))
+
+
 class DemoSession:
     """One start of scripts/run-demo.sh with its own data folder and xdg-open recorder."""
 
-    def __init__(self, build, source, work, name, lang):
+    def __init__(self, build, source, work, name, lang, accessibility):
         self.folder = os.path.join(work, name)
         self.opened = os.path.join(work, name + "-opened.txt")
         self.terminal = os.path.join(work, name + "-terminal.txt")
@@ -157,7 +241,7 @@ class DemoSession:
                       "QUILLMARK_UPDATE_URL", "LANGUAGE", "LC_ALL", "LC_MESSAGES"):
             environment.pop(name_, None)
         environment.update(PATH=recorder_folder + os.pathsep + environment.get("PATH", ""),
-                           LANG=lang, QT_QPA_PLATFORM="xcb")
+                           LANG=lang, QT_QPA_PLATFORM="xcb", **(accessibility.environment if accessibility else {}))
         with open(self.terminal, "w") as terminal:
             self.process = subprocess.Popen(
                 [os.path.join(source, "scripts", "run-demo.sh"), build, self.folder],
@@ -207,19 +291,28 @@ def group_names(source):
         return re.findall(r"^\[(.*)\]\s*$", lines.read(), re.MULTILINE)
 
 
-def english_run(build, source, work):
-    session = DemoSession(build, source, work, "demo-en", "C.UTF-8")
+def english_run(build, source, work, accessibility):
+    session = DemoSession(build, source, work, "demo-en", "C.UTF-8", accessibility)
+    groups = group_names(source)
     try:
         window, origin = session.main_window()
         check("bundled local demo service" in session.terminal_text().splitlines()[0],
               "run-demo.sh did not say on its first line that it uses the demo service")
 
-        # Start-up: the status bar gets its text, and neither a prompt for the user id (User.dat
-        # was pre-written) nor an update notice (the demo's version is the program's) appears.
-        wait_for(lambda: dark_pixels(region(origin, STATUS_BAR)) > 20, 15, "the start-up's status text")
+        # Start-up: the status text, and neither a prompt for the user id (User.dat was
+        # pre-written) nor an update notice (the demo's version is the program's).
+        captions = None
+        if accessibility:
+            expected = f"The list contains {len(groups)} groups"
+            wait_for(lambda: accessibility.status() == expected, 15, f"the status text {expected!r}")
+        else:
+            wait_for(lambda: dark_pixels(region(origin, STATUS_BAR)) > 20, 15, "the start-up's status text")
+            captions = region(origin, PHOTOS_TO_CHECK_LABEL), region(origin, START_BUTTON)
         check(not visible_windows(BOX_TITLE), "a message box appeared at start-up")
-        captions = region(origin, PHOTOS_TO_CHECK_LABEL), region(origin, START_BUTTON)
 
+        # As if written by an earlier version with wider access: the run must narrow it.
+        user_file = os.path.join(session.folder, "User.dat")
+        os.chmod(user_file, 0o644)
         xdotool("mousemove", "--sync", origin[0] + START_BUTTON[0] + 37, origin[1] + START_BUTTON[1] + 10)
         xdotool("click", "1")
         answer_box(20, "the first authorisation message")
@@ -234,11 +327,11 @@ def english_run(build, source, work):
         check(os.path.samefile(report_address[len("file://"):], results),
               f"the open action got {report_address}, not the report's address")
 
-        with open(os.path.join(session.folder, "User.dat"), "rb") as user_file:
-            saved = user_file.read()
+        with open(user_file, "rb") as saved_file:
+            saved = saved_file.read()
         check(re.fullmatch(rb"UserID=" + re.escape(DEMO_USER.encode()) + rb"\r\nToken=[^\r\n]+\r\n", saved),
               f"User.dat does not hold the user id and a token: {saved!r}")
-        mode = stat.S_IMODE(os.stat(os.path.join(session.folder, "User.dat")).st_mode)
+        mode = stat.S_IMODE(os.stat(user_file).st_mode)
         check(mode == 0o600, f"User.dat has mode {oct(mode)}, not 0600")
 
         with open(results, encoding="utf-8", errors="replace", newline="") as page:
@@ -255,13 +348,21 @@ def english_run(build, source, work):
         check("Salt &amp; pepper" in report, "a title with &amp; is not in the report as the service sent it")
         for icon in ("green.gif", "yellow.gif", "red.gif"):
             check(f'<img alt="" src="{icon}">' in rows_part, f"no group line shows {icon}")
-        for name in group_names(source):
-            check(re.search(re.escape(name) + r" = \d+ Awards / \d+ photos<br>", report),
-                  f"the summary has no line for {name}")
+        totals = {}
+        for name in groups:
+            total = re.search(re.escape(name) + r" = (\d+) Awards / \d+ photos<br>", report)
+            check(total, f"the summary has no line for {name}")
+            totals[name] = int(total.group(1))
         check_png(pictures[0])
         check_png(pictures[0].replace("_s.jpg", "_b.jpg"))  # large enough to need several stored blocks
         with urllib.request.urlopen(pages[0], timeout=10) as photo_page:
             check(b"<h2>Comments</h2>" in photo_page.read(), "the photo page linked from the report is not served")
+
+        if accessibility:
+            wait_for(lambda: accessibility.status() == "Done", 10, "the status text 'Done'")
+            check(accessibility.value_after("Photos in the album :") == "150", "the album's size is not shown")
+            shown = accessibility.value_after("Awards from groups :")
+            check(shown == str(sum(totals.values())), f"the window counts {shown} awards, the report {totals}")
 
         port = int(re.search(r":(\d+)/", service).group(1))
         session.close(window)
@@ -274,19 +375,27 @@ def english_run(build, source, work):
         session.kill()
 
 
-def italian_run(build, source, work, english_captions):
-    session = DemoSession(build, source, work, "demo-it", "it_IT.UTF-8")
+def italian_run(build, source, work, accessibility, english_captions):
+    session = DemoSession(build, source, work, "demo-it", "it_IT.UTF-8", accessibility)
     try:
         window, origin = session.main_window()
         check(not visible_windows("Localization problem|Problema di localizzazione"),
               "the Italian catalogue was refused")
-        wait_for(lambda: dark_pixels(region(origin, STATUS_BAR)) > 20, 15, "the start-up's status text")
+        if accessibility:
+            italian = catalogue(source, "it")
+            expected = f"{italian['The list contains']} {len(group_names(source))} {italian['groups']}"
+            wait_for(lambda: accessibility.status() == expected, 15, f"the status text {expected!r}")
+            names = [name for _, name in accessibility.texts()]
+            for english in ("Personal album", "Photos to check", "Start", "Passed", "Export"):
+                check(italian[english] in names and english not in names, f"the caption {english!r} is not in Italian")
+        else:
+            wait_for(lambda: dark_pixels(region(origin, STATUS_BAR)) > 20, 15, "the start-up's status text")
+            # The same control drawn in the same state: only a translated caption makes them differ.
+            label, button = region(origin, PHOTOS_TO_CHECK_LABEL), region(origin, START_BUTTON)
+            check(dark_pixels(label) > 10, "the Italian 'Photos to check' caption is blank")
+            check(label != english_captions[0], "'Photos to check' is drawn the same in Italian as in English")
+            check(button != english_captions[1], "the Start button is drawn the same in Italian as in English")
         check(not visible_windows(BOX_TITLE), "a message box appeared at start-up")
-        # The same control drawn in the same state: only a translated caption makes them differ.
-        label, button = region(origin, PHOTOS_TO_CHECK_LABEL), region(origin, START_BUTTON)
-        check(dark_pixels(label) > 10, "the Italian 'Photos to check' caption is blank")
-        check(label != english_captions[0], "'Photos to check' is drawn the same in Italian as in English")
-        check(button != english_captions[1], "the Start button is drawn the same in Italian as in English")
         session.close(window)
     except Exception:
         print(session.terminal_text(), file=sys.stderr)
@@ -297,13 +406,21 @@ def italian_run(build, source, work, english_captions):
 
 def under_x(build, source):
     work = tempfile.mkdtemp(prefix="quillmark-e2e-")
+    accessibility = None
     try:
-        captions = english_run(build, source, work)
-        italian_run(build, source, work, captions)
+        if Accessibility.available():
+            accessibility = Accessibility(work)
+        else:
+            print("note: dbus-daemon, gdbus or at-spi-bus-launcher is missing, so the window's texts are "
+                  "compared as pictures only; the status text itself is not read")
+        captions = english_run(build, source, work, accessibility)
+        italian_run(build, source, work, accessibility, captions)
     except Failure as failure:
         print(f"FAILED: {failure}", file=sys.stderr)
         return 1
     finally:
+        if accessibility:
+            accessibility.close()
         shutil.rmtree(work, ignore_errors=True)
     print("e2e: window, start-up, authorisation, report, User.dat and Italian captions as expected")
     return 0
