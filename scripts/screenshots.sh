@@ -8,7 +8,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 
 if [ "${2:-}" != "--under-x" ]; then
-  "$root/scripts/setup.sh" chromium
+  "$root/scripts/setup.sh" chromium curl
   "$root/scripts/build.sh" "$build"
   exec xvfb-run -a -s "-screen 0 1100x800x24 -nolisten tcp" "$0" "$build" --under-x
 fi

@@ -14,7 +14,6 @@ Every wait is bounded; nothing here waits longer than its stated limit.
 """
 import os
 import re
-import shlex
 import shutil
 import signal
 import socket
@@ -229,11 +228,12 @@ class DemoSession:
         os.makedirs(recorder_folder)
         recorder = os.path.join(recorder_folder, "xdg-open")
         with open(recorder, "w") as script:
-            script.write("#!/bin/sh\n"
-                         f"printf '%s\\n' \"$1\" >> {shlex.quote(self.opened)}\n"
-                         "case \"$1\" in\n"
-                         "  */services/auth/\\?*) curl -s -m 10 -o /dev/null \"$1&confirm=1\" ;;\n"
-                         "esac\n")
+            script.write(f"#!{sys.executable}\n"
+                         "import sys, urllib.request\n"
+                         f"with open({self.opened!r}, 'a') as log:\n"
+                         "    log.write(sys.argv[1] + '\\n')\n"
+                         "if '/services/auth/?' in sys.argv[1]:\n"
+                         "    urllib.request.urlopen(sys.argv[1] + '&confirm=1', timeout=10).read()\n")
         os.chmod(recorder, 0o755)
 
         environment = dict(os.environ)
@@ -316,9 +316,11 @@ def english_run(build, source, work, accessibility):
         xdotool("mousemove", "--sync", origin[0] + START_BUTTON[0] + 37, origin[1] + START_BUTTON[1] + 10)
         xdotool("click", "1")
         answer_box(20, "the first authorisation message")
-        login = [line for line in session.opened_lines() if "/services/auth/?" in line]
-        check(len(login) == 1, f"the login page was not handed to the open action once: {session.opened_lines()}")
+        login = wait_for(lambda: [line for line in session.opened_lines() if "/services/auth/?" in line], 10,
+                         "the login page to be handed to the open action")
         answer_box(20, "the second authorisation message")
+        check(len([line for line in session.opened_lines() if "/services/auth/?" in line]) == 1,
+              f"the login page was opened more than once: {session.opened_lines()}")
 
         report_address = wait_for(lambda: [l for l in session.opened_lines() if l.startswith("file:///")],
                                   120, "the report to be handed to the open action")[0]
@@ -433,7 +435,7 @@ def main():
     build, source = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     if sys.argv[3:] == [UNDER_X]:
         return under_x(build, source)
-    missing = [tool for tool in ("xvfb-run", "xdotool", "import", "curl") if not shutil.which(tool)]
+    missing = [tool for tool in ("xvfb-run", "xdotool", "import") if not shutil.which(tool)]
     if missing:
         print(f"SKIPPED: {', '.join(missing)} not found (scripts/setup.sh installs them)")
         return SKIPPED
