@@ -237,9 +237,9 @@ class DemoSession:
         os.chmod(recorder, 0o755)
 
         environment = dict(os.environ)
-        for name_ in ("QUILLMARK_API_KEY", "QUILLMARK_SHARED_SECRET", "QUILLMARK_SERVICE_URL",
+        for variable in ("QUILLMARK_API_KEY", "QUILLMARK_SHARED_SECRET", "QUILLMARK_SERVICE_URL",
                       "QUILLMARK_UPDATE_URL", "LANGUAGE", "LC_ALL", "LC_MESSAGES"):
-            environment.pop(name_, None)
+            environment.pop(variable, None)
         environment.update(PATH=recorder_folder + os.pathsep + environment.get("PATH", ""),
                            LANG=lang, QT_QPA_PLATFORM="xcb", **(accessibility.environment if accessibility else {}))
         with open(self.terminal, "w") as terminal:
