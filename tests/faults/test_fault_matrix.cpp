@@ -371,7 +371,7 @@ protected:
     // The first call of the site's method that is the faulted one.
     static int FirstCall(Site site) { return site == Site::ListingPage2 ? 2 : 1; }
 
-    // From this point of the run on, nothing listens: the next request is the faulted call.
+    // Whether the run has come to the faulted call, where the outage begins.
     bool OutageDue(Site site)
     {
         const auto asked = [this](const std::string& method) {
