@@ -79,6 +79,7 @@ import -window root -crop 605x227+100+100 +repage -strip "$root/docs/window.png"
 report="$(grep -m 1 '^file:///' "$work/opened")"
 # The pictures come from the demo service, which stays up until the window closes.
 chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=920,1600 \
+  --user-data-dir="$work/chromium" \
   --screenshot="$root/docs/report.png" "$report" >/dev/null 2>&1
 xdotool windowkill "$window"
 wait "$demo_script" 2>/dev/null || true
