@@ -6,7 +6,8 @@ PACKAGES=(
   cmake g++ make pkg-config gettext
   qt6-base-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  imagemagick xvfb xauth xdotool
+  imagemagick xvfb xauth xdotool python3
+  dbus libglib2.0-bin at-spi2-core
 )
 PACKAGES+=("$@")
 
