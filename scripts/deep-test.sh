@@ -10,19 +10,17 @@ jobs="$(nproc)"
 
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-# Leaks inside Qt's and fontconfig's own start-up only; never our code.
-export LSAN_OPTIONS="suppressions=$root/scripts/lsan-qt.supp:print_suppressions=0"
 
 echo "== Sanitized build (build-deep)"
-"$root/scripts/build.sh" "$root/build-deep" -DQUILLMARK_SANITIZE=ON
+# Configured every time, so a folder left from another configuration still gets the sanitizers.
+cmake -S "$root" -B "$root/build-deep" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMARK_SANITIZE=ON >/dev/null
+"$root/scripts/build.sh" "$root/build-deep"
 echo "== Test suite under ASan and UBSan"
 (cd "$root/build-deep" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs")
 
 echo "== Fuzz targets (build-fuzz)"
-if [ ! -f "$root/build-fuzz/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DQUILLMARK_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
-fi
+cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DQUILLMARK_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$root/build-fuzz" -j"$jobs" --target quill_fuzz_targets
 
 [ -d "$replies" ] || echo "Note: $replies is absent; fuzzing from our own seeds only."
