@@ -74,9 +74,8 @@ std::vector<std::pair<std::string, std::string>> DecodeQuery(const std::string& 
     std::vector<std::pair<std::string, std::string>> pairs;
     if (query.empty())
         return pairs;
-    std::string* target = nullptr;
     pairs.emplace_back();
-    target = &pairs.back().first;
+    std::string* target = &pairs.back().first;
     bool sawEquals = false;
     for (size_t i = 0; i < query.size(); ++i) {
         const char c = query[i];
