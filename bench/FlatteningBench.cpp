@@ -35,7 +35,7 @@ std::vector<TRatio> MeasureFlattening()
     });
     // Bytes per second of each over the same bytes: the ratio is the inverse ratio of the times.
     return {{"flattening: bytes/s of FlattenXmlResponse / bytes/s of a memchr scan", scan / flatten, "",
-             std::to_string(texts.size()) + " replies, " + std::to_string(bytes / 1024) + " KB", true}};
+             std::to_string(texts.size()) + " replies, " + std::to_string(bytes / 1000) + " kB", true}};
 }
 
 } // namespace bench

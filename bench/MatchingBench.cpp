@@ -130,7 +130,7 @@ std::vector<TRatio> MeasureMatching()
         ratios.push_back({first ? "matching: cut + match 50 groups / 50 memmem passes"
                                 : "matching, reply twice as long: same ratio",
                           ratio, "<= 2",
-                          std::to_string(text->size() / 1024) + " KB, " + std::to_string(markers.size()) + " groups",
+                          std::to_string(text->size() / 1000) + " kB, " + std::to_string(markers.size()) + " groups",
                           ratio <= 2});
         if (!first)
             ratios.push_back({"matching: time for the doubled reply / time for the reply", matching / single,

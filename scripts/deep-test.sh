@@ -40,7 +40,8 @@ fuzz_one() {
     flatten|comments|quoted_value) [ ! -d "$replies" ] || cp "$replies"/*.xml "$corpus/" ;;
   esac
   echo "-- $target: ${fuzz_seconds} s from $(ls "$corpus" | wc -l) seeds"
-  if ! "$root/build-fuzz/fuzz/fuzz_$target" -max_total_time="$fuzz_seconds" -max_len=65536 \
+  # Inputs up to 16 KB: a reply's opening keeps its shape, and small inputs run far more often.
+  if ! "$root/build-fuzz/fuzz/fuzz_$target" -max_total_time="$fuzz_seconds" -max_len=16384 \
        -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
        -artifact_prefix="$artifacts/$target-" "$corpus" >"$work/$target.log" 2>&1; then
     tail -n 60 "$work/$target.log"
