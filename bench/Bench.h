@@ -1,5 +1,6 @@
 #pragma once
 // The measures of quill_bench. Each returns its ratio lines; a missing input gives a note.
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
