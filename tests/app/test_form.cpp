@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "QtPrinting.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "app/IntSpinEdit.h"
 #include "app/Unit1.h"
 #include "rtl/Exceptions.h"

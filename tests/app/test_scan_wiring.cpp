@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 
 #include "QtPrinting.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "app/Application.h"
 #include "app/Unit1.h"
 #include "rtl/Sleep.h"

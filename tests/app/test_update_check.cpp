@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "app/Application.h"
 #include "app/Unit1.h"
 #include "app/UpdateCheck.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "app/UserSettings.h"
 #include "rtl/Exceptions.h"
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EnvironmentGuard.h"
+#include "support/TempFolder.h"
 #include "rtl/DesktopOpen.h"
 #include "rtl/Settings.h"
 #include "rtl/Sleep.h"
@@ -51,8 +52,7 @@ class DesktopOpen : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Folder = fs::path(testing::TempDir()) / "desktop-open";
-        fs::remove_all(Folder);
+        Folder = Temp.Path;
         fs::create_directories(Folder / "bin");
         const fs::path script = Folder / "bin" / "xdg-open";
         std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"$OPEN_RECORD\"\nexit \"${OPEN_EXIT:-0}\"\n";
@@ -60,8 +60,6 @@ protected:
         Environment.Set("PATH", (Folder / "bin").c_str());
         Environment.Set("OPEN_RECORD", Record().c_str());
     }
-    void TearDown() override { fs::remove_all(Folder); }
-
     std::string Record() const { return (Folder / "record").string(); }
     std::string Recorded() const
     {
@@ -71,6 +69,7 @@ protected:
         return content.str();
     }
 
+    TempFolder Temp;
     fs::path Folder;
     EnvironmentGuard Environment;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+#include "support/TempFolder.h"
 #include "rtl/Exceptions.h"
 #include "rtl/StringList.h"
 
@@ -74,14 +75,8 @@ TEST(StringList, IndexErrorsNameTheIndexAndChangeNothing)
 
 class StringListFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        Folder = fs::path(testing::TempDir()) / "stringlist";
-        fs::remove_all(Folder);
-        fs::create_directories(Folder);
-    }
-    void TearDown() override { fs::remove_all(Folder); }
-    fs::path Folder;
+    TempFolder Temp;
+    fs::path Folder = Temp.Path;
 };
 
 TEST_F(StringListFiles, SaveWritesCrLfAndLoadReadsItBack)

@@ -4,6 +4,7 @@
 
 #include "EnvironmentGuard.h"
 #include "MoBytes.h"
+#include "support/TempFolder.h"
 #include "rtl/Translation.h"
 
 namespace fs = std::filesystem;
@@ -21,18 +22,16 @@ protected:
 class OwnFolder {
 public:
     OwnFolder(const std::string& language, const std::string& bytes)
-        : Folder(fs::path(testing::TempDir()) / ("catalogue-" + std::to_string(++Serial)))
     {
         const fs::path messages = Folder / "locale" / language / "LC_MESSAGES";
         fs::create_directories(messages);
         std::ofstream(messages / "default.mo", std::ios::binary) << bytes;
     }
-    ~OwnFolder() { fs::remove_all(Folder); }
-    std::string Path() const { return Folder.string() + "/"; }
+    std::string Path() const { return Temp.Folder(); }
 
 private:
-    static inline int Serial = 0;
-    fs::path Folder;
+    TempFolder Temp;
+    fs::path Folder = Temp.Path;
 };
 
 } // namespace

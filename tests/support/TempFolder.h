@@ -1,5 +1,6 @@
 #pragma once
 // A fresh folder under the system's temporary folder, removed with everything in it.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -8,7 +9,7 @@ class TempFolder {
 public:
     TempFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quill-app-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillmark-test-XXXXXX").string();
         Path = mkdtemp(pattern.data());
     }
     ~TempFolder()
