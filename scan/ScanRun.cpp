@@ -174,12 +174,22 @@ void TScanRun::ScanPhotos()
     const int count = static_cast<int>(PhotoIds.size());
     if (count == 0)
         return;
+    // A spin edit still being typed in can read outside 1..500; fitted here, since a start
+    // below 1 would index past the listing and more than 500 photos past the photo table.
     int startFrom = Window.StartFromValue();
+    if (startFrom < 1) {
+        Window.SetStartFromValue(1);
+        startFrom = 1;
+    }
     if (startFrom > count) {
         Window.SetStartFromValue(count);
         startFrom = count;
     }
     int photosToCheck = Window.NPhotoValue();
+    if (photosToCheck > TPhotoTable::MaxPhotos) {
+        photosToCheck = TPhotoTable::MaxPhotos;
+        Window.SetNPhotoValue(photosToCheck);
+    }
     if (photosToCheck > count - startFrom + 1) {
         photosToCheck = count - startFrom + 1;
         Window.SetNPhotoValue(photosToCheck);

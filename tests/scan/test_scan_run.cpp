@@ -102,11 +102,21 @@ TEST_F(ScanRunTest, RangeIsFittedIntoTheAlbum)
         std::vector<int> Positions;
         std::string FirstStatus;
     };
+    const auto Descending = [](int from, int to) {
+        std::vector<int> positions;
+        for (int position = from; position >= to; --position)
+            positions.push_back(position);
+        return positions;
+    };
     const Case cases[] = {
         {20, 30, 10, 20, 1, {0}, "Processing photo 20 (1 / 1)"},
         {20, 15, 10, 15, 6, {5, 4, 3, 2, 1, 0}, "Processing photo 15 (1 / 6)"},
         {20, 1, 500, 1, 20, {19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0},
          "Processing photo 1 (1 / 20)"},
+        // Values typed into a field that still has the focus are fitted to 1..500 as well.
+        {20, 0, 3, 1, 3, {19, 18, 17}, "Processing photo 1 (1 / 3)"},
+        {20, -4, 1, 1, 1, {19}, "Processing photo 1 (1 / 1)"},
+        {600, 1, 999, 1, 500, Descending(599, 100), "Processing photo 1 (1 / 500)"},
     };
     for (const auto& c : cases) {
         Service.ClearRequests();
