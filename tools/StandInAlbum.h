@@ -63,8 +63,6 @@ private:
 
 // The body of a reply with stat "ok" around content (which ends with a line break when not empty).
 std::string OkReply(const std::string& content);
-// Text made safe for XML content and attribute values.
-std::string EscapeXml(const std::string& text);
 
 class StandInAuth;
 

@@ -22,21 +22,6 @@ namespace {
 
 constexpr const char* RestPath = "/services/rest/";
 
-std::string EscapeXmlText(const std::string& text)
-{
-    std::string result;
-    for (char c : text) {
-        switch (c) {
-        case '<': result += "&lt;"; break;
-        case '>': result += "&gt;"; break;
-        case '&': result += "&amp;"; break;
-        case '"': result += "&quot;"; break;
-        default: result += c;
-        }
-    }
-    return result;
-}
-
 int PortOf(const sockaddr_storage& address)
 {
     return address.ss_family == AF_INET
@@ -255,7 +240,7 @@ void StandInService::ClearRequests()
 std::string StandInService::FailReply(int code, const std::string& message)
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"fail\">\n\t<err code=\"" +
-           std::to_string(code) + "\" msg=\"" + EscapeXmlText(message) + "\" />\n</rsp>\n";
+           std::to_string(code) + "\" msg=\"" + EscapeXml(message) + "\" />\n</rsp>\n";
 }
 
 StandInReply StandInService::AnswerRest(const StandInRequest& request, const std::string& method)

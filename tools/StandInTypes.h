@@ -72,4 +72,7 @@ struct StandInFault {
     static StandInFault Delay(unsigned milliseconds);
 };
 
+// Text made safe for XML content and attribute values.
+std::string EscapeXml(const std::string& text);
+
 } // namespace standin
