@@ -26,18 +26,19 @@ std::string TAuth::ReadFrob(const std::string& response)
 
 std::string TAuth::GetToken(const std::string& frob)
 {
-    Params.Clear();
-    Params.SetParam("frob", pmAlways, frob);
-    const std::string reply = SignedCall("flickr.auth.getToken");
-    CheckResponse(reply);
-    return reply;
+    return CheckedTokenCall("flickr.auth.getToken", "frob", frob);
 }
 
 std::string TAuth::CheckToken(const std::string& token)
 {
+    return CheckedTokenCall("flickr.auth.checkToken", "auth_token", token);
+}
+
+std::string TAuth::CheckedTokenCall(const std::string& method, const std::string& name, const std::string& value)
+{
     Params.Clear();
-    Params.SetParam("auth_token", pmAlways, token);
-    const std::string reply = SignedCall("flickr.auth.checkToken");
+    Params.SetParam(name, pmAlways, value);
+    const std::string reply = SignedCall(method);
     CheckResponse(reply);
     return reply;
 }

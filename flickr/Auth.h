@@ -30,6 +30,10 @@ public:
     void CheckResponse(const std::string& response) override;
 
     std::string Frob;  // the frob last obtained by GetFrob
+
+private:
+    // One signed call with a single parameter; the reply is checked and returned whole.
+    std::string CheckedTokenCall(const std::string& method, const std::string& name, const std::string& value);
 };
 
 } // namespace flickr
