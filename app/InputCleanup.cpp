@@ -1,25 +1,8 @@
 #include "app/InputCleanup.h"
 
+#include "rtl/Trim.h"
+
 namespace app {
-
-namespace {
-
-// Blanks and control characters, as the text boxes' trimming understands them.
-bool IsTrimmed(char c)
-{
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && IsTrimmed(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsTrimmed(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-} // namespace
 
 std::string CleanUserId(std::string_view text)
 {
@@ -35,7 +18,7 @@ std::string CleanUserId(std::string_view text)
 
 std::string CleanPhotoPageAddress(std::string_view text, std::string_view prefix)
 {
-    std::string lower(Trim(text));
+    std::string lower(rtl::Trim(text));
     for (char& c : lower) {
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');

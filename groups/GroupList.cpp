@@ -5,28 +5,13 @@
 
 #include "rtl/IntConvert.h"
 #include "rtl/Translation.h"
+#include "rtl/Trim.h"
 
 namespace groups {
 
 namespace {
 
 constexpr uint16_t Never = 65535;
-
-bool IsTrimmed(char c)
-{
-    return static_cast<unsigned char>(c) <= 32;
-}
-
-std::string Trim(const std::string& line)
-{
-    size_t first = 0;
-    size_t last = line.size();
-    while (first < last && IsTrimmed(line[first]))
-        ++first;
-    while (last > first && IsTrimmed(line[last - 1]))
-        --last;
-    return line.substr(first, last - first);
-}
 
 // Stored in 16 bits on purpose: -1 and 65535 both read as never.
 std::optional<uint16_t> Threshold(const std::string& value, bool dashAllowed)
@@ -80,7 +65,7 @@ std::string FaultMessage(const std::string& fault, const TGroupValues& values)
 std::string ReadGroupLine(rtl::TStringList& GroupLines)
 {
     while (!GroupLines.Empty()) {
-        std::string line = Trim(GroupLines[0]);
+        std::string line(rtl::Trim(GroupLines[0]));
         GroupLines.Delete(0);
         if (line.empty() || line.front() != '#')
             return line;
