@@ -12,11 +12,6 @@ namespace flickr {
 
 namespace {
 
-bool IsWhitespace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 // Trimmed, with every run of white space made one blank.
 std::string NormaliseText(const std::string& text)
 {

@@ -13,11 +13,6 @@ namespace {
 constexpr int kMaxEntityDepth = 16;
 constexpr size_t kMaxExpandedBytes = size_t{1} << 20;
 
-bool IsWhitespace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 bool IsNameStart(char c)
 {
     const auto byte = static_cast<unsigned char>(c);
@@ -77,6 +72,11 @@ char PredefinedEntity(std::string_view name)
 }
 
 } // namespace
+
+bool IsWhitespace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 TXmlPullParser::TXmlPullParser(std::string_view document)
     : FDocument(document.substr(0, document.find('\0')))

@@ -7,6 +7,9 @@
 
 namespace flickr {
 
+// The four characters XML counts as white space.
+bool IsWhitespace(char c);
+
 enum class TXmlPartKind {
     xkStartTag,
     xkEmptyTag,
