@@ -28,6 +28,12 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
     text = std::move(result);
 }
 
+rtl::EConvertError CannotAssign(const rtl::TObject& source, const rtl::TObject& target)
+{
+    return rtl::EConvertError(rtl::Format("Cannot assign a %s to a %s", source.ClassName().c_str(),
+                                          target.ClassName().c_str()));
+}
+
 } // namespace
 
 void TStringArray::CheckIndex(int index) const
@@ -97,8 +103,7 @@ void TStringArray::Assign(const rtl::TObject& object)
 {
     const auto* list = dynamic_cast<const rtl::TStringList*>(&object);
     if (!list)
-        throw rtl::EConvertError(rtl::Format("Cannot assign a %s to a %s",
-                                             object.ClassName().c_str(), ClassName().c_str()));
+        throw CannotAssign(object, *this);
     Clear();
     AddStrings(*list);
 }
@@ -112,8 +117,7 @@ void TStringArray::AssignTo(rtl::TObject& object) const
 {
     auto* list = dynamic_cast<rtl::TStringList*>(&object);
     if (!list)
-        throw rtl::EConvertError(rtl::Format("Cannot assign a %s to a %s",
-                                             ClassName().c_str(), object.ClassName().c_str()));
+        throw CannotAssign(*this, object);
     list->SetText(Text());
 }
 
