@@ -5,14 +5,17 @@
 
 namespace groups {
 
+// The threshold value that is never reached ("-" in the group list).
+inline constexpr uint16_t NoThreshold = 65535;
+
 // One group definition from GroupInfo.txt plus the counters of the current scan.
 struct TGroupData {
     std::string Name;
     std::string Def1;                 // award marker, never empty
     std::string Def2;                 // refinement; "[!]" inside makes it negative
-    uint16_t Required = 0;            // 65535: never
-    uint16_t SecondChance = 0;        // 65535: never
-    uint16_t LastChance = 0;          // 65535: never
+    uint16_t Required = 0;            // NoThreshold: never
+    uint16_t SecondChance = 0;        // NoThreshold: never
+    uint16_t LastChance = 0;          // NoThreshold: never
     int32_t AwardCount = 0;
     int32_t PhotoCount = 0;
     int32_t LastPhotoIndex = 0;

@@ -11,13 +11,11 @@ namespace groups {
 
 namespace {
 
-constexpr uint16_t Never = 65535;
-
 // Stored in 16 bits on purpose: -1 and 65535 both read as never.
 std::optional<uint16_t> Threshold(const std::string& value, bool dashAllowed)
 {
     if (dashAllowed && value == "-")
-        return Never;
+        return NoThreshold;
     if (const auto number = rtl::TryStrToInt(value))
         return static_cast<uint16_t>(static_cast<uint32_t>(*number));
     return std::nullopt;

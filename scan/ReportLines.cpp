@@ -6,7 +6,7 @@ namespace scan {
 
 namespace {
 
-constexpr uint16_t NoThreshold = 0xFFFF;
+using groups::NoThreshold;
 
 std::string Threshold(uint16_t value)
 {
