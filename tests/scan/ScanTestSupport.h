@@ -3,7 +3,6 @@
 // seam recording instead of sleeping, and a stand-in service with the authorisation installed.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "flickr/PauseGenerator.h"
 #include "rtl/Sleep.h"
 #include "support/RecordingWindow.h"
+#include "support/TempFolder.h"
 #include "tools/StandInAuth.h"
 #include "tools/StandInService.h"
 
@@ -38,9 +38,6 @@ protected:
 
     ScanTest()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillmark-scan-XXXXXX").string();
-        Folder = ::mkdtemp(pattern.data());
-        DataFolder = Folder.string() + "/";
         std::filesystem::create_directory(Folder / "html");
         WriteWholeFile(HtmlFolder() / "header.html", "<html>\n<table>\n  <tbody>\n");
         WriteWholeFile(HtmlFolder() / "footer.html", "  <p>end</p>\n</html>\n");
@@ -53,8 +50,6 @@ protected:
     ~ScanTest() override
     {
         rtl::SetSleepFunction(std::move(PreviousSleep));
-        std::error_code ignored;
-        std::filesystem::remove_all(Folder, ignored);
     }
 
     std::filesystem::path HtmlFolder() const { return Folder / "html"; }
@@ -92,8 +87,9 @@ protected:
         return statuses;
     }
 
-    std::filesystem::path Folder;
-    std::string DataFolder;
+    TempFolder Temp;
+    const std::filesystem::path& Folder = Temp.Path;
+    std::string DataFolder = Temp.Folder();
     std::vector<unsigned> Sleeps;
     rtl::SleepFunction PreviousSleep;
     standin::StandInService Service;
