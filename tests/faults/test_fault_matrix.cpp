@@ -23,6 +23,7 @@
 #include "rtl/Sleep.h"
 #include "scan/ScanRun.h"
 #include "support/RecordingWindow.h"
+#include "support/TempFolder.h"
 #include "tools/StandInAlbum.h"
 #include "tools/StandInAuth.h"
 #include "FaultSupport.h"
@@ -259,9 +260,6 @@ class FaultMatrix : public testing::TestWithParam<std::tuple<SiteCase, Fault>> {
 protected:
     FaultMatrix()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillmark-faults-XXXXXX").string();
-        Folder = ::mkdtemp(pattern.data());
-        DataFolder = Folder.string() + "/";
         std::filesystem::create_directory(Folder / "html");
         std::ofstream(Folder / "html" / "header.html") << "<html>\n<table>\n  <tbody>\n";
         std::ofstream(Folder / "html" / "footer.html") << "</html>\n";
@@ -294,8 +292,6 @@ protected:
     ~FaultMatrix() override
     {
         rtl::SetSleepFunction(std::move(PreviousSleep));
-        std::error_code ignored;
-        std::filesystem::remove_all(Folder, ignored);
     }
 
     static std::string Method(Site site)
@@ -513,8 +509,9 @@ protected:
     }
 
     std::optional<faults::TShortTimeouts> Timeouts;
-    std::filesystem::path Folder;
-    std::string DataFolder;
+    TempFolder Temp;
+    const std::filesystem::path& Folder = Temp.Path;
+    std::string DataFolder = Temp.Folder();
     std::vector<unsigned> Sleeps;
     rtl::SleepFunction PreviousSleep;
     faults::TOutageService Service;

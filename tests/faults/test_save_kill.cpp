@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -19,6 +18,7 @@
 #include "app/UserSettings.h"
 #include "rtl/StringList.h"
 #include "scan/ReportFile.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -77,18 +77,8 @@ struct Version {
 
 class SaveKill : public testing::Test {
 protected:
-    SaveKill()
-    {
-        std::string pattern = (fs::temp_directory_path() / "quillmark-kill-XXXXXX").string();
-        Folder = ::mkdtemp(pattern.data());
-    }
-    ~SaveKill() override
-    {
-        std::error_code ignored;
-        fs::remove_all(Folder, ignored);
-    }
-
-    fs::path Folder;
+    TempFolder Temp;
+    const fs::path& Folder = Temp.Path;
 };
 
 TEST_F(SaveKill, EachFileIsTheOldOrTheNewOneWhole)

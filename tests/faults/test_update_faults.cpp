@@ -5,7 +5,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -14,6 +13,7 @@
 
 #include "app/Unit1.h"
 #include "rtl/Exceptions.h"
+#include "support/TempFolder.h"
 #include "FaultSupport.h"
 
 namespace {
@@ -31,17 +31,6 @@ standin::StandInReply PlainText(const std::string& body)
 
 class UpdateCheckFaults : public testing::Test {
 protected:
-    UpdateCheckFaults()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillmark-update-XXXXXX").string();
-        Folder = ::mkdtemp(pattern.data());
-    }
-    ~UpdateCheckFaults() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(Folder, ignored);
-    }
-
     struct Result {
         std::string Error;
         std::vector<std::string> Messages;
@@ -54,7 +43,7 @@ protected:
         rtl::TSettings settings;
         settings.UpdateCheckUrl = baseUrl + "flickr/version.php?software=Quillmark";
         settings.UpdatePageUrl = UpdatePage;
-        app::TForm1 form(settings, Folder.string() + "/");
+        app::TForm1 form(settings, Temp.Folder());
         form.Autostart->stop();
         form.AutoUpdate->stop();
         Result result;
@@ -70,7 +59,7 @@ protected:
         return result;
     }
 
-    std::filesystem::path Folder;
+    TempFolder Temp;
 };
 
 TEST_F(UpdateCheckFaults, EveryFaultOfTheVersionEndpoint)
