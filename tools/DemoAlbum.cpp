@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include "tools/DemoPicture.h"
@@ -131,47 +130,6 @@ std::vector<std::string> CommentsOf(int number)
     return comments;
 }
 
-// The value of attribute name="..." in one reply line; "" without it.
-std::string Attribute(const std::string& line, const std::string& name)
-{
-    const std::string marker = " " + name + "=\"";
-    const size_t start = line.find(marker);
-    if (start == std::string::npos)
-        return "";
-    const size_t from = start + marker.size();
-    const size_t end = line.find('"', from);
-    return end == std::string::npos ? "" : line.substr(from, end - from);
-}
-
-struct TPictureSize {
-    std::string Label, Source;
-    int Width = 0, Height = 0;
-};
-
-// The sizes the album's getSizes reply lists for a photo, so the pictures served are exactly
-// the ones the replies name.
-std::vector<TPictureSize> SizesOf(const StandInAlbum& album, const AlbumPhoto& photo)
-{
-    std::vector<TPictureSize> sizes;
-    const std::string reply = album.SizesReply(photo.Id);
-    size_t start = 0;
-    while (start < reply.size()) {
-        size_t end = reply.find('\n', start);
-        if (end == std::string::npos)
-            end = reply.size();
-        const std::string line = reply.substr(start, end - start);
-        if (line.find("<size ") != std::string::npos) {
-            TPictureSize size{Attribute(line, "label"), Attribute(line, "source"),
-                              std::atoi(Attribute(line, "width").c_str()),
-                              std::atoi(Attribute(line, "height").c_str())};
-            if (size.Width > 0 && size.Height > 0 && !size.Source.empty())
-                sizes.push_back(size);
-        }
-        start = end + 1;
-    }
-    return sizes;
-}
-
 std::string PhotoPage(const StandInAlbum& album, const AlbumPhoto& photo, const std::string& picture)
 {
     std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + EscapeXml(photo.Title) +
@@ -219,7 +177,7 @@ void InstallDemo(StandInService& service, const std::string& apiKey, const std::
     for (int number = 1; number <= album->PhotoCount(); ++number) {
         const AlbumPhoto& photo = album->Photo(number);
         std::string pagePicture;
-        for (const TPictureSize& size : SizesOf(*album, photo)) {
+        for (const AlbumSize& size : album->SizesOf(photo)) {
             if (size.Source.compare(0, root.size(), root) != 0)
                 continue;
             if (pagePicture.empty() || size.Label == "Medium")

@@ -90,6 +90,16 @@ std::string StandInAlbum::PageUrl(const AlbumPhoto& photo) const
     return PageBaseUrl + UserId_ + "/" + photo.Id + "/";
 }
 
+std::vector<AlbumSize> StandInAlbum::SizesOf(const AlbumPhoto& photo) const
+{
+    std::vector<AlbumSize> sizes;
+    for (const SizeRow& size : Sizes)
+        sizes.push_back({size.Label, size.Width, size.Height,
+                         ImageBaseUrl + photo.Id + "_" + photo.Secret + size.Suffix + ".jpg",
+                         PageUrl(photo) + "sizes/" + size.Segment + "/"});
+    return sizes;
+}
+
 const AlbumPhoto* StandInAlbum::Find(const std::string& photoId) const
 {
     for (const AlbumPhoto& photo : Photos_)
@@ -152,11 +162,10 @@ std::string StandInAlbum::SizesReply(const std::string& photoId) const
     if (!photo)
         return NotFound(photoId);
     std::string body = "<sizes canblog=\"0\" canprint=\"0\" candownload=\"1\">\n";
-    for (const SizeRow& size : Sizes)
-        body += std::string("\t<size label=\"") + size.Label + "\" width=\"" + std::to_string(size.Width) +
-                "\" height=\"" + std::to_string(size.Height) + "\" source=\"" +
-                EscapeXml(ImageBaseUrl + photo->Id + "_" + photo->Secret + size.Suffix + ".jpg") + "\" url=\"" +
-                EscapeXml(PageUrl(*photo) + "sizes/" + size.Segment + "/") + "\" media=\"photo\" />\n";
+    for (const AlbumSize& size : SizesOf(*photo))
+        body += "\t<size label=\"" + size.Label + "\" width=\"" + std::to_string(size.Width) + "\" height=\"" +
+                std::to_string(size.Height) + "\" source=\"" + EscapeXml(size.Source) + "\" url=\"" +
+                EscapeXml(size.PageUrl) + "\" media=\"photo\" />\n";
     return OkReply(body + "</sizes>\n");
 }
 

@@ -24,6 +24,14 @@ struct AlbumPhoto {
     std::vector<AlbumComment> Comments;
 };
 
+// One size of a photo's picture as the getSizes reply lists it.
+struct AlbumSize {
+    std::string Label;
+    int Width = 0, Height = 0;
+    std::string Source;   // the picture's address
+    std::string PageUrl;  // the size page's address
+};
+
 class StandInAlbum {
 public:
     // photoCount photos numbered 1 (oldest) to photoCount (newest), titled "Photo <n>", without
@@ -43,6 +51,8 @@ public:
     std::string ImageBaseUrl = "https://live.staticflickr.com/65535/";
 
     std::string PageUrl(const AlbumPhoto& photo) const;
+    // The sizes of the photo's picture, in the order of the getSizes reply.
+    std::vector<AlbumSize> SizesOf(const AlbumPhoto& photo) const;
 
     // flickr.photos.search for this album. perPage below 1 means 100 and is at most 500; page
     // below 1 means 1. sort "date-posted-asc" or "date-taken-asc" lists oldest first, anything
