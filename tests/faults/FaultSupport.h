@@ -4,25 +4,16 @@
 // written report in a form a table of cases can state.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "flickr/rfNetHlp.h"
+#include "support/WholeFile.h"
 #include "tools/StandInService.h"
 
 namespace faults {
-
-inline std::string ReadWholeFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 // A real reply of the service that is not XML at all; nullopt when the recordings are absent.
 inline std::optional<std::string> RecordedNonXmlReply()

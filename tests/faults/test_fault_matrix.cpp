@@ -569,7 +569,7 @@ TEST_P(FaultMatrix, LeavesTheOutcomeTheFailureHandlingGives)
     const auto page = Folder / "html" / "results.html";
     ASSERT_EQ(std::filesystem::exists(page), expected.Report.has_value());
     if (expected.Report) {
-        EXPECT_EQ(faults::ReportRows(faults::ReadWholeFile(page)), *expected.Report);
+        EXPECT_EQ(faults::ReportRows(ReadWholeFile(page)), *expected.Report);
         EXPECT_EQ(Window.Opened.back(), "file://" + page.string());
     }
 

@@ -10,27 +10,18 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 
 #include "app/UserSettings.h"
 #include "rtl/StringList.h"
 #include "scan/ReportFile.h"
 #include "support/TempFolder.h"
+#include "support/WholeFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadWholeFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 unsigned Mode(const fs::path& path)
 {

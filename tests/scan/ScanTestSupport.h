@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,22 +12,9 @@
 #include "rtl/Sleep.h"
 #include "support/RecordingWindow.h"
 #include "support/TempFolder.h"
+#include "support/WholeFile.h"
 #include "tools/StandInAuth.h"
 #include "tools/StandInService.h"
-
-inline std::string ReadWholeFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-inline void WriteWholeFile(const std::filesystem::path& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
 
 class ScanTest : public ::testing::Test {
 protected:
