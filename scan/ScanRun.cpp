@@ -161,11 +161,7 @@ void TScanRun::ResetCounters()
     Matcher.AwardTotal = 0;
     FCommentTotal = 0;
     Matcher.PhotoIndex = 0;
-    for (int i = 1; i <= Groups.GroupCount; ++i) {
-        Groups[i].AwardCount = 0;
-        Groups[i].PhotoCount = 0;
-        Groups[i].LastPhotoIndex = 2147483647;
-    }
+    Groups.ResetRunCounters();
     Photos.Reset(Groups.GroupCount);
 }
 
