@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "flickr/FlattenXmlResponse.h"
+#include "support/WholeFile.h"
 
 using Lines = std::vector<std::string>;
 
@@ -222,10 +221,7 @@ TEST(FlattenXmlResponse, RecordedReplies)
         if (entry.path().extension() != ".xml")
             continue;
         ++files;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::ostringstream content;
-        content << in.rdbuf();
-        const std::string reply = content.str();
+        const std::string reply = ReadWholeFile(entry.path());
         const rtl::TStringList lines = flickr::FlattenXmlResponse(reply);
 
         const std::string expected = name.find("-nonxml-") != std::string::npos ? ""
@@ -242,12 +238,7 @@ TEST(FlattenXmlResponse, RecordedReplies)
     }
     EXPECT_GE(files, 40);
 
-    const auto flatten = [&](const char* file) {
-        std::ifstream in(folder / file, std::ios::binary);
-        std::ostringstream content;
-        content << in.rdbuf();
-        return flickr::FlattenXmlResponse(content.str());
-    };
+    const auto flatten = [&](const char* file) { return flickr::FlattenXmlResponse(ReadWholeFile(folder / file)); };
     const rtl::TStringList fail = flatten("photos.getInfo-fail-1.xml");
     EXPECT_EQ(fail.Values("err.code"), "1");
     EXPECT_EQ(fail.Values("err.msg"), "Photo \"16062734376\" not found (invalid ID)");

@@ -2,10 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "rtl/Exceptions.h"
+#include "support/WholeFile.h"
 #include "test_rest_groups.h"
 
 using namespace flickr;
@@ -16,10 +15,7 @@ const std::filesystem::path Replies = QUILLMARK_FLICKR_REPLIES;
 
 std::string Recorded(const std::string& name)
 {
-    std::ifstream file(Replies / name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
+    return ReadWholeFile(Replies / name);
 }
 
 class CheckResponse : public testing::Test {

@@ -1,22 +1,13 @@
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 #include "MoBytes.h"
+#include "support/WholeFile.h"
 #include "rtl/MoCatalogue.h"
 
 using rtl::ECatalogueError;
 using rtl::TMoCatalogue;
 
 namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 const std::string CompiledItalian = std::string(QUILL_CATALOGUE_ROOT) + "locale/it/LC_MESSAGES/default.mo";
 
@@ -48,7 +39,7 @@ TEST(MoCatalogue, ReadsBothByteOrders)
 
 TEST(MoCatalogue, ReadsWhatMsgfmtWrites)
 {
-    const TMoCatalogue catalogue = TMoCatalogue::Parse(ReadFile(CompiledItalian));
+    const TMoCatalogue catalogue = TMoCatalogue::Parse(ReadWholeFile(CompiledItalian));
     EXPECT_EQ(catalogue.Charset(), "utf-8");
     ASSERT_NE(catalogue.Find("Checking the groups list"), nullptr);
     EXPECT_EQ(*catalogue.Find("Checking the groups list"), "Controllo dell'elenco dei gruppi");
@@ -98,7 +89,7 @@ TEST(MoCatalogue, RefusesBrokenFilesSayingWhy)
 
 TEST(MoCatalogue, EveryTruncationIsRefusedCleanly)
 {
-    const std::string whole = ReadFile(CompiledItalian);
+    const std::string whole = ReadWholeFile(CompiledItalian);
     ASSERT_GT(whole.size(), 28u);
     // The last byte is the zero after the last string, which the reader does not need.
     for (size_t size = 0; size + 1 < whole.size(); ++size)

@@ -1,11 +1,11 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <vector>
 
 #include "EnvironmentGuard.h"
 #include "support/TempFolder.h"
+#include "support/WholeFile.h"
 #include "rtl/DesktopOpen.h"
 #include "rtl/Settings.h"
 #include "rtl/Sleep.h"
@@ -61,13 +61,7 @@ protected:
         Environment.Set("OPEN_RECORD", Record().c_str());
     }
     std::string Record() const { return (Folder / "record").string(); }
-    std::string Recorded() const
-    {
-        std::ifstream in(Record());
-        std::ostringstream content;
-        content << in.rdbuf();
-        return content.str();
-    }
+    std::string Recorded() const { return ReadWholeFile(Record()); }
 
     TempFolder Temp;
     fs::path Folder;

@@ -1,9 +1,9 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 #include "support/TempFolder.h"
+#include "support/WholeFile.h"
 #include "rtl/Exceptions.h"
 #include "rtl/StringList.h"
 
@@ -88,10 +88,7 @@ TEST_F(StringListFiles, SaveWritesCrLfAndLoadReadsItBack)
     list.Add("Token=x\xe9y");
     list.SaveToFile(path);
 
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    EXPECT_EQ(bytes.str(), "UserID=1@N00\r\nToken=x\xe9y\r\n");
+    EXPECT_EQ(ReadWholeFile(path), "UserID=1@N00\r\nToken=x\xe9y\r\n");
 
     rtl::TStringList loaded;
     loaded.LoadFromFile(path);
