@@ -303,29 +303,24 @@ void TForm1::AutoUpdateTimer()
     SetStartEnabled(true);
 }
 
+void TForm1::EnableSinglePhotoFields(bool single)
+{
+    Label11->setEnabled(single);
+    Edit2->setEnabled(single);
+    if (!single)
+        Edit2->clear();
+    for (QWidget* albumField : std::initializer_list<QWidget*>{Edit1, Label7, NPhotoEdit, Label6, StartFromEdit, Label9})
+        albumField->setEnabled(!single);
+}
+
 void TForm1::RadioButton1Click()
 {
-    Label11->setEnabled(true);
-    Edit2->setEnabled(true);
-    Edit1->setEnabled(false);
-    Label7->setEnabled(false);
-    NPhotoEdit->setEnabled(false);
-    Label6->setEnabled(false);
-    StartFromEdit->setEnabled(false);
-    Label9->setEnabled(false);
+    EnableSinglePhotoFields(true);
 }
 
 void TForm1::RadioButton2Click()
 {
-    Label11->setEnabled(false);
-    Edit2->setEnabled(false);
-    Edit2->clear();
-    Edit1->setEnabled(true);
-    Label7->setEnabled(true);
-    NPhotoEdit->setEnabled(true);
-    Label6->setEnabled(true);
-    StartFromEdit->setEnabled(true);
-    Label9->setEnabled(true);
+    EnableSinglePhotoFields(false);
 }
 
 void TForm1::Edit1Exit()

@@ -135,6 +135,8 @@ private:
     void CreateControls();
     void SetTabOrder();
     void ConnectHandlers();
+    // The photo ID field against the album fields: only one of the two can be typed in.
+    void EnableSinglePhotoFields(bool single);
 
     const rtl::TSettings Settings;
     const std::string ProgramFolder;
