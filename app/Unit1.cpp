@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <filesystem>
+#include <initializer_list>
 
 #include "app/Application.h"
 #include "app/InputCleanup.h"
