@@ -2,8 +2,9 @@
 // A fresh folder under the system's temporary folder, removed with everything in it.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "support/WholeFile.h"
 
 class TempFolder {
 public:
@@ -26,13 +27,12 @@ public:
 
     void Write(const std::string& name, const std::string& bytes) const
     {
-        std::ofstream(File(name), std::ios::binary) << bytes;
+        WriteWholeFile(File(name), bytes);
     }
 
     std::string Read(const std::string& name) const
     {
-        std::ifstream in(File(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return ReadWholeFile(File(name));
     }
 
     std::filesystem::path Path;
