@@ -22,7 +22,7 @@ void TGroupTable::ResetRunCounters()
     for (TGroupData& group : Entries) {
         group.AwardCount = 0;
         group.PhotoCount = 0;
-        group.LastPhotoIndex = 0;
+        group.LastPhotoIndex = NoPhotoYet;
     }
 }
 

@@ -8,6 +8,9 @@ namespace groups {
 // The threshold value that is never reached ("-" in the group list).
 inline constexpr uint16_t NoThreshold = 65535;
 
+// LastPhotoIndex before a run's first award: a value no photo table index reaches.
+inline constexpr int32_t NoPhotoYet = 2147483647;
+
 // One group definition from GroupInfo.txt plus the counters of the current scan.
 struct TGroupData {
     std::string Name;
@@ -30,7 +33,8 @@ public:
     TGroupData& operator[](int i);
     const TGroupData& operator[](int i) const;
 
-    // Zeroes the run counters of every entry; the definitions stay.
+    // Zeroes the award and photo counts of every entry and sets LastPhotoIndex to NoPhotoYet;
+    // the definitions stay.
     void ResetRunCounters();
 
     uint16_t GroupCount = 0;

@@ -33,7 +33,7 @@ TEST(GroupTable, ResetClearsTheRunCountersOnly)
         const groups::TGroupData& group = table[i];
         EXPECT_EQ(group.AwardCount, 0);
         EXPECT_EQ(group.PhotoCount, 0);
-        EXPECT_EQ(group.LastPhotoIndex, 0);
+        EXPECT_EQ(group.LastPhotoIndex, 2147483647);
         EXPECT_EQ(group.Def1, "mark");
         EXPECT_EQ(group.Required, 5);
         EXPECT_EQ(group.LastChance, 65535);
