@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "support/PlainTextReply.h"
 #include "support/TempFolder.h"
 #include "app/Application.h"
 #include "app/Unit1.h"
@@ -15,13 +16,6 @@ namespace {
 
 const std::string Caption = "Quillmark - 1.4.6";
 const std::string VersionPath = "/flickr/version.php";
-
-standin::StandInReply PlainText(const std::string& body)
-{
-    standin::StandInReply reply(body);
-    reply.ContentType = "text/plain";
-    return reply;
-}
 
 class UpdateCheckTest : public testing::Test {
 protected:

@@ -13,6 +13,7 @@
 
 #include "app/Unit1.h"
 #include "rtl/Exceptions.h"
+#include "support/PlainTextReply.h"
 #include "support/TempFolder.h"
 #include "FaultSupport.h"
 
@@ -21,13 +22,6 @@ namespace {
 const std::string VersionPath = "/flickr/version.php";
 const std::string UpdatePage = "http://example.org/flickr";
 const std::string UpdateMessage = "Program updates available at " + UpdatePage;
-
-standin::StandInReply PlainText(const std::string& body)
-{
-    standin::StandInReply reply(body);
-    reply.ContentType = "text/plain";
-    return reply;
-}
 
 class UpdateCheckFaults : public testing::Test {
 protected:

@@ -1,0 +1,12 @@
+#pragma once
+// A stand-in reply in plain text, as the version endpoint answers.
+#include <string>
+
+#include "tools/StandInTypes.h"
+
+inline standin::StandInReply PlainText(const std::string& body)
+{
+    standin::StandInReply reply(body);
+    reply.ContentType = "text/plain";
+    return reply;
+}
