@@ -22,6 +22,7 @@
 #include "rtl/Settings.h"
 #include "rtl/Sleep.h"
 #include "scan/ScanRun.h"
+#include "support/GoldGroup.h"
 #include "support/RecordingWindow.h"
 #include "support/TempFolder.h"
 #include "tools/StandInAlbum.h"
@@ -280,13 +281,7 @@ protected:
         Window.NPhoto = 2;
         Window.StartEnabled = true;
 
-        auto& gold = Groups[1];
-        gold.Name = "Gold";
-        gold.Def1 = "GoldAward";
-        gold.Required = 2;
-        gold.SecondChance = 1;
-        gold.LastChance = 0xFFFF;
-        Groups.GroupCount = 1;
+        UseOneGoldGroup(Groups);
     }
 
     ~FaultMatrix() override

@@ -3,6 +3,7 @@
 #include "flickr/FlickrErrors.h"
 #include "flickr/rfNetHlp.h"
 #include "scan/ScanRun.h"
+#include "support/GoldGroup.h"
 #include "tools/StandInAlbum.h"
 #include "ScanTestSupport.h"
 
@@ -20,14 +21,7 @@ protected:
         Window.Edit1 = UserId;
         Window.StartEnabled = true;
         AuthToken = Auth->IssueToken();
-
-        auto& gold = Groups[1];
-        gold.Name = "Gold";
-        gold.Def1 = "GoldAward";
-        gold.Required = 2;
-        gold.SecondChance = 1;
-        gold.LastChance = 0xFFFF;
-        Groups.GroupCount = 1;
+        UseOneGoldGroup(Groups);
     }
 
     // An album of photoCount photos, oldest first; configure gives some of them comments.

@@ -1,0 +1,14 @@
+#pragma once
+// The one group the run tests scan for: two "GoldAward" comments pass, one is a second chance.
+#include "groups/GroupData.h"
+
+inline void UseOneGoldGroup(groups::TGroupTable& groups)
+{
+    auto& gold = groups[1];
+    gold.Name = "Gold";
+    gold.Def1 = "GoldAward";
+    gold.Required = 2;
+    gold.SecondChance = 1;
+    gold.LastChance = 0xFFFF;
+    groups.GroupCount = 1;
+}
