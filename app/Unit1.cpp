@@ -24,7 +24,6 @@
 #include "groups/GroupList.h"
 #include "rtl/DesktopOpen.h"
 #include "rtl/Exceptions.h"
-#include "rtl/Format.h"
 #include "rtl/Translation.h"
 #include "scan/ScanRun.h"
 
@@ -380,7 +379,7 @@ bool TForm1::FilterChecked(int filter) const
 {
     const QCheckBox* filters[] = {CBL1, CBL2, CBL3, CBL4};
     if (filter < 1 || filter > 4)
-        throw rtl::EListError(rtl::Format(rtl::_("List index out of bounds (%d)").c_str(), filter));
+        throw rtl::ListIndexError(filter);
     return filters[filter - 1]->isChecked();
 }
 

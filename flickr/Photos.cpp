@@ -1,7 +1,6 @@
 #include "flickr/Photos.h"
 
 #include "rtl/Exceptions.h"
-#include "rtl/Format.h"
 
 namespace flickr {
 
@@ -62,7 +61,7 @@ std::string TPhotos::Search(const std::string& userId, const TPhotoSearchParams&
                             const TXtraParams& paging, uint8_t sortOrder)
 {
     if (sortOrder >= SortOrderNames.size())
-        throw rtl::EListError(rtl::Format("List index out of bounds (%d)", sortOrder));
+        throw rtl::ListIndexError(sortOrder);
     Params.Clear();
     Params.SetParam("user_id", pmIfNotEmpty, userId);
     Params.SetParam("tags", pmIfNotEmpty, criteria.Tags);

@@ -39,7 +39,7 @@ rtl::EConvertError CannotAssign(const rtl::TObject& source, const rtl::TObject& 
 void TStringArray::CheckIndex(int index) const
 {
     if (index < 0 || index >= Count())
-        throw rtl::EListError(rtl::Format("List index out of bounds (%d)", index));
+        throw rtl::ListIndexError(index);
 }
 
 void TStringArray::UpdateCount()

@@ -1,14 +1,13 @@
 #include "flickr/WebService.h"
 
 #include "rtl/Exceptions.h"
-#include "rtl/Format.h"
 
 namespace flickr {
 
 const std::string& TServiceTable::BaseUrl(uint8_t index) const
 {
     if (index >= FBaseUrls.size())
-        throw rtl::EListError(rtl::Format("List index out of bounds (%d)", index));
+        throw rtl::ListIndexError(index);
     return FBaseUrls[index];
 }
 

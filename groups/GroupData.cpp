@@ -1,7 +1,6 @@
 #include "groups/GroupData.h"
 
 #include "rtl/Exceptions.h"
-#include "rtl/Format.h"
 
 namespace groups {
 
@@ -13,7 +12,7 @@ TGroupData& TGroupTable::operator[](int i)
 const TGroupData& TGroupTable::operator[](int i) const
 {
     if (i < 1 || i > MaxGroups)
-        throw rtl::EListError(rtl::Format("List index out of bounds (%d)", i));
+        throw rtl::ListIndexError(i);
     return Entries[static_cast<size_t>(i - 1)];
 }
 

@@ -2,6 +2,8 @@
 #include <exception>
 #include <string>
 
+#include "rtl/Format.h"
+
 namespace rtl {
 
 // Base of every error the program raises; Message is what the error box shows.
@@ -24,5 +26,11 @@ public:
 RTL_EXCEPTION(EConvertError, Exception);    // bad number text, impossible Assign
 RTL_EXCEPTION(EListError, Exception);       // list index out of bounds
 RTL_EXCEPTION(EInOutError, Exception);      // a file that cannot be read or written
+
+// The error of a list or table asked for a position it does not hold.
+inline EListError ListIndexError(int index)
+{
+    return EListError(Format("List index out of bounds (%d)", index));
+}
 
 } // namespace rtl

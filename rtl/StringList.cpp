@@ -43,7 +43,7 @@ struct TFileHandle {
 void CheckIndex(int index, int count)
 {
     if (index < 0 || index >= count)
-        throw EListError(Format("List index out of bounds (%d)", index));
+        throw ListIndexError(index);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "scan/FotoData.h"
 
 #include "rtl/Exceptions.h"
-#include "rtl/Format.h"
 
 namespace scan {
 
@@ -10,7 +9,7 @@ namespace {
 size_t CheckedSlot(int index)
 {
     if (index < 1 || index > TPhotoTable::MaxPhotos)
-        throw rtl::EListError(rtl::Format("List index out of bounds (%d)", index));
+        throw rtl::ListIndexError(index);
     return static_cast<size_t>(index - 1);
 }
 
