@@ -3,8 +3,8 @@
 #include <QMessageBox>
 
 #include "app/QtText.h"
-#include "rtl/Exceptions.h"
-#include "rtl/Translation.h"
+#include "base/Errors.h"
+#include "base/Translation.h"
 
 namespace app {
 
@@ -20,41 +20,41 @@ void ShowErrorBox(const std::string& text)
 
 } // namespace
 
-TApplication::TApplication(int& argc, char** argv)
+Application::Application(int& argc, char** argv)
     : QApplication(argc, argv), ErrorDisplay(ShowErrorBox)
 {
 }
 
-bool TApplication::notify(QObject* receiver, QEvent* event)
+bool Application::notify(QObject* receiver, QEvent* event)
 {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        ShowCurrentException();
+        showCurrentException();
     }
     return false;
 }
 
-void TApplication::ShowCurrentException()
+void Application::showCurrentException()
 {
     std::string message;
     try {
         throw;
-    } catch (const rtl::Exception& error) {
+    } catch (const base::Error& error) {
         message = error.Message;
     } catch (const std::exception& error) {
         message = error.what();
     } catch (...) {
-        message = rtl::_("An unknown error occurred");
+        message = base::_("An unknown error occurred");
     }
-    const std::string text = ErrorBoxText(message);
-    if (auto* application = qobject_cast<TApplication*>(QCoreApplication::instance()))
+    const std::string text = errorBoxText(message);
+    if (auto* application = qobject_cast<Application*>(QCoreApplication::instance()))
         application->ErrorDisplay(text);
     else
         ShowErrorBox(text);
 }
 
-std::string TApplication::ErrorBoxText(std::string message)
+std::string Application::errorBoxText(std::string message)
 {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.'))
         message += '.';

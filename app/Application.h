@@ -7,20 +7,20 @@ namespace app {
 
 // The program's general error handler: every exception that escapes an event handler (a
 // click, a timer) is shown in an error box, and the program goes on.
-class TApplication : public QApplication {
+class Application : public QApplication {
     Q_OBJECT
 public:
-    TApplication(int& argc, char** argv);
+    Application(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
 
     // Shows the exception being handled; call it from a catch block. Handlers reached through
     // the widgets' own event code use it, since unwinding through that code leaks its guards.
-    static void ShowCurrentException();
+    static void showCurrentException();
 
     // The error's text as the box shows it: a full stop is added when the last character
     // sorts after ".".
-    static std::string ErrorBoxText(std::string message);
+    static std::string errorBoxText(std::string message);
 
     // Shows the box text; by default a modal critical box titled with the program's title.
     // Replaceable so that tests do not block on a modal box.
@@ -34,7 +34,7 @@ void RunHandler(Handler&& handler)
     try {
         handler();
     } catch (...) {
-        TApplication::ShowCurrentException();
+        Application::showCurrentException();
     }
 }
 

@@ -1,6 +1,6 @@
 #include "app/InputCleanup.h"
 
-#include "rtl/Trim.h"
+#include "base/Trim.h"
 
 namespace app {
 
@@ -18,7 +18,7 @@ std::string CleanUserId(std::string_view text)
 
 std::string CleanPhotoPageAddress(std::string_view text, std::string_view prefix)
 {
-    std::string lower(rtl::Trim(text));
+    std::string lower(base::Trim(text));
     for (char& c : lower) {
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');

@@ -3,32 +3,32 @@
 #include <QLineEdit>
 #include <algorithm>
 
-#include "rtl/IntConvert.h"
+#include "base/IntConvert.h"
 
 namespace app {
 
-TIntSpinEdit::TIntSpinEdit(int minValue, int maxValue, int value, QWidget* parent)
-    : QAbstractSpinBox(parent), Min(minValue), Max(maxValue)
+IntSpinEdit::IntSpinEdit(int minValue, int maxValue, int value, QWidget* parent)
+    : QAbstractSpinBox(parent), m_min(minValue), m_max(maxValue)
 {
-    SetValue(value);
+    setValue(value);
 }
 
-int TIntSpinEdit::Value() const
+int IntSpinEdit::value() const
 {
-    return rtl::TryStrToInt(lineEdit()->text().toStdString()).value_or(Min);
+    return base::TryStrToInt(lineEdit()->text().toStdString()).value_or(m_min);
 }
 
-void TIntSpinEdit::SetValue(int value)
+void IntSpinEdit::setValue(int value)
 {
-    lineEdit()->setText(QString::number(Clamp(value)));
+    lineEdit()->setText(QString::number(clamp(value)));
 }
 
-void TIntSpinEdit::stepBy(int steps)
+void IntSpinEdit::stepBy(int steps)
 {
-    SetValue(Clamp(static_cast<long long>(Clamp(Value())) + steps));
+    setValue(clamp(static_cast<long long>(clamp(value())) + steps));
 }
 
-QValidator::State TIntSpinEdit::validate(QString& input, int&) const
+QValidator::State IntSpinEdit::validate(QString& input, int&) const
 {
     // Keys that cannot make a number are refused, as in a plain number field; the range is
     // enforced when the field is left.
@@ -40,26 +40,26 @@ QValidator::State TIntSpinEdit::validate(QString& input, int&) const
     return QValidator::Acceptable;
 }
 
-QAbstractSpinBox::StepEnabled TIntSpinEdit::stepEnabled() const
+QAbstractSpinBox::StepEnabled IntSpinEdit::stepEnabled() const
 {
-    const int value = Value();
+    const int current = value();
     StepEnabled enabled = StepNone;
-    if (value < Max)
+    if (current < m_max)
         enabled |= StepUpEnabled;
-    if (value > Min)
+    if (current > m_min)
         enabled |= StepDownEnabled;
     return enabled;
 }
 
-void TIntSpinEdit::focusOutEvent(QFocusEvent* event)
+void IntSpinEdit::focusOutEvent(QFocusEvent* event)
 {
     QAbstractSpinBox::focusOutEvent(event);
-    SetValue(Value());
+    setValue(value());
 }
 
-int TIntSpinEdit::Clamp(long long value) const
+int IntSpinEdit::clamp(long long value) const
 {
-    return static_cast<int>(std::clamp<long long>(value, Min, Max));
+    return static_cast<int>(std::clamp<long long>(value, m_min, m_max));
 }
 
 } // namespace app

@@ -6,13 +6,13 @@ namespace app {
 // An integer spin edit that, unlike QSpinBox, lets any number be typed: its value is the text
 // read as a number (the minimum when it is not one), and leaving the field or setting a value
 // brings it into range.
-class TIntSpinEdit : public QAbstractSpinBox {
+class IntSpinEdit : public QAbstractSpinBox {
     Q_OBJECT
 public:
-    TIntSpinEdit(int minValue, int maxValue, int value, QWidget* parent = nullptr);
+    IntSpinEdit(int minValue, int maxValue, int value, QWidget* parent = nullptr);
 
-    int Value() const;
-    void SetValue(int value);
+    int value() const;
+    void setValue(int value);
 
     void stepBy(int steps) override;
     QValidator::State validate(QString& input, int& pos) const override;
@@ -22,10 +22,10 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    int Clamp(long long value) const;
+    int clamp(long long value) const;
 
-    int Min;
-    int Max;
+    int m_min;
+    int m_max;
 };
 
 } // namespace app

@@ -8,7 +8,7 @@
 
 namespace bench {
 
-struct TRatio {
+struct Ratio {
     std::string Name;
     double Value = 0;
     std::string Target;  // e.g. "<= 2"; empty: for the record
@@ -16,10 +16,10 @@ struct TRatio {
     bool Met = true;
 };
 
-std::vector<TRatio> MeasureMatching();
-std::vector<TRatio> MeasureFlattening();
-std::vector<TRatio> MeasureOverhead();
-std::vector<TRatio> MeasureMemory(const std::string& self);
+std::vector<Ratio> MeasureMatching();
+std::vector<Ratio> MeasureFlattening();
+std::vector<Ratio> MeasureOverhead();
+std::vector<Ratio> MeasureMemory(const std::string& self);
 // The child side of the memory measure; returns the exit code.
 int MemoryChild(const std::string& mode, const std::string& serviceUrl, const std::string& token);
 

@@ -22,7 +22,7 @@ std::vector<std::string> RecordedReplies(const std::string& prefix)
 {
     std::vector<std::pair<uintmax_t, std::string>> found;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(QUILLMARK_REPLIES, error)) {
+    for (const auto& entry : std::filesystem::directory_iterator(QUILLMARK_RECORDED_REPLIES, error)) {
         const std::string name = entry.path().filename().string();
         if (entry.is_regular_file() && name.ends_with(".xml") && name.starts_with(prefix))
             found.emplace_back(entry.file_size(), entry.path().string());
@@ -42,12 +42,12 @@ int main(int argc, char** argv)
         return bench::MemoryChild(argv[2], argv[3], argv[4]);
 
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
-    std::vector<bench::TRatio> ratios;
+    std::vector<bench::Ratio> ratios;
     for (auto& part : {bench::MeasureOverhead(), bench::MeasureMatching(), bench::MeasureMemory(self),
                        bench::MeasureFlattening()})
         ratios.insert(ratios.end(), part.begin(), part.end());
 
-    for (const bench::TRatio& ratio : ratios) {
+    for (const bench::Ratio& ratio : ratios) {
         std::printf("%-78s %8.4f", ratio.Name.c_str(), ratio.Value);
         if (!ratio.Target.empty())
             std::printf("  target %s: %s", ratio.Target.c_str(), ratio.Met ? "met" : "MISSED");

@@ -2,11 +2,11 @@
 #include <cstring>
 
 #include "Bench.h"
-#include "flickr/FlattenXmlResponse.h"
+#include "net/FlattenXmlResponse.h"
 
 namespace bench {
 
-std::vector<TRatio> MeasureFlattening()
+std::vector<Ratio> MeasureFlattening()
 {
     std::vector<std::string> texts;
     size_t bytes = 0;
@@ -21,7 +21,7 @@ std::vector<TRatio> MeasureFlattening()
     volatile size_t sink = 0;
     const double flatten = FastestSeconds(Rounds, [&] {
         for (const std::string& text : texts)
-            sink = sink + static_cast<size_t>(flickr::FlattenXmlResponse(text).Count());
+            sink = sink + static_cast<size_t>(net::FlattenXmlResponse(text).Count());
     });
     const double scan = FastestSeconds(Rounds * 20, [&] {
         for (const std::string& text : texts) {

@@ -9,9 +9,9 @@
 #include "Bench.h"
 #include "groups/GroupData.h"
 #include "scan/AwardMatcher.h"
-#include "scan/CommentsText.h"
-#include "scan/FotoData.h"
-#include "support/RecordingWindow.h"
+#include "scan/CommentCutter.h"
+#include "scan/PhotoTable.h"
+#include "tests/support/RecordingWindow.h"
 
 namespace bench {
 
@@ -47,30 +47,30 @@ std::vector<std::string> Markers(const std::vector<std::string>& replies)
     return markers;
 }
 
-struct TMatchSetup {
-    std::unique_ptr<groups::TGroupTable> Groups = std::make_unique<groups::TGroupTable>();
-    std::unique_ptr<scan::TPhotoTable> Photos = std::make_unique<scan::TPhotoTable>();
+struct MatchSetup {
+    std::unique_ptr<groups::GroupTable> Groups = std::make_unique<groups::GroupTable>();
+    std::unique_ptr<scan::PhotoTable> Photos = std::make_unique<scan::PhotoTable>();
     RecordingWindow Window;
 };
 
-void FillGroups(groups::TGroupTable& table, const std::vector<std::string>& markers)
+void FillGroups(groups::GroupTable& table, const std::vector<std::string>& markers)
 {
     for (const std::string& marker : markers) {
-        groups::TGroupData& group = table[++table.GroupCount];
+        groups::Group& group = table[++table.GroupCount];
         group.Name = marker;
-        group.Def1 = marker;
+        group.Marker = marker;
         // Some groups refine, as the sample GroupInfo.txt does.
-        group.Def2 = table.GroupCount % 3 == 0 ? "[!]invited" : (table.GroupCount % 3 == 1 ? "" : "award");
+        group.Refinement = table.GroupCount % 3 == 0 ? "[!]invited" : (table.GroupCount % 3 == 1 ? "" : "award");
     }
 }
 
-int32_t CutAndMatch(TMatchSetup& setup, const std::string& reply)
+int32_t CutAndMatch(MatchSetup& setup, const std::string& reply)
 {
     setup.Photos->Reset(setup.Groups->GroupCount);
     setup.Groups->ResetRunCounters();
-    scan::TAwardMatcher matcher(*setup.Groups, *setup.Photos, setup.Window);
+    scan::AwardMatcher matcher(*setup.Groups, *setup.Photos, setup.Window);
     matcher.PhotoIndex = 1;
-    scan::TCommentsText comments;
+    scan::CommentCutter comments;
     comments.Assign(reply);
     for (std::string chunk = comments.NextCommentChunk(); !chunk.empty(); chunk = comments.NextCommentChunk())
         matcher.MatchComment(chunk);
@@ -105,7 +105,7 @@ std::string Doubled(const std::string& reply)
 
 } // namespace
 
-std::vector<TRatio> MeasureMatching()
+std::vector<Ratio> MeasureMatching()
 {
     const std::vector<std::string> replies = RecordedReplies("photos.comments.getList-");
     if (replies.empty())
@@ -114,11 +114,11 @@ std::vector<TRatio> MeasureMatching()
     const std::string doubled = Doubled(reply);
     const std::vector<std::string> markers = Markers(replies);
 
-    TMatchSetup setup;
+    MatchSetup setup;
     FillGroups(*setup.Groups, markers);
     constexpr int Rounds = 15;
     volatile size_t sink = 0;
-    std::vector<TRatio> ratios;
+    std::vector<Ratio> ratios;
     double single = 0;
     for (const std::string* text : {&reply, &doubled}) {
         const double matching = FastestSeconds(Rounds, [&] { sink = sink + static_cast<size_t>(CutAndMatch(setup, *text)); });

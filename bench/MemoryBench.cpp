@@ -12,8 +12,8 @@
 
 #include "Bench.h"
 #include "ScanFixture.h"
-#include "app/Unit1.h"
-#include "rtl/Sleep.h"
+#include "app/MainWindow.h"
+#include "base/Sleep.h"
 #include "scan/ScanRun.h"
 
 namespace bench {
@@ -46,12 +46,12 @@ void ProcessEventsFor(int milliseconds)
 void WriteDataFiles(const std::string& folder, const std::string& token)
 {
     std::ofstream(folder + "User.dat", std::ios::binary) << "UserID=" << BenchUser << "\r\nToken=" << token << "\r\n";
-    auto table = std::make_unique<groups::TGroupTable>();
+    auto table = std::make_unique<groups::GroupTable>();
     FillBenchGroups(*table);
     std::ofstream out(folder + "GroupInfo.txt", std::ios::binary);
     for (int i = 1; i <= table->GroupCount; ++i) {
-        const groups::TGroupData& group = (*table)[i];
-        out << "[" << group.Name << "]\r\n" << group.Def1 << "\r\n" << group.Def2 << "\r\n"
+        const groups::Group& group = (*table)[i];
+        out << "[" << group.Name << "]\r\n" << group.Marker << "\r\n" << group.Refinement << "\r\n"
             << group.Required << "\r\n" << group.SecondChance << "\r\n" << group.LastChance << "\r\n";
     }
 }
@@ -81,10 +81,10 @@ int MemoryChild(const std::string& mode, const std::string& serviceUrl, const st
     char name[] = "quill_bench";
     char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
-    TDataFolder folder;
+    DataFolderFixture folder;
     WriteDataFiles(folder.Path(), token);
-    const rtl::TSettings settings = BenchSettings(serviceUrl);
-    app::TForm1 form(settings, folder.Path());
+    const base::Settings settings = BenchSettings(serviceUrl);
+    app::MainWindow form(settings, folder.Path());
     form.MessageDisplay = [](const std::string& text) { std::fprintf(stderr, "message: %s\n", text.c_str()); };
     form.show();
     // Past the update check and the start-up step that loads GroupInfo.txt.
@@ -93,11 +93,11 @@ int MemoryChild(const std::string& mode, const std::string& serviceUrl, const st
         return 1;
 
     if (mode == "run") {
-        rtl::SetSleepFunction([](unsigned) {});
-        form.SetStartFromValue(1);
-        form.SetNPhotoValue(Photos);
-        scan::TScanRun run(form, form.Groups, settings, form.DataFolder, form.AuthToken, [] {});
-        run.BTStartClick();
+        base::SetSleepFunction([](unsigned) {});
+        form.SetStartFrom(1);
+        form.SetPhotosToCheck(Photos);
+        scan::ScanRun run(form, form.Groups, settings, form.DataFolder, form.AuthToken, [] {});
+        run.StartScan();
         if (run.CommentTotal() == 0 || !std::filesystem::exists(folder.Path() + "html/results.html"))
             return 1;
     }
@@ -105,10 +105,10 @@ int MemoryChild(const std::string& mode, const std::string& serviceUrl, const st
     return 0;
 }
 
-std::vector<TRatio> MeasureMemory(const std::string& self)
+std::vector<Ratio> MeasureMemory(const std::string& self)
 {
-    TAlbumService service(Photos);
-    TDataFolder stubs;
+    AlbumService service(Photos);
+    DataFolderFixture stubs;
     const std::string opener = stubs.Path() + "xdg-open";
     std::ofstream(opener) << "#!/bin/sh\nexit 0\n";
     std::filesystem::permissions(opener, std::filesystem::perms::owner_all);

@@ -4,20 +4,20 @@
 
 #include "Bench.h"
 #include "ScanFixture.h"
-#include "rtl/Sleep.h"
+#include "base/Sleep.h"
 #include "scan/ScanRun.h"
-#include "support/RecordingWindow.h"
+#include "tests/support/RecordingWindow.h"
 
 namespace bench {
 
-std::vector<TRatio> MeasureOverhead()
+std::vector<Ratio> MeasureOverhead()
 {
     constexpr int Photos = 100;
-    TAlbumService service(Photos);
-    TDataFolder folder;
-    auto table = std::make_unique<groups::TGroupTable>();
+    AlbumService service(Photos);
+    DataFolderFixture folder;
+    auto table = std::make_unique<groups::GroupTable>();
     FillBenchGroups(*table);
-    const rtl::TSettings settings = BenchSettings(service.BaseUrl());
+    const base::Settings settings = BenchSettings(service.BaseUrl());
     std::string token = service.IssueToken();
     RecordingWindow window;
     window.Edit1 = BenchUser;
@@ -26,10 +26,10 @@ std::vector<TRatio> MeasureOverhead()
     window.StartEnabled = true;
 
     unsigned long long askedMs = 0;
-    rtl::SleepFunction previous = rtl::SetSleepFunction([&](unsigned ms) { askedMs += ms; });
-    scan::TScanRun run(window, *table, settings, folder.Path(), token, [] {});
-    const double wall = FastestSeconds(1, [&] { run.BTStartClick(); });
-    rtl::SetSleepFunction(std::move(previous));
+    base::SleepFunction previous = base::SetSleepFunction([&](unsigned ms) { askedMs += ms; });
+    scan::ScanRun run(window, *table, settings, folder.Path(), token, [] {});
+    const double wall = FastestSeconds(1, [&] { run.StartScan(); });
+    base::SetSleepFunction(std::move(previous));
 
     const int scanned = static_cast<int>(std::count_if(window.Events.begin(), window.Events.end(), [](const std::string& e) {
         return e.starts_with("status:Processing photo ");

@@ -16,7 +16,7 @@ std::string Marker(int group)
 
 } // namespace
 
-TAlbumService::TAlbumService(int photoCount)
+AlbumService::AlbumService(int photoCount)
     : Auth(std::make_shared<standin::StandInAuth>(BenchApiKey, BenchSecret))
 {
     auto album = std::make_shared<standin::StandInAlbum>(BenchUser, photoCount);
@@ -34,7 +34,7 @@ TAlbumService::TAlbumService(int photoCount)
     standin::InstallAlbum(Service, album, Auth);
 }
 
-TDataFolder::TDataFolder()
+DataFolderFixture::DataFolderFixture()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "quillmark-bench-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
@@ -46,29 +46,29 @@ TDataFolder::TDataFolder()
         std::filesystem::copy_file(std::filesystem::path(QUILLMARK_HTML) / file, Folder / "html" / file);
 }
 
-TDataFolder::~TDataFolder()
+DataFolderFixture::~DataFolderFixture()
 {
     std::error_code ignored;
     std::filesystem::remove_all(Folder, ignored);
 }
 
-void FillBenchGroups(groups::TGroupTable& table)
+void FillBenchGroups(groups::GroupTable& table)
 {
     table.GroupCount = 0;
     for (int i = 1; i <= BenchGroups; ++i) {
-        groups::TGroupData& group = table[++table.GroupCount];
+        groups::Group& group = table[++table.GroupCount];
         group.Name = "Bench award " + std::to_string(i);
-        group.Def1 = Marker(i);
-        group.Def2 = i % 2 ? "" : "[!]invited";
+        group.Marker = Marker(i);
+        group.Refinement = i % 2 ? "" : "[!]invited";
         group.Required = 8;
         group.SecondChance = 6;
         group.LastChance = 4;
     }
 }
 
-rtl::TSettings BenchSettings(const std::string& serviceUrl)
+base::Settings BenchSettings(const std::string& serviceUrl)
 {
-    rtl::TSettings settings;
+    base::Settings settings;
     settings.ApiKey = BenchApiKey;
     settings.SharedSecret = BenchSecret;
     settings.ServiceBaseUrl = serviceUrl;

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "groups/GroupData.h"
-#include "rtl/Settings.h"
-#include "tools/StandInAlbum.h"
-#include "tools/StandInAuth.h"
-#include "tools/StandInService.h"
+#include "base/Settings.h"
+#include "standin/StandInAlbum.h"
+#include "standin/StandInAuth.h"
+#include "standin/StandInService.h"
 
 namespace bench {
 
@@ -19,9 +19,9 @@ constexpr const char* BenchUser = "12345678@N00";
 
 // The service and its album: photoCount photos, every one with a few comments, some of them
 // awards of the fixture's groups.
-class TAlbumService {
+class AlbumService {
 public:
-    explicit TAlbumService(int photoCount);
+    explicit AlbumService(int photoCount);
     std::string BaseUrl() const { return Service.BaseUrl(); }
     std::string IssueToken() { return Auth->IssueToken(); }
 
@@ -31,12 +31,12 @@ private:
 };
 
 // A temporary data folder holding html/ with the shipped templates; removed with the object.
-class TDataFolder {
+class DataFolderFixture {
 public:
-    TDataFolder();
-    ~TDataFolder();
-    TDataFolder(const TDataFolder&) = delete;
-    TDataFolder& operator=(const TDataFolder&) = delete;
+    DataFolderFixture();
+    ~DataFolderFixture();
+    DataFolderFixture(const DataFolderFixture&) = delete;
+    DataFolderFixture& operator=(const DataFolderFixture&) = delete;
     // Ends with "/".
     const std::string& Path() const { return FPath; }
 
@@ -46,7 +46,7 @@ private:
 };
 
 // Ten groups whose markers the album's comments carry.
-void FillBenchGroups(groups::TGroupTable& table);
-rtl::TSettings BenchSettings(const std::string& serviceUrl);
+void FillBenchGroups(groups::GroupTable& table);
+base::Settings BenchSettings(const std::string& serviceUrl);
 
 } // namespace bench

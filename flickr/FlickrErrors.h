@@ -4,44 +4,43 @@
 #include <exception>
 #include <string>
 
-#include "rtl/Exceptions.h"
+#include "base/Errors.h"
 
 namespace flickr {
 
 // A reply with the status "fail"; Code is the service's error code.
-class EFlickrError : public rtl::Exception {
+class FlickrError : public base::Error {
 public:
-    explicit EFlickrError(std::string message, int32_t code = 0)
-        : rtl::Exception(std::move(message)), Code(code) {}
-    std::string ClassName() const override { return "EFlickrError"; }
+    explicit FlickrError(std::string message, int32_t code = 0)
+        : base::Error(std::move(message)), Code(code) {}
+    std::string ClassName() const override { return "FlickrError"; }
 
     int32_t Code;
 };
 
-RTL_EXCEPTION(EFlickrBadResponse, EFlickrError); // status neither "fail" nor "ok"
-RTL_EXCEPTION(EFlickrAuthError, EFlickrError);   // "fail" from the authorisation group
-RTL_EXCEPTION(EFlickrUploadError, EFlickrError); // the upload group's class; never raised here
+DEFINE_ERROR_CLASS(FlickrBadResponseError, FlickrError); // status neither "fail" nor "ok"
+DEFINE_ERROR_CLASS(FlickrAuthError, FlickrError);   // "fail" from the authorisation group
 
-// Names one of the EFlickrError classes, so a group can say which class its failures raise.
-class TFlickrErrorClass {
+// Names one of the FlickrError classes, so a group can say which class its failures raise.
+class FlickrErrorClass {
 public:
     template <class E>
-    static TFlickrErrorClass Of()
+    static FlickrErrorClass Of()
     {
-        return TFlickrErrorClass(&Make<E>);
+        return FlickrErrorClass(&Make<E>);
     }
 
     [[noreturn]] void Raise(const std::string& message, int32_t code) const
     {
-        std::rethrow_exception(FMake(message, code));
+        std::rethrow_exception(m_make(message, code));
     }
 
-    bool operator==(const TFlickrErrorClass&) const = default;
+    bool operator==(const FlickrErrorClass&) const = default;
 
 private:
-    using TMake = std::exception_ptr (*)(const std::string& message, int32_t code);
+    using MakeFunction = std::exception_ptr (*)(const std::string& message, int32_t code);
 
-    explicit TFlickrErrorClass(TMake make) : FMake(make) {}
+    explicit FlickrErrorClass(MakeFunction make) : m_make(make) {}
 
     template <class E>
     static std::exception_ptr Make(const std::string& message, int32_t code)
@@ -49,7 +48,7 @@ private:
         return std::make_exception_ptr(E(message, code));
     }
 
-    TMake FMake;
+    MakeFunction m_make;
 };
 
 } // namespace flickr

@@ -1,38 +1,32 @@
 #include "flickr/WebService.h"
 
-#include "rtl/Exceptions.h"
+#include "base/Errors.h"
 
 namespace flickr {
 
-const std::string& TServiceTable::BaseUrl(uint8_t index) const
+const std::string& ServiceTable::BaseUrl(uint8_t index) const
 {
-    if (index >= FBaseUrls.size())
-        throw rtl::ListIndexError(index);
-    return FBaseUrls[index];
+    if (index >= m_baseUrls.size())
+        throw base::ListIndexError(index);
+    return m_baseUrls[index];
 }
 
-TWebService::TWebService(const TServiceTable& services, uint8_t index) : FServices(services)
+WebService::WebService(const ServiceTable& services, uint8_t index) : m_services(services)
 {
     SelectService(index);
 }
 
-void TWebService::SelectService(uint8_t index)
+void WebService::SelectService(uint8_t index)
 {
-    BaseUrl = FServices.BaseUrl(index);
+    BaseUrl = m_services.BaseUrl(index);
     ServiceIndex = index;
 }
 
-std::string TWebService::EndpointUrl(TEndpointKind kind) const
+std::string WebService::EndpointUrl(EndpointKind kind) const
 {
     switch (kind) {
-    case ekXmlRpc: return BaseUrl + "services/xmlrpc/";
-    case ekSoap: return BaseUrl + "services/soap/";
-    case ekRest: return BaseUrl + "services/rest/";
-    case ekUpload: return BaseUrl + "services/upload/";
-    case ekReplace: return BaseUrl + "services/replace/";
-    case ekAuth: return BaseUrl + "services/auth/";
-    case ekAuthFresh: return EndpointUrl(ekAuth) + "fresh/";
-    case ekRestMethod: return EndpointUrl(ekRest) + "?method=";
+    case EndpointKind::Rest: return BaseUrl + "services/rest/";
+    case EndpointKind::Auth: return BaseUrl + "services/auth/";
     }
     return "";
 }

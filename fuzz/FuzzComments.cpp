@@ -12,35 +12,35 @@
 #include "fuzz/FuzzCheck.h"
 #include "groups/GroupData.h"
 #include "scan/AwardMatcher.h"
-#include "scan/CommentsText.h"
-#include "scan/FotoData.h"
+#include "scan/CommentCutter.h"
+#include "scan/PhotoTable.h"
 #include "tests/support/RecordingWindow.h"
 
 namespace {
 
 constexpr std::string_view OpenMarker = "<comment id";
 
-struct TDefinition {
-    std::string Def1, Def2;
+struct Definition {
+    std::string Marker, Refinement;
 };
 
-std::vector<TDefinition> ParseTable(std::string_view table)
+std::vector<Definition> ParseTable(std::string_view table)
 {
-    std::vector<TDefinition> result;
+    std::vector<Definition> result;
     while (!table.empty() && result.size() < 20) {
         const size_t end = table.find('\n');
         const std::string_view line = table.substr(0, end);
         table = end == std::string_view::npos ? std::string_view() : table.substr(end + 1);
         const size_t tab = line.find('\t');
-        TDefinition definition{std::string(line.substr(0, tab)),
+        Definition definition{std::string(line.substr(0, tab)),
                                tab == std::string_view::npos ? std::string() : std::string(line.substr(tab + 1))};
-        if (!definition.Def1.empty())
+        if (!definition.Marker.empty())
             result.push_back(std::move(definition));
     }
     return result;
 }
 
-const std::vector<TDefinition> DefaultTable = {
+const std::vector<Definition> DefaultTable = {
     {"flickr.com/groups/winterbeauty", ""},
     {"flickr.com/groups/", "[!]invited"},
     {"<comment id", "award"},
@@ -50,7 +50,7 @@ const std::vector<TDefinition> DefaultTable = {
 
 std::vector<std::string> CutAll(const std::string& reply)
 {
-    scan::TCommentsText text;
+    scan::CommentCutter text;
     text.Assign(reply);
     std::vector<std::string> chunks;
     size_t searchFrom = 0;
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const size_t split = input.find('\x01');
-    const std::vector<TDefinition> definitions =
+    const std::vector<Definition> definitions =
         split == std::string_view::npos ? DefaultTable : ParseTable(input.substr(0, split));
     const std::string reply(split == std::string_view::npos ? input : input.substr(split + 1));
 
@@ -94,18 +94,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The same reply for photos 1 and 2, once without and once with "Similar".
     for (const bool similar : {false, true}) {
-        auto groups = std::make_unique<groups::TGroupTable>();
-        for (const TDefinition& definition : definitions) {
-            groups::TGroupData& group = (*groups)[++groups->GroupCount];
-            group.Def1 = definition.Def1;
-            group.Def2 = definition.Def2;
+        auto groups = std::make_unique<groups::GroupTable>();
+        for (const Definition& definition : definitions) {
+            groups::Group& group = (*groups)[++groups->GroupCount];
+            group.Marker = definition.Marker;
+            group.Refinement = definition.Refinement;
         }
         groups->ResetRunCounters();
-        auto photos = std::make_unique<scan::TPhotoTable>();
+        auto photos = std::make_unique<scan::PhotoTable>();
         photos->Reset(groups->GroupCount);
         RecordingWindow window;
         window.Similar = similar;
-        scan::TAwardMatcher matcher(*groups, *photos, window);
+        scan::AwardMatcher matcher(*groups, *photos, window);
         for (uint16_t photo : {1, 2}) {
             matcher.PhotoIndex = photo;
             for (const std::string& chunk : chunks)
@@ -114,11 +114,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
         int32_t total = 0;
         for (int i = 1; i <= groups->GroupCount; ++i) {
-            const groups::TGroupData& group = (*groups)[i];
+            const groups::Group& group = (*groups)[i];
             const int first = scan::CountOf((*photos)[1], i);
             size_t carrying = 0;
             for (const std::string& chunk : chunks)
-                carrying += chunk.find(group.Def1) != std::string::npos;
+                carrying += chunk.find(group.Marker) != std::string::npos;
             FUZZ_REQUIRE(first == scan::CountOf((*photos)[2], i));
             FUZZ_REQUIRE(static_cast<size_t>(first) <= carrying);
             if (similar)

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "flickr/FlattenXmlResponse.h"
+#include "net/FlattenXmlResponse.h"
 #include "fuzz/FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view reply(reinterpret_cast<const char*>(data), size);
-    const rtl::TStringList lines = flickr::FlattenXmlResponse(reply);
+    const base::StringList lines = net::FlattenXmlResponse(reply);
 
     for (int i = 0; i < lines.Count(); ++i) {
         const std::string& line = lines[i];
@@ -23,10 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
 
-    FUZZ_REQUIRE(flickr::FlattenXmlResponse(reply).Lines == lines.Lines);
+    FUZZ_REQUIRE(net::FlattenXmlResponse(reply).Lines == lines.Lines);
     const size_t nul = reply.find('\0');
     if (nul != std::string_view::npos)
-        FUZZ_REQUIRE(flickr::FlattenXmlResponse(reply.substr(0, nul)).Lines == lines.Lines);
+        FUZZ_REQUIRE(net::FlattenXmlResponse(reply.substr(0, nul)).Lines == lines.Lines);
     if (reply.empty())
         FUZZ_REQUIRE(lines.Empty());
     return 0;

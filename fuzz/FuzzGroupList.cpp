@@ -20,23 +20,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (file.size() > (1u << 20))
         return 0;
 
-    rtl::TStringList lines;
+    base::StringList lines;
     lines.SetText(file);
-    auto groups = std::make_unique<groups::TGroupTable>();
+    auto groups = std::make_unique<groups::GroupTable>();
     RecordingWindow window;
     const bool loaded = groups::LoadGroupList(lines, *groups, window);
 
-    FUZZ_REQUIRE(groups->GroupCount <= groups::TGroupTable::MaxGroups);
+    FUZZ_REQUIRE(groups->GroupCount <= groups::GroupTable::MaxGroups);
     FUZZ_REQUIRE(!window.Status.empty());
     if (loaded) {
         FUZZ_REQUIRE(window.Messages.empty());
         for (int i = 1; i <= groups->GroupCount; ++i) {
-            const groups::TGroupData& group = (*groups)[i];
+            const groups::Group& group = (*groups)[i];
             FUZZ_REQUIRE(!group.Name.empty());
-            FUZZ_REQUIRE(!group.Def1.empty());
-            FUZZ_REQUIRE(group.Def1.front() != '#');
-            FUZZ_REQUIRE(static_cast<unsigned char>(group.Def1.front()) > 32);
-            FUZZ_REQUIRE(static_cast<unsigned char>(group.Def1.back()) > 32);
+            FUZZ_REQUIRE(!group.Marker.empty());
+            FUZZ_REQUIRE(group.Marker.front() != '#');
+            FUZZ_REQUIRE(static_cast<unsigned char>(group.Marker.front()) > 32);
+            FUZZ_REQUIRE(static_cast<unsigned char>(group.Marker.back()) > 32);
             FUZZ_REQUIRE(group.AwardCount == 0 && group.PhotoCount == 0);
         }
     } else {

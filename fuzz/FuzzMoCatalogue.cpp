@@ -1,7 +1,7 @@
 // The .mo catalogue reader. An input starting with 'B' or 'L' is a list of "original<TAB>
 // translation" lines written as a sound catalogue in that byte order, which must read back
 // entry for entry; any other input is read as catalogue bytes, which may only be refused with
-// ECatalogueError.
+// CatalogueError.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -9,12 +9,12 @@
 #include <string_view>
 
 #include "fuzz/FuzzCheck.h"
-#include "rtl/MoCatalogue.h"
-#include "tests/rtl/MoBytes.h"
+#include "base/MoCatalogue.h"
+#include "tests/base/MoBytes.h"
 
 namespace {
 
-void CheckCharset(const rtl::TMoCatalogue& catalogue)
+void CheckCharset(const base::MoCatalogue& catalogue)
 {
     const std::string charset = catalogue.Charset();
     for (const char c : charset) {
@@ -23,9 +23,9 @@ void CheckCharset(const rtl::TMoCatalogue& catalogue)
     }
 }
 
-TMoEntries ReadEntries(std::string_view text)
+MoEntries ReadEntries(std::string_view text)
 {
-    TMoEntries entries;
+    MoEntries entries;
     while (!text.empty()) {
         const size_t end = text.find('\n');
         const std::string_view line = text.substr(0, end);
@@ -39,7 +39,7 @@ TMoEntries ReadEntries(std::string_view text)
 
 void RoundTrip(std::string_view lines, bool bigEndian)
 {
-    const TMoEntries entries = ReadEntries(lines);
+    const MoEntries entries = ReadEntries(lines);
     // The first non-empty translation of each text wins; a zero byte ends the first form.
     std::map<std::string, std::string> expected;
     for (const auto& [original, translation] : entries) {
@@ -48,7 +48,7 @@ void RoundTrip(std::string_view lines, bool bigEndian)
         if (!key.empty() && !value.empty())
             expected.try_emplace(key, value);
     }
-    const rtl::TMoCatalogue catalogue = rtl::TMoCatalogue::Parse(MoBytes(entries, bigEndian));
+    const base::MoCatalogue catalogue = base::MoCatalogue::Parse(MoBytes(entries, bigEndian));
     for (const auto& [original, translation] : entries) {
         const std::string key = original.substr(0, original.find('\0'));
         const std::string* found = catalogue.Find(key);
@@ -71,10 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     try {
-        const rtl::TMoCatalogue catalogue = rtl::TMoCatalogue::Parse(bytes);
+        const base::MoCatalogue catalogue = base::MoCatalogue::Parse(bytes);
         CheckCharset(catalogue);
         catalogue.Find("Start");
-    } catch (const rtl::ECatalogueError&) {
+    } catch (const base::CatalogueError&) {
     }
     return 0;
 }

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "flickr/ApiSignature.h"
-#include "flickr/StringsExt.h"
+#include "flickr/WebParams.h"
 #include "fuzz/FuzzCheck.h"
-#include "rtl/Exceptions.h"
+#include "base/Errors.h"
 
 namespace {
 
-using TEntries = std::vector<std::string>;
+using Entries = std::vector<std::string>;
 
 std::string NameOf(const std::string& entry)
 {
@@ -24,7 +24,7 @@ std::string NameOf(const std::string& entry)
     return eq == std::string::npos ? std::string() : entry.substr(0, eq);
 }
 
-int Find(const TEntries& entries, const std::string& name)
+int Find(const Entries& entries, const std::string& name)
 {
     for (size_t i = 0; i < entries.size(); ++i)
         if (NameOf(entries[i]) == name)
@@ -32,7 +32,7 @@ int Find(const TEntries& entries, const std::string& name)
     return -1;
 }
 
-std::string Join(const TEntries& entries)
+std::string Join(const Entries& entries)
 {
     std::string text;
     for (size_t i = 0; i < entries.size(); ++i)
@@ -50,10 +50,10 @@ std::string Replaced(const std::string& text, const std::string& from, const std
 }
 
 // CR LF, then LF CR, then any CR left become LF; cut at LF; an empty last piece is dropped.
-TEntries Split(const std::string& text)
+Entries Split(const std::string& text)
 {
     std::string lines = Replaced(Replaced(Replaced(text, "\r\n", "\n"), "\n\r", "\n"), "\r", "\n");
-    TEntries entries;
+    Entries entries;
     size_t start = 0;
     for (size_t end; (end = lines.find('\n', start)) != std::string::npos; start = end + 1)
         entries.push_back(lines.substr(start, end - start));
@@ -109,7 +109,7 @@ std::vector<std::pair<std::string, std::string>> DecodeQuery(const std::string& 
     return pairs;
 }
 
-void CheckQuery(const flickr::TWebParams& params, const TEntries& model)
+void CheckQuery(const flickr::WebParams& params, const Entries& model)
 {
     const auto pairs = DecodeQuery(params.QueryString());
     FUZZ_REQUIRE(pairs.size() == model.size());
@@ -140,7 +140,7 @@ std::string Folded(std::string text)
 
 // Names unique without regard to case, and no line break anywhere: the signature then depends
 // on the set of parameters, not on the order they were added in.
-bool OrderFree(const TEntries& entries)
+bool OrderFree(const Entries& entries)
 {
     std::vector<std::string> names;
     for (const std::string& entry : entries) {
@@ -152,7 +152,7 @@ bool OrderFree(const TEntries& entries)
     return std::adjacent_find(names.begin(), names.end()) == names.end();
 }
 
-void CheckSignature(const flickr::TWebParams& params, const TEntries& model, const std::string& secret)
+void CheckSignature(const flickr::WebParams& params, const Entries& model, const std::string& secret)
 {
     const std::string before = params.Text();
     const std::string signature = flickr::ApiSignature(params, secret);
@@ -165,10 +165,10 @@ void CheckSignature(const flickr::TWebParams& params, const TEntries& model, con
     FUZZ_REQUIRE(flickr::ApiSignature(params, plainSecret) == signature);
 
     if (OrderFree(model)) {
-        flickr::TWebParams reversed;
+        flickr::WebParams reversed;
         for (auto it = model.rbegin(); it != model.rend(); ++it) {
             const size_t eq = it->find('=');
-            reversed.SetParam(it->substr(0, eq), flickr::pmAlways, it->substr(eq + 1));
+            reversed.SetParam(it->substr(0, eq), flickr::SendAlways, it->substr(eq + 1));
         }
         FUZZ_REQUIRE(flickr::ApiSignature(reversed, secret) == signature);
     }
@@ -180,8 +180,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzedDataProvider input(data, size);
     const std::string secret = input.ConsumeRandomLengthString(24);
-    flickr::TWebParams params;
-    TEntries model;
+    flickr::WebParams params;
+    Entries model;
 
     for (int step = 0; step < 16 && input.remaining_bytes() > 0; ++step) {
         const int operation = input.ConsumeIntegralInRange(0, 4);
@@ -193,12 +193,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const int mode = input.ConsumeIntegralInRange(0, 2);
             params.SetParam(name, mode, value);
             const int at = Find(model, name);
-            if (mode == flickr::pmAlways || (mode == flickr::pmIfNotEmpty && !value.empty())) {
+            if (mode == flickr::SendAlways || (mode == flickr::SendIfNotEmpty && !value.empty())) {
                 if (at >= 0)
                     model[static_cast<size_t>(at)] = name + "=" + value;
                 else
                     model.push_back(name + "=" + value);
-            } else if (mode == flickr::pmIfNotEmpty && at >= 0) {
+            } else if (mode == flickr::SendIfNotEmpty && at >= 0) {
                 model.erase(model.begin() + at);
             }
             break;
@@ -219,13 +219,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     params.InsertLine(index, value);
                 FUZZ_REQUIRE(fits);
                 model.insert(model.begin() + index, entry);
-            } catch (const rtl::EListError&) {
+            } catch (const base::ListError&) {
                 FUZZ_REQUIRE(!fits);
             }
             break;
         }
         case 3: {
-            rtl::TStringList lines;
+            base::StringList lines;
             lines.Add(name);
             lines.Add(value);
             params.AddLines(lines);

@@ -1,24 +1,24 @@
 #include "groups/GroupData.h"
 
-#include "rtl/Exceptions.h"
+#include "base/Errors.h"
 
 namespace groups {
 
-TGroupData& TGroupTable::operator[](int i)
+Group& GroupTable::operator[](int i)
 {
-    return const_cast<TGroupData&>(static_cast<const TGroupTable&>(*this)[i]);
+    return const_cast<Group&>(static_cast<const GroupTable&>(*this)[i]);
 }
 
-const TGroupData& TGroupTable::operator[](int i) const
+const Group& GroupTable::operator[](int i) const
 {
     if (i < 1 || i > MaxGroups)
-        throw rtl::ListIndexError(i);
-    return Entries[static_cast<size_t>(i - 1)];
+        throw base::ListIndexError(i);
+    return m_entries[static_cast<size_t>(i - 1)];
 }
 
-void TGroupTable::ResetRunCounters()
+void GroupTable::ResetRunCounters()
 {
-    for (TGroupData& group : Entries) {
+    for (Group& group : m_entries) {
         group.AwardCount = 0;
         group.PhotoCount = 0;
         group.LastPhotoIndex = NoPhotoYet;

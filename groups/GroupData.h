@@ -12,10 +12,10 @@ inline constexpr uint16_t NoThreshold = 65535;
 inline constexpr int32_t NoPhotoYet = 2147483647;
 
 // One group definition from GroupInfo.txt plus the counters of the current scan.
-struct TGroupData {
+struct Group {
     std::string Name;
-    std::string Def1;                 // award marker, never empty
-    std::string Def2;                 // refinement; "[!]" inside makes it negative
+    std::string Marker;                 // award marker, never empty
+    std::string Refinement;                 // refinement; "[!]" inside makes it negative
     uint16_t Required = 0;            // NoThreshold: never
     uint16_t SecondChance = 0;        // NoThreshold: never
     uint16_t LastChance = 0;          // NoThreshold: never
@@ -25,13 +25,13 @@ struct TGroupData {
 };
 
 // The fixed table of groups, numbered from 1; entries 1 to GroupCount are in use, in file order.
-class TGroupTable {
+class GroupTable {
 public:
     static constexpr int MaxGroups = 500;
 
-    // Raises rtl::EListError for a number outside 1..MaxGroups.
-    TGroupData& operator[](int i);
-    const TGroupData& operator[](int i) const;
+    // Raises base::ListError for a number outside 1..MaxGroups.
+    Group& operator[](int i);
+    const Group& operator[](int i) const;
 
     // Zeroes the award and photo counts of every entry and sets LastPhotoIndex to NoPhotoYet;
     // the definitions stay.
@@ -40,7 +40,7 @@ public:
     uint16_t GroupCount = 0;
 
 private:
-    std::array<TGroupData, MaxGroups> Entries{};
+    std::array<Group, MaxGroups> m_entries{};
 };
 
 } // namespace groups

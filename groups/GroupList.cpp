@@ -3,9 +3,9 @@
 #include <array>
 #include <optional>
 
-#include "rtl/IntConvert.h"
-#include "rtl/Translation.h"
-#include "rtl/Trim.h"
+#include "base/IntConvert.h"
+#include "base/Translation.h"
+#include "base/Trim.h"
 
 namespace groups {
 
@@ -16,41 +16,41 @@ std::optional<uint16_t> Threshold(const std::string& value, bool dashAllowed)
 {
     if (dashAllowed && value == "-")
         return NoThreshold;
-    if (const auto number = rtl::TryStrToInt(value))
+    if (const auto number = base::TryStrToInt(value))
         return static_cast<uint16_t>(static_cast<uint32_t>(*number));
     return std::nullopt;
 }
 
-enum { vaName, vaDef1, vaDef2, vaRequired, vaSecondChance, vaLastChance, ValueCount };
-using TGroupValues = std::array<std::string, ValueCount>;
+enum { NameLine, MarkerLine, RefinementLine, RequiredLine, SecondChanceLine, LastChanceLine, ValueCount };
+using GroupValues = std::array<std::string, ValueCount>;
 
 // The first fault of one group, with the failing number marked; empty when the group is sound.
-std::string FindFault(TGroupValues& values)
+std::string FindFault(GroupValues& values)
 {
-    const std::string& name = values[vaName];
+    const std::string& name = values[NameLine];
     if (name.size() < 3 || name.front() != '[' || name.back() != ']')
-        return rtl::_("Group name is wrong");
-    if (values[vaDef1].empty())
-        return rtl::_("DEF1 string cannot be empty");
+        return base::_("Group name is wrong");
+    if (values[MarkerLine].empty())
+        return base::_("DEF1 string cannot be empty");
     const struct {
         int Value;
         bool DashAllowed;
         const char* Error;
     } numbers[] = {
-        {vaRequired, false, "The \"Required awards\" line contains an invalid number"},
-        {vaSecondChance, true, "The \"Second chance\" line contains an invalid number"},
-        {vaLastChance, true, "The \"Last chance\" line contains an invalid number"},
+        {RequiredLine, false, "The \"Required awards\" line contains an invalid number"},
+        {SecondChanceLine, true, "The \"Second chance\" line contains an invalid number"},
+        {LastChanceLine, true, "The \"Last chance\" line contains an invalid number"},
     };
     for (const auto& number : numbers) {
         if (!Threshold(values[number.Value], number.DashAllowed)) {
             values[number.Value] = "--->" + values[number.Value];
-            return rtl::_(number.Error);
+            return base::_(number.Error);
         }
     }
     return {};
 }
 
-std::string FaultMessage(const std::string& fault, const TGroupValues& values)
+std::string FaultMessage(const std::string& fault, const GroupValues& values)
 {
     std::string message = fault + "\r\n\r\n" + values[0];
     for (size_t i = 1; i < values.size(); ++i)
@@ -60,50 +60,50 @@ std::string FaultMessage(const std::string& fault, const TGroupValues& values)
 
 } // namespace
 
-std::string ReadGroupLine(rtl::TStringList& GroupLines)
+std::string ReadGroupLine(base::StringList& groupLines)
 {
-    while (!GroupLines.Empty()) {
-        std::string line(rtl::Trim(GroupLines[0]));
-        GroupLines.Delete(0);
+    while (!groupLines.Empty()) {
+        std::string line(base::Trim(groupLines[0]));
+        groupLines.Delete(0);
         if (line.empty() || line.front() != '#')
             return line;
     }
     return {};
 }
 
-bool LoadGroupList(rtl::TStringList& GroupLines, TGroupTable& groups, rtl::TWindowOperations& window)
+bool LoadGroupList(base::StringList& groupLines, GroupTable& groups, GroupListView& view)
 {
-    window.SetStatusText(rtl::_("Checking the groups list"));
+    view.ShowStatus(base::_("Checking the groups list"));
     int count = 0;
-    while (!GroupLines.Empty()) {
-        TGroupValues values;
+    while (!groupLines.Empty()) {
+        GroupValues values;
         for (std::string& value : values)
-            value = ReadGroupLine(GroupLines);
+            value = ReadGroupLine(groupLines);
         bool allEmpty = true;
         for (const std::string& value : values)
             allEmpty = allEmpty && value.empty();
         if (allEmpty)
             break;
 
-        std::string fault = count == TGroupTable::MaxGroups
-            ? rtl::_("The list contains more than 500 groups")
+        std::string fault = count == GroupTable::MaxGroups
+            ? base::_("The list contains more than 500 groups")
             : FindFault(values);
         if (!fault.empty()) {
             groups.GroupCount = 0;
-            window.ShowMessage(FaultMessage(fault, values));
+            view.ShowMessage(FaultMessage(fault, values));
             return false;
         }
 
-        TGroupData& group = groups[++count];
-        group.Name = values[vaName].substr(1, values[vaName].size() - 2);
-        group.Def1 = values[vaDef1];
-        group.Def2 = values[vaDef2];
-        group.Required = *Threshold(values[vaRequired], false);
-        group.SecondChance = *Threshold(values[vaSecondChance], true);
-        group.LastChance = *Threshold(values[vaLastChance], true);
+        Group& group = groups[++count];
+        group.Name = values[NameLine].substr(1, values[NameLine].size() - 2);
+        group.Marker = values[MarkerLine];
+        group.Refinement = values[RefinementLine];
+        group.Required = *Threshold(values[RequiredLine], false);
+        group.SecondChance = *Threshold(values[SecondChanceLine], true);
+        group.LastChance = *Threshold(values[LastChanceLine], true);
     }
     groups.GroupCount = static_cast<uint16_t>(count);
-    window.SetStatusText(rtl::_("The list contains") + " " + std::to_string(count) + " " + rtl::_("groups"));
+    view.ShowStatus(base::_("The list contains") + " " + std::to_string(count) + " " + base::_("groups"));
     return true;
 }
 

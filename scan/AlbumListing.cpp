@@ -1,6 +1,6 @@
 #include "scan/AlbumListing.h"
 
-#include "flickr/DateTimeExt.h"
+#include "flickr/DateRange.h"
 #include "scan/QuotedValue.h"
 #include "scan/RetriedCall.h"
 
@@ -11,16 +11,16 @@ constexpr int32_t PhotosPerPage = 100;
 constexpr uint8_t OldestFirst = 1; // "date-posted-asc"
 } // namespace
 
-void FetchListPage(flickr::TPhotos& photos, const std::string& userId, uint16_t page,
-                   flickr::TXtraParams& searchPaging, uint8_t& retryCount, rtl::TStringList& buffer)
+void FetchListPage(flickr::PhotosApi& photos, const std::string& userId, uint16_t page,
+                   flickr::SearchPaging& searchPaging, uint8_t& retryCount, base::StringList& buffer)
 {
     searchPaging.Extras.clear();
     searchPaging.PerPage = PhotosPerPage;
     searchPaging.Page = page;
 
-    flickr::TDateRange uploadDates(0, 0);
-    flickr::TDateRange takenDates(0, 0);
-    flickr::TPhotoSearchParams criteria;
+    flickr::DateRange uploadDates(0, 0);
+    flickr::DateRange takenDates(0, 0);
+    flickr::PhotoSearchCriteria criteria;
     criteria.UploadDates = &uploadDates;
     criteria.TakenDates = &takenDates;
     criteria.License = 0;
@@ -32,7 +32,7 @@ void FetchListPage(flickr::TPhotos& photos, const std::string& userId, uint16_t 
     buffer.SetText(reply);
 }
 
-int32_t ReadPhotoTotal(rtl::TStringList& buffer)
+int32_t ReadPhotoTotal(base::StringList& buffer)
 {
     size_t header = 0;
     while (header < buffer.Lines.size() && buffer.Lines[header].find("<photos ") == std::string::npos)
@@ -43,7 +43,7 @@ int32_t ReadPhotoTotal(rtl::TStringList& buffer)
     return ExtractQuotedInt(buffer[0], "total");
 }
 
-void TakePhotoIds(rtl::TStringList& buffer, std::vector<std::string>& photoIds)
+void TakePhotoIds(base::StringList& buffer, std::vector<std::string>& photoIds)
 {
     for (const auto& line : buffer.Lines) {
         if (line.find("<photo ") != std::string::npos)

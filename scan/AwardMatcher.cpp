@@ -2,35 +2,35 @@
 
 namespace scan {
 
-bool PassesRefinement(const std::string& def2, const std::string& comment)
+bool PassesRefinement(const std::string& refinement, const std::string& comment)
 {
-    if (def2.find("[!]") != std::string::npos) {
-        if (def2.size() <= 3)
+    if (refinement.find("[!]") != std::string::npos) {
+        if (refinement.size() <= 3)
             return true;
-        return comment.find(def2.substr(3)) == std::string::npos;
+        return comment.find(refinement.substr(3)) == std::string::npos;
     }
-    return def2.empty() || comment.find(def2) != std::string::npos;
+    return refinement.empty() || comment.find(refinement) != std::string::npos;
 }
 
-TAwardMatcher::TAwardMatcher(groups::TGroupTable& groups, TPhotoTable& photos, const rtl::TWindowOperations& window)
-    : Groups(groups), Photos(photos), Window(window)
+AwardMatcher::AwardMatcher(groups::GroupTable& groups, PhotoTable& photos, const scan::ScanView& window)
+    : m_groups(groups), m_photos(photos), m_window(window)
 {
 }
 
-void TAwardMatcher::MatchComment(const std::string& comment)
+void AwardMatcher::MatchComment(const std::string& comment)
 {
-    for (int i = 1; i <= Groups.GroupCount; ++i) {
-        groups::TGroupData& group = Groups[i];
-        if (comment.find(group.Def1) == std::string::npos)
+    for (int i = 1; i <= m_groups.GroupCount; ++i) {
+        groups::Group& group = m_groups[i];
+        if (comment.find(group.Marker) == std::string::npos)
             continue;
-        if (Window.SimilarChecked() || PassesRefinement(group.Def2, comment))
+        if (m_window.IgnoresRefinements() || PassesRefinement(group.Refinement, comment))
             CountAward(group, i);
     }
 }
 
-void TAwardMatcher::CountAward(groups::TGroupData& group, int groupNumber)
+void AwardMatcher::CountAward(groups::Group& group, int groupNumber)
 {
-    auto& counts = Photos[PhotoIndex].Counts;
+    auto& counts = m_photos[PhotoIndex].Counts;
     if (counts.size() <= static_cast<size_t>(groupNumber))
         counts.resize(static_cast<size_t>(groupNumber) + 1, 0);
     ++counts[static_cast<size_t>(groupNumber)];

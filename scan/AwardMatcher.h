@@ -3,21 +3,21 @@
 #include <string>
 
 #include "groups/GroupData.h"
-#include "rtl/WindowOperations.h"
-#include "scan/FotoData.h"
+#include "scan/ScanView.h"
+#include "scan/PhotoTable.h"
 
 namespace scan {
 
-// True when a comment that carries a group's marker passes the group's refining text Def2:
-// "[!]" anywhere makes it negative (the text after Def2's first three characters must not
-// occur), an empty Def2 passes, any other Def2 must occur in the comment.
-bool PassesRefinement(const std::string& def2, const std::string& comment);
+// True when a comment that carries a group's marker passes the group's refining text Refinement:
+// "[!]" anywhere makes it negative (the text after Refinement's first three characters must not
+// occur), an empty Refinement passes, any other Refinement must occur in the comment.
+bool PassesRefinement(const std::string& refinement, const std::string& comment);
 
 // Counts the awards found in comment chunks into the photo table, the groups' run counters
 // and the run's total.
-class TAwardMatcher {
+class AwardMatcher {
 public:
-    TAwardMatcher(groups::TGroupTable& groups, TPhotoTable& photos, const rtl::TWindowOperations& window);
+    AwardMatcher(groups::GroupTable& groups, PhotoTable& photos, const scan::ScanView& window);
 
     // Photo table entry of the photo whose comments are being matched.
     uint16_t PhotoIndex = 0;
@@ -29,11 +29,11 @@ public:
     void MatchComment(const std::string& comment);
 
 private:
-    void CountAward(groups::TGroupData& group, int groupNumber);
+    void CountAward(groups::Group& group, int groupNumber);
 
-    groups::TGroupTable& Groups;
-    TPhotoTable& Photos;
-    const rtl::TWindowOperations& Window;
+    groups::GroupTable& m_groups;
+    PhotoTable& m_photos;
+    const scan::ScanView& m_window;
 };
 
 } // namespace scan

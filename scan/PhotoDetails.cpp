@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "flickr/Photos.h"
+#include "flickr/PhotosApi.h"
 #include "scan/QuotedValue.h"
 #include "scan/RetriedCall.h"
 
@@ -22,7 +22,7 @@ std::string Between(const std::string& text, std::string_view open, std::string_
 
 } // namespace
 
-TPhotoTitleAndPage ReadPhotoTitleAndPage(const std::string& response)
+PhotoTitleAndPage ReadPhotoTitleAndPage(const std::string& response)
 {
     return {Between(response, "<title>", "</title>"), Between(response, "<url type=\"photopage\">", "</url>")};
 }
@@ -35,12 +35,12 @@ std::string ReadThumbnailAddress(const std::string& response)
     return ExtractQuotedText(std::string_view(response).substr(0, thumbnail), "source=");
 }
 
-TPhotoTitleAndPage FetchPhotoTitleAndPage(flickr::TPhotos& photos, const std::string& photoId, uint8_t& retryCount)
+PhotoTitleAndPage FetchPhotoTitleAndPage(flickr::PhotosApi& photos, const std::string& photoId, uint8_t& retryCount)
 {
     return ReadPhotoTitleAndPage(RetriedCall(retryCount, [&] { return photos.GetInfo(photoId, ""); }));
 }
 
-std::string FetchThumbnailAddress(flickr::TPhotos& photos, const std::string& photoId, uint8_t& retryCount)
+std::string FetchThumbnailAddress(flickr::PhotosApi& photos, const std::string& photoId, uint8_t& retryCount)
 {
     return ReadThumbnailAddress(RetriedCall(retryCount, [&] { return photos.GetSizes(photoId); }));
 }

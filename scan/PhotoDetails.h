@@ -3,19 +3,19 @@
 #include <string>
 
 namespace flickr {
-class TPhotos;
+class PhotosApi;
 }
 
 namespace scan {
 
-struct TPhotoTitleAndPage {
+struct PhotoTitleAndPage {
     std::string Title;
     std::string PageAddress;
 };
 
 // Title and photo page address of a photo information reply, copied as the service wrote them
 // (entities stay); each is empty when its tags are missing or out of order.
-TPhotoTitleAndPage ReadPhotoTitleAndPage(const std::string& response);
+PhotoTitleAndPage ReadPhotoTitleAndPage(const std::string& response);
 
 // The "source" of the first size entry of a sizes reply that stands before the "Thumbnail"
 // entry; empty when the reply has no "Thumbnail" entry.
@@ -23,9 +23,9 @@ std::string ReadThumbnailAddress(const std::string& response);
 
 // ReadPhotoTitleAndPage of flickr.photos.getInfo for the photo, through the retried call; empty
 // texts when it fails six times.
-TPhotoTitleAndPage FetchPhotoTitleAndPage(flickr::TPhotos& photos, const std::string& photoId, uint8_t& retryCount);
+PhotoTitleAndPage FetchPhotoTitleAndPage(flickr::PhotosApi& photos, const std::string& photoId, uint8_t& retryCount);
 
 // ReadThumbnailAddress of flickr.photos.getSizes for the photo, through the retried call.
-std::string FetchThumbnailAddress(flickr::TPhotos& photos, const std::string& photoId, uint8_t& retryCount);
+std::string FetchThumbnailAddress(flickr::PhotosApi& photos, const std::string& photoId, uint8_t& retryCount);
 
 } // namespace scan

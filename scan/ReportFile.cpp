@@ -1,13 +1,13 @@
 #include "scan/ReportFile.h"
 
-#include "rtl/ReplaceFile.h"
+#include "base/ReplaceFile.h"
 
 namespace scan {
 
-void SaveLinesReplacing(const rtl::TStringList& lines, const std::string& path)
+void SaveLinesReplacing(const base::StringList& lines, const std::string& path)
 {
     // The report is an ordinary page, readable by all.
-    rtl::SaveTextReplacing(lines.Text(), path, 0644);
+    base::SaveTextReplacing(lines.Text(), path, 0644);
 }
 
 } // namespace scan

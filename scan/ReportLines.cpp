@@ -1,6 +1,6 @@
 #include "scan/ReportLines.h"
 
-#include "rtl/Translation.h"
+#include "base/Translation.h"
 
 namespace scan {
 
@@ -15,15 +15,15 @@ std::string Threshold(uint16_t value)
 
 } // namespace
 
-TIcon IconFor(const groups::TGroupData& group, uint16_t count)
+StatusIcon StatusIconFor(const groups::Group& group, uint16_t count)
 {
     if (group.Required != NoThreshold && count >= group.Required)
-        return {"green.gif", 1};
+        return {"green.gif", Star::Passed};
     if (group.SecondChance != NoThreshold && count >= group.SecondChance)
-        return {"yellow.gif", 2};
+        return {"yellow.gif", Star::SecondChance};
     if (group.LastChance != NoThreshold && count >= group.LastChance)
-        return {"purple.gif", 3};
-    return {"red.gif", 4};
+        return {"purple.gif", Star::LastChance};
+    return {"red.gif", Star::Failed};
 }
 
 std::string RowOpening(const std::string& pageAddress, const std::string& pictureAddress, const std::string& title)
@@ -37,17 +37,17 @@ std::string RowOpening(const std::string& pageAddress, const std::string& pictur
            "      <td style=\"vertical-align: top;\">\r\n";
 }
 
-std::string GroupLine(const groups::TGroupData& group, uint16_t count, const std::string& iconFile)
+std::string GroupLine(const groups::Group& group, uint16_t count, const std::string& iconFile)
 {
     const std::string lastChance = group.LastChance == NoThreshold ? "- )" : std::to_string(group.LastChance) + ")";
     return "        <img alt=\"\" src=\"" + iconFile + "\"> " + group.Name + " = " + std::to_string(count) + " (" +
            Threshold(group.Required) + " / " + Threshold(group.SecondChance) + " / " + lastChance + "<br>";
 }
 
-std::string SummaryLine(const groups::TGroupData& group)
+std::string SummaryLine(const groups::Group& group)
 {
-    return group.Name + " = " + std::to_string(group.AwardCount) + " " + rtl::_("Awards") + " / " +
-           std::to_string(group.PhotoCount) + " " + rtl::_("photos") + "<br>";
+    return group.Name + " = " + std::to_string(group.AwardCount) + " " + base::_("Awards") + " / " +
+           std::to_string(group.PhotoCount) + " " + base::_("photos") + "<br>";
 }
 
 } // namespace scan

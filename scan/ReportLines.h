@@ -3,17 +3,18 @@
 #include <string>
 
 #include "groups/GroupData.h"
+#include "scan/Star.h"
 
 namespace scan {
 
-// The status icon of a group line and the filter box (1 to 4) that lets it be written.
-struct TIcon {
+// The star of a group line and its picture.
+struct StatusIcon {
     std::string File;
-    int Filter;
+    Star Status;
 };
 
 // The first threshold the count reaches decides: passed, second chance, last chance, else red.
-TIcon IconFor(const groups::TGroupData& group, uint16_t count);
+StatusIcon StatusIconFor(const groups::Group& group, uint16_t count);
 
 // The first cell of a photo's row and the opening of the second; ends with a line end of its own.
 std::string RowOpening(const std::string& pageAddress, const std::string& pictureAddress, const std::string& title);
@@ -22,9 +23,9 @@ std::string RowOpening(const std::string& pageAddress, const std::string& pictur
 inline constexpr const char* RowClosing = "      </td>\r\n    </tr>";
 
 // One line of a row: icon, group name, the photo's count and the three thresholds.
-std::string GroupLine(const groups::TGroupData& group, uint16_t count, const std::string& iconFile);
+std::string GroupLine(const groups::Group& group, uint16_t count, const std::string& iconFile);
 
 // Awards and photos of one group over the run, below the table.
-std::string SummaryLine(const groups::TGroupData& group);
+std::string SummaryLine(const groups::Group& group);
 
 } // namespace scan

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "rtl/StringList.h"
-#include "rtl/Translation.h"
+#include "base/StringList.h"
+#include "base/Translation.h"
 #include "scan/PhotoDetails.h"
 #include "scan/ReportFile.h"
 #include "scan/ReportLines.h"
@@ -12,7 +12,7 @@ namespace scan {
 
 namespace {
 
-bool HasAwards(const TFotoData& photo, int groupCount)
+bool HasAwards(const PhotoEntry& photo, int groupCount)
 {
     if (photo.PhotoId.empty())
         return false;
@@ -23,20 +23,20 @@ bool HasAwards(const TFotoData& photo, int groupCount)
     return false;
 }
 
-void AddRow(rtl::TStringList& reportLines, const TReportSources& sources, const TFotoData& photo)
+void AddRow(base::StringList& reportLines, const ReportSources& sources, const PhotoEntry& photo)
 {
-    const TPhotoTitleAndPage titleAndPage = FetchPhotoTitleAndPage(sources.PhotosApi, photo.PhotoId, sources.RetryCount);
-    sources.Window.ProcessMessages();
+    const PhotoTitleAndPage titleAndPage = FetchPhotoTitleAndPage(sources.PhotosApi, photo.PhotoId, sources.RetryCount);
+    sources.Window.ProcessPendingEvents();
     const std::string picture = FetchThumbnailAddress(sources.PhotosApi, photo.PhotoId, sources.RetryCount);
-    sources.Window.ProcessMessages();
+    sources.Window.ProcessPendingEvents();
 
     reportLines.Add(RowOpening(titleAndPage.PageAddress, picture, titleAndPage.Title));
     for (int j = 1; j <= sources.Groups.GroupCount; ++j) {
         const uint16_t count = CountOf(photo, j);
         if (count == 0)
             continue;
-        const TIcon icon = IconFor(sources.Groups[j], count);
-        if (sources.Window.FilterChecked(icon.Filter))
+        const StatusIcon icon = StatusIconFor(sources.Groups[j], count);
+        if (sources.Window.IsStarShown(icon.Status))
             reportLines.Add(GroupLine(sources.Groups[j], count, icon.File));
     }
     reportLines.Add("        <br>");
@@ -45,17 +45,17 @@ void AddRow(rtl::TStringList& reportLines, const TReportSources& sources, const 
 
 } // namespace
 
-void WriteResultsReport(const TReportSources& sources)
+void WriteResultsReport(const ReportSources& sources)
 {
     const std::string htmlFolder = sources.DataFolder + "html/";
-    rtl::TStringList reportLines;
+    base::StringList reportLines;
     reportLines.LoadFromFile(htmlFolder + "header.html");
 
-    const int photoCount = std::min(sources.Window.NPhotoValue(), TPhotoTable::MaxPhotos);
+    const int photoCount = std::min(sources.Window.PhotosToCheck(), PhotoTable::MaxPhotos);
     for (int i = 1; i <= photoCount; ++i) {
-        sources.Window.SetStatusText(rtl::_("Preparing results page") + " (" + std::to_string(i) + " / " +
+        sources.Window.ShowStatus(base::_("Preparing results page") + " (" + std::to_string(i) + " / " +
                                      std::to_string(photoCount) + ")");
-        const TFotoData& photo = sources.Photos[i];
+        const PhotoEntry& photo = sources.Photos[i];
         if (HasAwards(photo, sources.Groups.GroupCount))
             AddRow(reportLines, sources, photo);
     }
@@ -70,7 +70,7 @@ void WriteResultsReport(const TReportSources& sources)
     }
     reportLines.Add("</p>");
 
-    rtl::TStringList footer;
+    base::StringList footer;
     footer.LoadFromFile(htmlFolder + "footer.html");
     reportLines.Add(footer.Text());
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "rtl/Sleep.h"
+#include "base/Sleep.h"
 
 namespace scan {
 
@@ -18,7 +18,7 @@ std::string RetriedCall(uint8_t& retryCount, const std::function<std::string()>&
         try {
             return call();
         } catch (const std::exception&) {
-            rtl::Sleep(RetryWaitMs);
+            base::Sleep(RetryWaitMs);
             ++retryCount;
         }
     }

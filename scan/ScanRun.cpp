@@ -1,8 +1,8 @@
 #include "scan/ScanRun.h"
 
-#include "flickr/Auth.h"
-#include "flickr/AuthDialog.h"
-#include "rtl/Translation.h"
+#include "flickr/AuthApi.h"
+#include "scan/SignIn.h"
+#include "base/Translation.h"
 #include "scan/AlbumListing.h"
 #include "scan/QuotedValue.h"
 #include "scan/ResultsReport.h"
@@ -20,15 +20,15 @@ constexpr uint8_t FlickrService = 0;
 
 // Sets flag for the lifetime of the guard, so a handler reached through the window's events
 // can tell that the work is under way.
-class TFlagGuard {
+class FlagGuard {
 public:
-    explicit TFlagGuard(bool& flag) : Flag(flag) { Flag = true; }
-    ~TFlagGuard() { Flag = false; }
-    TFlagGuard(const TFlagGuard&) = delete;
-    TFlagGuard& operator=(const TFlagGuard&) = delete;
+    explicit FlagGuard(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~FlagGuard() { m_flag = false; }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
 
 private:
-    bool& Flag;
+    bool& m_flag;
 };
 
 std::string PhotoIdOfAddress(const std::string& address)
@@ -39,206 +39,206 @@ std::string PhotoIdOfAddress(const std::string& address)
 
 } // namespace
 
-TScanRun::TScanRun(rtl::TWindowOperations& window, groups::TGroupTable& groups, const rtl::TSettings& settings,
+ScanRun::ScanRun(scan::ScanView& window, groups::GroupTable& groups, const base::Settings& settings,
                    const std::string& dataFolder, std::string& authToken, std::function<void()> saveUserSettings)
-    : Window(window), Groups(groups), Settings(settings), DataFolder(dataFolder), AuthToken(authToken),
-      SaveUserSettings(std::move(saveUserSettings))
+    : m_window(window), m_groups(groups), m_settings(settings), m_dataFolder(dataFolder), m_authToken(authToken),
+      m_saveUserSettings(std::move(saveUserSettings))
 {
 }
 
-TScanRun::~TScanRun() = default;
+ScanRun::~ScanRun() = default;
 
-void TScanRun::BTStopClick()
+void ScanRun::RequestStop()
 {
-    StopRequested = true;
+    m_stopRequested = true;
 }
 
-bool TScanRun::CanRun() const
+bool ScanRun::CanRun() const
 {
-    if (!Window.Edit2Text().empty())
+    if (!m_window.PhotoAddress().empty())
         return true;
-    const std::string userId = Window.Edit1Text();
+    const std::string userId = m_window.UserId();
     return userId != "00000000@N00" && userId.find("@N") != std::string::npos;
 }
 
-void TScanRun::BTStartClick()
+void ScanRun::StartScan()
 {
-    if (Running || ReportBusy || !CanRun())
+    if (m_running || m_reportBusy || !CanRun())
         return;
-    if (Settings.ApiKey.empty() || Settings.SharedSecret.empty()) {
-        Window.ShowMessage(rtl::_(MissingKeyMessage));
+    if (m_settings.ApiKey.empty() || m_settings.SharedSecret.empty()) {
+        m_window.ShowMessage(base::_(MissingKeyMessage));
         return;
     }
 
-    TFlagGuard running(Running);
-    Window.SetStartEnabled(false);
-    Window.SetStopEnabled(true);
-    StopRequested = false;
-    Window.SetStatusText(rtl::_("Contacting the server..."));
+    FlagGuard running(m_running);
+    m_window.SetStartEnabled(false);
+    m_window.SetStopEnabled(true);
+    m_stopRequested = false;
+    m_window.ShowStatus(base::_("Contacting the server..."));
 
     bool completed = false;
     try {
         completed = Run();
     } catch (...) {
-        Window.SetStopEnabled(false);
-        Window.SetStartEnabled(true);
+        m_window.SetStopEnabled(false);
+        m_window.SetStartEnabled(true);
         throw;
     }
-    Window.SetStopEnabled(false);
+    m_window.SetStopEnabled(false);
     if (completed) {
-        Window.SetExportEnabled(true);
-        Window.SetStatusText(rtl::_("Done"));
+        m_window.SetExportEnabled(true);
+        m_window.ShowStatus(base::_("Done"));
     }
-    Window.SetStartEnabled(true);
+    m_window.SetStartEnabled(true);
 }
 
-bool TScanRun::Run()
+bool ScanRun::Run()
 {
-    FlickrClient = std::make_unique<flickr::TFlickrEx>(Settings.ApiKey, Settings.SharedSecret, FlickrService,
-                                                       flickr::TServiceTable(Settings.ServiceBaseUrl));
+    m_flickrClient = std::make_unique<flickr::FlickrClient>(m_settings.ApiKey, m_settings.SharedSecret, FlickrService,
+                                                       flickr::ServiceTable(m_settings.ServiceBaseUrl));
     Authorise();
 
-    const std::string photoAddress = Window.Edit2Text();
+    const std::string photoAddress = m_window.PhotoAddress();
     if (!photoAddress.empty())
-        PhotoIds = {PhotoIdOfAddress(photoAddress)};
+        m_photoIds = {PhotoIdOfAddress(photoAddress)};
     else if (!ListAlbum())
         return false;
 
     ResetCounters();
     ScanPhotos();
     WriteResultsReport();
-    PhotoIds.clear();
+    m_photoIds.clear();
     return true;
 }
 
-void TScanRun::Authorise()
+void ScanRun::Authorise()
 {
-    if (Window.Edit2Text().empty() && AuthToken.empty())
-        AuthToken = flickr::ObtainAuthToken(*FlickrClient, Window);
-    if (!AuthToken.empty()) {
-        FlickrClient->Auth().CheckToken(AuthToken);
-        FlickrClient->SetSigned(true);
-        SaveUserSettings();
+    if (m_window.PhotoAddress().empty() && m_authToken.empty())
+        m_authToken = SignInWithFrob(*m_flickrClient, m_window);
+    if (!m_authToken.empty()) {
+        m_flickrClient->Auth().CheckToken(m_authToken);
+        m_flickrClient->SetSigned(true);
+        m_saveUserSettings();
     } else {
-        FlickrClient->SetSigned(false);
+        m_flickrClient->SetSigned(false);
     }
 }
 
-bool TScanRun::ListAlbum()
+bool ScanRun::ListAlbum()
 {
-    rtl::TStringList& buffer = Window.LineBuffer();
-    const std::string userId = Window.Edit1Text();
-    FetchListPage(FlickrClient->Photos(), userId, 1, SearchPaging, RetryCount, buffer);
-    FPhotoTotal = ReadPhotoTotal(buffer);
-    FPageCount = ExtractQuotedInt(buffer.Empty() ? std::string() : buffer[0], " pages=");
-    Window.SetLabel1Caption(std::to_string(FPhotoTotal));
-    if (FPhotoTotal == 0) {
-        Window.SetStatusText(rtl::_("ERROR: NO PHOTO!"));
+    base::StringList& buffer = m_listingLines;
+    const std::string userId = m_window.UserId();
+    FetchListPage(m_flickrClient->Photos(), userId, 1, m_searchPaging, m_retryCount, buffer);
+    m_photoTotal = ReadPhotoTotal(buffer);
+    m_pageCount = ExtractQuotedInt(buffer.Empty() ? std::string() : buffer[0], " pages=");
+    m_window.ShowPhotoTotal(m_photoTotal);
+    if (m_photoTotal == 0) {
+        m_window.ShowStatus(base::_("ERROR: NO PHOTO!"));
         return false;
     }
 
-    PhotoIds.clear();
+    m_photoIds.clear();
     for (int page = 1;;) {
-        Window.SetStatusText(rtl::_("Processing photos list page") + " " + std::to_string(page) + " / " +
-                             std::to_string(FPageCount));
-        TakePhotoIds(buffer, PhotoIds);
+        m_window.ShowStatus(base::_("Processing photos list page") + " " + std::to_string(page) + " / " +
+                             std::to_string(m_pageCount));
+        TakePhotoIds(buffer, m_photoIds);
         ++page;
-        if (page > FPageCount) {
-            Window.ProcessMessages();
+        if (page > m_pageCount) {
+            m_window.ProcessPendingEvents();
             return true;
         }
-        FetchListPage(FlickrClient->Photos(), userId, static_cast<uint16_t>(page), SearchPaging, RetryCount, buffer);
-        Window.ProcessMessages();
-        if (StopRequested) {
-            Window.SetStatusText(rtl::_("Process stopped"));
+        FetchListPage(m_flickrClient->Photos(), userId, static_cast<uint16_t>(page), m_searchPaging, m_retryCount, buffer);
+        m_window.ProcessPendingEvents();
+        if (m_stopRequested) {
+            m_window.ShowStatus(base::_("Process stopped"));
             return false;
         }
     }
 }
 
-void TScanRun::ResetCounters()
+void ScanRun::ResetCounters()
 {
-    Matcher.AwardTotal = 0;
-    FCommentTotal = 0;
-    Matcher.PhotoIndex = 0;
-    Groups.ResetRunCounters();
-    Photos.Reset(Groups.GroupCount);
+    m_matcher.AwardTotal = 0;
+    m_commentTotal = 0;
+    m_matcher.PhotoIndex = 0;
+    m_groups.ResetRunCounters();
+    m_photos.Reset(m_groups.GroupCount);
 }
 
-void TScanRun::ScanPhotos()
+void ScanRun::ScanPhotos()
 {
-    const int count = static_cast<int>(PhotoIds.size());
+    const int count = static_cast<int>(m_photoIds.size());
     if (count == 0)
         return;
     // A spin edit still being typed in can read outside 1..500; fitted here, since a start
     // below 1 would index past the listing and more than 500 photos past the photo table.
-    int startFrom = Window.StartFromValue();
+    int startFrom = m_window.StartFrom();
     if (startFrom < 1) {
-        Window.SetStartFromValue(1);
+        m_window.SetStartFrom(1);
         startFrom = 1;
     }
     if (startFrom > count) {
-        Window.SetStartFromValue(count);
+        m_window.SetStartFrom(count);
         startFrom = count;
     }
-    int photosToCheck = Window.NPhotoValue();
-    if (photosToCheck > TPhotoTable::MaxPhotos) {
-        photosToCheck = TPhotoTable::MaxPhotos;
-        Window.SetNPhotoValue(photosToCheck);
+    int photosToCheck = m_window.PhotosToCheck();
+    if (photosToCheck > PhotoTable::MaxPhotos) {
+        photosToCheck = PhotoTable::MaxPhotos;
+        m_window.SetPhotosToCheck(photosToCheck);
     }
     if (photosToCheck > count - startFrom + 1) {
         photosToCheck = count - startFrom + 1;
-        Window.SetNPhotoValue(photosToCheck);
+        m_window.SetPhotosToCheck(photosToCheck);
     }
 
     // The listing is oldest first: "Start from" counts from the newest photo towards older ones.
     for (int t = 1; t <= photosToCheck; ++t) {
         ScanPhoto(count, count - startFrom - t + 1);
-        if (StopRequested) {
-            Window.SetStatusText(rtl::_("Process stopped"));
-            Window.SetStopEnabled(false);
+        if (m_stopRequested) {
+            m_window.ShowStatus(base::_("Process stopped"));
+            m_window.SetStopEnabled(false);
             return;
         }
     }
 }
 
-void TScanRun::ScanPhoto(int photoCount, int position)
+void ScanRun::ScanPhoto(int photoCount, int position)
 {
     const int fromNewest = photoCount - position;
-    Window.SetStatusText(rtl::_("Processing photo") + " " + std::to_string(fromNewest) + " (" +
-                         std::to_string(fromNewest - Window.StartFromValue() + 1) + " / " +
-                         std::to_string(Window.NPhotoValue()) + ")");
-    const std::string& photoId = PhotoIds[static_cast<size_t>(position)];
-    flickr::TComments& comments = FlickrClient->Photos().Comments();
-    std::string response = RetriedCall(RetryCount, [&] { return comments.GetList(photoId); });
+    m_window.ShowStatus(base::_("Processing photo") + " " + std::to_string(fromNewest) + " (" +
+                         std::to_string(fromNewest - m_window.StartFrom() + 1) + " / " +
+                         std::to_string(m_window.PhotosToCheck()) + ")");
+    const std::string& photoId = m_photoIds[static_cast<size_t>(position)];
+    flickr::CommentsApi& comments = m_flickrClient->Photos().Comments();
+    std::string response = RetriedCall(m_retryCount, [&] { return comments.GetList(photoId); });
 
-    ++Matcher.PhotoIndex;
-    Photos[Matcher.PhotoIndex].PhotoId = ExtractQuotedText(response, " photo_id=");
+    ++m_matcher.PhotoIndex;
+    m_photos[m_matcher.PhotoIndex].PhotoId = ExtractQuotedText(response, " photo_id=");
 
-    CommentsText.Assign(std::move(response));
-    for (CurrentComment = CommentsText.NextCommentChunk(); !CurrentComment.empty();
-         CurrentComment = CommentsText.NextCommentChunk()) {
-        ++FCommentTotal;
-        Matcher.MatchComment(CurrentComment);
-        Window.ProcessMessages();
+    m_commentCutter.Assign(std::move(response));
+    for (m_currentComment = m_commentCutter.NextCommentChunk(); !m_currentComment.empty();
+         m_currentComment = m_commentCutter.NextCommentChunk()) {
+        ++m_commentTotal;
+        m_matcher.MatchComment(m_currentComment);
+        m_window.ProcessPendingEvents();
     }
-    Window.SetLabel3Caption(std::to_string(FCommentTotal));
-    Window.SetLabel4Caption(std::to_string(Matcher.AwardTotal));
-    Window.ProcessMessages();
+    m_window.ShowCommentTotal(m_commentTotal);
+    m_window.ShowAwardTotal(m_matcher.AwardTotal);
+    m_window.ProcessPendingEvents();
 }
 
-void TScanRun::WriteResultsReport()
+void ScanRun::WriteResultsReport()
 {
-    TFlagGuard busy(ReportBusy);
-    scan::WriteResultsReport({Window, Groups, Photos, DataFolder, FlickrClient->Photos(), RetryCount});
+    FlagGuard busy(m_reportBusy);
+    scan::WriteResultsReport({m_window, m_groups, m_photos, m_dataFolder, m_flickrClient->Photos(), m_retryCount});
 }
 
-void TScanRun::BTExportClick()
+void ScanRun::ExportReport()
 {
-    if (ReportBusy || !FlickrClient)
+    if (m_reportBusy || !m_flickrClient)
         return;
     WriteResultsReport();
-    Window.SetStatusText(rtl::_("Export terminated"));
+    m_window.ShowStatus(base::_("Export terminated"));
 }
 
 } // namespace scan

@@ -5,44 +5,45 @@
 #include <string>
 #include <vector>
 
-#include "flickr/Flickr.h"
-#include "flickr/Photos.h"
+#include "flickr/FlickrClient.h"
+#include "flickr/PhotosApi.h"
 #include "groups/GroupData.h"
-#include "rtl/Settings.h"
-#include "rtl/WindowOperations.h"
+#include "base/Settings.h"
+#include "base/StringList.h"
+#include "scan/ScanView.h"
 #include "scan/AwardMatcher.h"
-#include "scan/CommentsText.h"
-#include "scan/FotoData.h"
+#include "scan/CommentCutter.h"
+#include "scan/PhotoTable.h"
 
 namespace scan {
 
 // What Start, Stop and Export do: the scan of an album or of one photo, and its report.
 // Everything runs on the window's thread; the window handles its events only where the run
 // lets it, and that is where Stop and Export can reach the run.
-class TScanRun {
+class ScanRun {
 public:
     // window, groups, settings, dataFolder and authToken belong to the window and outlive the run;
     // dataFolder ends with "/". saveUserSettings writes the user id and authToken to User.dat.
-    TScanRun(rtl::TWindowOperations& window, groups::TGroupTable& groups, const rtl::TSettings& settings,
+    ScanRun(scan::ScanView& window, groups::GroupTable& groups, const base::Settings& settings,
              const std::string& dataFolder, std::string& authToken, std::function<void()> saveUserSettings);
-    ~TScanRun();
-    TScanRun(const TScanRun&) = delete;
-    TScanRun& operator=(const TScanRun&) = delete;
+    ~ScanRun();
+    ScanRun(const ScanRun&) = delete;
+    ScanRun& operator=(const ScanRun&) = delete;
 
     // The scan run. Does nothing while a report is being built.
-    void BTStartClick();
+    void StartScan();
     // Rebuilds the report from the last run's counters. Does nothing while a report is being
     // built or before a run has made a client.
-    void BTExportClick();
+    void ExportReport();
     // Asks the run to stop at its next check.
-    void BTStopClick();
+    void RequestStop();
 
     // The counters of the last run.
-    const TPhotoTable& PhotoTable() const { return Photos; }
-    int32_t PhotoTotal() const { return FPhotoTotal; }
-    int32_t PageCount() const { return FPageCount; }
-    int32_t CommentTotal() const { return FCommentTotal; }
-    int32_t AwardTotal() const { return Matcher.AwardTotal; }
+    const PhotoTable& Photos() const { return m_photos; }
+    int32_t PhotoTotal() const { return m_photoTotal; }
+    int32_t PageCount() const { return m_pageCount; }
+    int32_t CommentTotal() const { return m_commentTotal; }
+    int32_t AwardTotal() const { return m_matcher.AwardTotal; }
 
 private:
     bool CanRun() const;
@@ -55,28 +56,29 @@ private:
     void ScanPhoto(int photoCount, int position);
     void WriteResultsReport();
 
-    rtl::TWindowOperations& Window;
-    groups::TGroupTable& Groups;
-    const rtl::TSettings& Settings;
-    const std::string& DataFolder;
-    std::string& AuthToken;
-    std::function<void()> SaveUserSettings;
+    scan::ScanView& m_window;
+    groups::GroupTable& m_groups;
+    const base::Settings& m_settings;
+    const std::string& m_dataFolder;
+    std::string& m_authToken;
+    std::function<void()> m_saveUserSettings;
 
-    std::unique_ptr<flickr::TFlickrEx> FlickrClient;
-    std::vector<std::string> PhotoIds;
-    int32_t FPhotoTotal = 0;
-    int32_t FPageCount = 0;
-    int32_t FCommentTotal = 0;
-    bool StopRequested = false;
-    uint8_t RetryCount = 0;
-    flickr::TXtraParams SearchPaging;
-    TPhotoTable Photos;
-    TAwardMatcher Matcher{Groups, Photos, Window};
-    TCommentsText CommentsText;
-    std::string CurrentComment;
+    std::unique_ptr<flickr::FlickrClient> m_flickrClient;
+    std::vector<std::string> m_photoIds;
+    int32_t m_photoTotal = 0;
+    int32_t m_pageCount = 0;
+    int32_t m_commentTotal = 0;
+    bool m_stopRequested = false;
+    uint8_t m_retryCount = 0;
+    flickr::SearchPaging m_searchPaging;
+    base::StringList m_listingLines;  // the reply of the listing page being read
+    PhotoTable m_photos;
+    AwardMatcher m_matcher{m_groups, m_photos, m_window};
+    CommentCutter m_commentCutter;
+    std::string m_currentComment;
 
-    bool Running = false;
-    bool ReportBusy = false;
+    bool m_running = false;
+    bool m_reportBusy = false;
 };
 
 } // namespace scan

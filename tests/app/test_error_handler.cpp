@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/Application.h"
-#include "rtl/Exceptions.h"
+#include "base/Errors.h"
 
 namespace {
 
@@ -16,34 +16,34 @@ class ErrorHandlerTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        Application = qobject_cast<app::TApplication*>(QCoreApplication::instance());
-        ASSERT_NE(Application, nullptr);
-        Previous = Application->ErrorDisplay;
-        Application->ErrorDisplay = [this](const std::string& text) { Shown.push_back(text); };
+        m_application = qobject_cast<app::Application*>(QCoreApplication::instance());
+        ASSERT_NE(m_application, nullptr);
+        m_previous = m_application->ErrorDisplay;
+        m_application->ErrorDisplay = [this](const std::string& text) { m_shown.push_back(text); };
     }
-    void TearDown() override { Application->ErrorDisplay = Previous; }
+    void TearDown() override { m_application->ErrorDisplay = m_previous; }
 
     // Runs action as a timer's handler, the way the window's timers and clicks run.
     void RunInHandler(std::function<void()> action)
     {
-        QTimer::singleShot(0, Application, std::move(action));
+        QTimer::singleShot(0, m_application, std::move(action));
         QCoreApplication::processEvents();
     }
 
-    app::TApplication* Application = nullptr;
-    std::function<void(const std::string&)> Previous;
-    std::vector<std::string> Shown;
+    app::Application* m_application = nullptr;
+    std::function<void(const std::string&)> m_previous;
+    std::vector<std::string> m_shown;
 };
 
 TEST_F(ErrorHandlerTest, ErrorsOfHandlersAreShownAndTheProgramGoesOn)
 {
-    RunInHandler([] { throw rtl::EInOutError("Cannot write file \"x\". No space left on device"); });
+    RunInHandler([] { throw base::FileError("Cannot write file \"x\". No space left on device"); });
     RunInHandler([] { throw std::runtime_error("Bad reply"); });
     RunInHandler([] { throw 42; });
     bool ranAfterwards = false;
     RunInHandler([&] { ranAfterwards = true; });
 
-    EXPECT_EQ(Shown, (std::vector<std::string>{"Cannot write file \"x\". No space left on device.", "Bad reply.", "An unknown error occurred."}));
+    EXPECT_EQ(m_shown, (std::vector<std::string>{"Cannot write file \"x\". No space left on device.", "Bad reply.", "An unknown error occurred."}));
     EXPECT_TRUE(ranAfterwards);
 }
 
@@ -66,7 +66,7 @@ TEST(ErrorBoxText, AddsAFullStopAfterCharactersThatSortAfterIt)
         {"", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(app::TApplication::ErrorBoxText(c.Message), c.Shown) << c.Message;
+        EXPECT_EQ(app::Application::errorBoxText(c.Message), c.Shown) << c.Message;
 }
 
 } // namespace

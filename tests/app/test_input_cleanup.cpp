@@ -4,14 +4,14 @@
 
 namespace {
 
-struct TCase {
+struct Case {
     const char* Input;
     const char* Expected;
 };
 
 TEST(CleanUserId, KeepsOnlyDigitsAtAndN)
 {
-    const TCase cases[] = {
+    const Case cases[] = {
         {"12345678@N90 ", "12345678@N90"},
         {"  12345678@n90", "12345678@N90"},        // lower-case n becomes N
         {"(12345678@N90);", "12345678@N90"},       // punctuation around, last character too
@@ -29,7 +29,7 @@ TEST(CleanUserId, KeepsOnlyDigitsAtAndN)
 TEST(CleanPhotoPageAddress, ReducesToPrefixUserAndPhotoId)
 {
     const std::string prefix = "http://www.flickr.com/photos/";
-    const TCase cases[] = {
+    const Case cases[] = {
         {"http://www.flickr.com/photos/someone/1234567890", "http://www.flickr.com/photos/someone/1234567890"},
         {"  HTTP://WWW.Flickr.COM/Photos/SomeOne/1234  ", "http://www.flickr.com/photos/someone/1234"},
         {"\t\x01http://www.flickr.com/photos/someone/1234\r\n", "http://www.flickr.com/photos/someone/1234"},

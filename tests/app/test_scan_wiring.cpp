@@ -10,13 +10,14 @@
 #include <sys/stat.h>
 
 #include "QtPrinting.h"
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "app/Application.h"
-#include "app/Unit1.h"
-#include "rtl/Sleep.h"
-#include "tools/StandInAlbum.h"
-#include "tools/StandInAuth.h"
-#include "tools/StandInService.h"
+#include "app/MainWindow.h"
+#include "base/Sleep.h"
+#include "standin/StandInAlbum.h"
+#include "standin/StandInAuth.h"
+#include "standin/StandInService.h"
+#include "tests/support/WindowControls.h"
 
 namespace {
 
@@ -30,128 +31,130 @@ class ScanWiringTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        PreviousSleep = rtl::SetSleepFunction([](unsigned) {});
+        m_previousSleep = base::SetSleepFunction([](unsigned) {});
 
         auto album = std::make_shared<standin::StandInAlbum>(UserId, 5);
         album->SetComments(5, {"AWARD-A for you", "nice"});
         album->SetComments(4, {"AWARD-A", "AWARD-A again"});
-        Auth = std::make_shared<standin::StandInAuth>(ApiKey, SharedSecret);
-        standin::InstallAuth(Service, Auth);
-        standin::InstallAlbum(Service, album, Auth);
+        m_auth = std::make_shared<standin::StandInAuth>(ApiKey, SharedSecret);
+        standin::InstallAuth(m_service, m_auth);
+        standin::InstallAlbum(m_service, album, m_auth);
 
-        fs::create_directory(Data.File("html"));
+        fs::create_directory(m_data.File("html"));
         for (const char* name : {"header.html", "footer.html"})
-            fs::copy_file(fs::path(QUILLMARK_DATA_DIR) / "html" / name, Data.File("html") + "/" + name);
-        Data.Write("GroupInfo.txt", "[Group A]\r\nAWARD-A\r\n\r\n3\r\n2\r\n1\r\n");
-        Token = Auth->IssueToken();
-        Data.Write("User.dat", "UserID=" + UserId + "\r\nToken=" + Token + "\r\n");
+            fs::copy_file(fs::path(QUILLMARK_DATA_DIR) / "html" / name, m_data.File("html") + "/" + name);
+        m_data.Write("GroupInfo.txt", "[Group A]\r\nAWARD-A\r\n\r\n3\r\n2\r\n1\r\n");
+        m_token = m_auth->IssueToken();
+        m_data.Write("User.dat", "UserID=" + UserId + "\r\nToken=" + m_token + "\r\n");
 
         // A recorder in place of the desktop's open command.
-        Bin.Write("xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + Bin.File("opened") + "\"\n");
-        fs::permissions(Bin.File("xdg-open"), fs::perms::owner_all);
-        PreviousPath = getenv("PATH") ? getenv("PATH") : "";
-        setenv("PATH", (Bin.Path.string() + ":" + PreviousPath).c_str(), 1);
+        m_bin.Write("xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + m_bin.File("opened") + "\"\n");
+        fs::permissions(m_bin.File("xdg-open"), fs::perms::owner_all);
+        m_previousPath = getenv("PATH") ? getenv("PATH") : "";
+        setenv("PATH", (m_bin.Path.string() + ":" + m_previousPath).c_str(), 1);
 
-        rtl::TSettings settings;
+        base::Settings settings;
         settings.ApiKey = ApiKey;
         settings.SharedSecret = SharedSecret;
-        settings.ServiceBaseUrl = Service.BaseUrl();
+        settings.ServiceBaseUrl = m_service.BaseUrl();
         settings.PhotoPagePrefix = "http://www.flickr.com/photos/";
-        Form = std::make_unique<app::TForm1>(settings, Data.Folder());
-        Form->Autostart->stop();
-        Form->AutoUpdate->stop();
-        Form->MessageDisplay = [this](const std::string& text) { Messages.push_back(text); };
-        Form->show();
-        Form->AutostartTimer();
-        ASSERT_TRUE(Form->BTStart->isEnabled());
-        ASSERT_EQ(Form->Edit1Text(), UserId);
+        m_form = std::make_unique<app::MainWindow>(settings, m_data.Folder());
+        Control<QTimer>(*m_form, "startupTimer")->stop();
+        Control<QTimer>(*m_form, "updateCheckTimer")->stop();
+        m_form->setMessageDisplay([this](const std::string& text) { m_messages.push_back(text); });
+        m_form->show();
+        m_form->loadStartupData();
+        ASSERT_TRUE(Control<QPushButton>(*m_form, "startButton")->isEnabled());
+        ASSERT_EQ(m_form->UserId(), UserId);
     }
 
     void TearDown() override
     {
-        setenv("PATH", PreviousPath.c_str(), 1);
-        rtl::SetSleepFunction(PreviousSleep);
+        setenv("PATH", m_previousPath.c_str(), 1);
+        base::SetSleepFunction(m_previousSleep);
     }
 
     int CommentCalls() const
     {
         int calls = 0;
-        for (const auto& request : Service.Requests())
+        for (const auto& request : m_service.Requests())
             calls += request.Params.Value("method") == "flickr.photos.comments.getList";
         return calls;
     }
 
-    standin::StandInService Service;
-    std::shared_ptr<standin::StandInAuth> Auth;
-    std::string Token;
-    TempFolder Data;
-    TempFolder Bin;
-    std::string PreviousPath;
-    rtl::SleepFunction PreviousSleep;
-    std::unique_ptr<app::TForm1> Form;
-    std::vector<std::string> Messages;
+    standin::StandInService m_service;
+    std::shared_ptr<standin::StandInAuth> m_auth;
+    std::string m_token;
+    TempFolder m_data;
+    TempFolder m_bin;
+    std::string m_previousPath;
+    base::SleepFunction m_previousSleep;
+    std::unique_ptr<app::MainWindow> m_form;
+    std::vector<std::string> m_messages;
 };
 
 TEST_F(ScanWiringTest, StartScansTheAlbumAndExportRebuildsTheReport)
 {
-    fs::permissions(Data.File("User.dat"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    fs::permissions(m_data.File("User.dat"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
 
-    QTest::mouseClick(Form->BTStart, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(*m_form, "startButton"), Qt::LeftButton);
 
-    EXPECT_TRUE(Messages.empty());
-    EXPECT_TRUE(Form->BTStart->isEnabled());
-    EXPECT_FALSE(Form->BTStop->isEnabled());
-    EXPECT_TRUE(Form->BTExport->isEnabled());
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_TRUE(Control<QPushButton>(*m_form, "startButton")->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(*m_form, "stopButton")->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(*m_form, "exportButton")->isEnabled());
     EXPECT_EQ(CommentCalls(), 5);
-    EXPECT_EQ(Form->Label1->text(), QStringLiteral("5"));
-    EXPECT_EQ(Form->Label4->text(), QStringLiteral("3"));
-    EXPECT_EQ(Form->NPhotoValue(), 5);  // the album holds fewer photos than asked for
+    EXPECT_EQ(Control<QLabel>(*m_form, "photoTotalLabel")->text(), QStringLiteral("5"));
+    EXPECT_EQ(Control<QLabel>(*m_form, "awardTotalLabel")->text(), QStringLiteral("3"));
+    EXPECT_EQ(m_form->PhotosToCheck(), 5);  // the album holds fewer photos than asked for
 
     // The run rewrote User.dat through the window, owner-only.
-    EXPECT_EQ(Data.Read("User.dat"), "UserID=" + UserId + "\r\nToken=" + Token + "\r\n");
+    EXPECT_EQ(m_data.Read("User.dat"), "UserID=" + UserId + "\r\nToken=" + m_token + "\r\n");
     struct stat info {};
-    ASSERT_EQ(stat(Data.File("User.dat").c_str(), &info), 0);
+    ASSERT_EQ(stat(m_data.File("User.dat").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
-    const std::string report = "file://" + Data.File("html/results.html");
-    EXPECT_TRUE(fs::exists(Data.File("html/results.html")));
-    EXPECT_EQ(Bin.Read("opened"), report + "\n");
+    const std::string report = "file://" + m_data.File("html/results.html");
+    EXPECT_TRUE(fs::exists(m_data.File("html/results.html")));
+    EXPECT_EQ(m_bin.Read("opened"), report + "\n");
 
-    QTest::mouseClick(Form->BTExport, Qt::LeftButton);
-    EXPECT_EQ(Form->StatusBar1->currentMessage(), QStringLiteral("Export terminated"));
-    EXPECT_EQ(Bin.Read("opened"), report + "\n" + report + "\n");
+    QTest::mouseClick(Control<QPushButton>(*m_form, "exportButton"), Qt::LeftButton);
+    EXPECT_EQ(Control<QStatusBar>(*m_form, "statusBar")->currentMessage(), QStringLiteral("Export terminated"));
+    EXPECT_EQ(m_bin.Read("opened"), report + "\n" + report + "\n");
 }
 
 TEST_F(ScanWiringTest, ErrorOfTheRunIsShownAndStartComesBack)
 {
-    auto* application = qobject_cast<app::TApplication*>(QCoreApplication::instance());
+    auto* application = qobject_cast<app::Application*>(QCoreApplication::instance());
     const auto previous = application->ErrorDisplay;
     std::vector<std::string> errors;
     application->ErrorDisplay = [&](const std::string& text) { errors.push_back(text); };
-    Form->AuthToken = "721-never-issued";  // the token check fails, which the run does not catch
+    // The token check fails, which the run does not catch.
+    m_data.Write("User.dat", std::string("UserID=") + UserId + "\r\nToken=721-never-issued\r\n");
+    m_form->loadStartupData();
 
-    QTest::mouseClick(Form->BTStart, Qt::LeftButton);
-    QTest::mouseClick(Form->BTStart, Qt::LeftButton);  // and the button still works
+    QTest::mouseClick(Control<QPushButton>(*m_form, "startButton"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(*m_form, "startButton"), Qt::LeftButton);  // and the button still works
     application->ErrorDisplay = previous;
 
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0], errors[1]);
     EXPECT_NE(errors[0].find("98 - Invalid auth token"), std::string::npos) << errors[0];
-    EXPECT_EQ(errors[0].find(Form->AuthToken), std::string::npos) << errors[0];
-    EXPECT_TRUE(Form->BTStart->isEnabled());
-    EXPECT_FALSE(Form->BTStop->isEnabled());
-    EXPECT_FALSE(Form->BTExport->isEnabled());
+    EXPECT_EQ(errors[0].find(m_form->authToken()), std::string::npos) << errors[0];
+    EXPECT_TRUE(Control<QPushButton>(*m_form, "startButton")->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(*m_form, "stopButton")->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(*m_form, "exportButton")->isEnabled());
     EXPECT_EQ(CommentCalls(), 0);
 }
 
 TEST_F(ScanWiringTest, ClosingTheWindowStopsTheRun)
 {
-    QTimer::singleShot(0, Form.get(), [this] { Form->close(); });
+    QTimer::singleShot(0, m_form.get(), [this] { m_form->close(); });
 
-    QTest::mouseClick(Form->BTStart, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(*m_form, "startButton"), Qt::LeftButton);
 
     EXPECT_LT(CommentCalls(), 5);
-    EXPECT_FALSE(Form->BTStop->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(*m_form, "stopButton")->isEnabled());
 }
 
 } // namespace

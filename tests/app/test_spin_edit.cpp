@@ -12,29 +12,29 @@ class SpinEditTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        auto* layout = new QVBoxLayout(&Window);
-        Spin = new app::TIntSpinEdit(1, 500, 10, &Window);
-        Other = new QLineEdit(&Window);
-        layout->addWidget(Spin);
-        layout->addWidget(Other);
-        Window.show();
-        Window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+        auto* layout = new QVBoxLayout(&m_window);
+        m_spin = new app::IntSpinEdit(1, 500, 10, &m_window);
+        m_other = new QLineEdit(&m_window);
+        layout->addWidget(m_spin);
+        layout->addWidget(m_other);
+        m_window.show();
+        m_window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
     }
 
     void Type(const QString& keys)
     {
-        Spin->setFocus(Qt::TabFocusReason);
-        Spin->selectAll();
-        QTest::keyClick(Spin, Qt::Key_Delete);
-        QTest::keyClicks(Spin, keys);
+        m_spin->setFocus(Qt::TabFocusReason);
+        m_spin->selectAll();
+        QTest::keyClick(m_spin, Qt::Key_Delete);
+        QTest::keyClicks(m_spin, keys);
     }
 
-    void Leave() { Other->setFocus(Qt::TabFocusReason); }
+    void Leave() { m_other->setFocus(Qt::TabFocusReason); }
 
-    QWidget Window;
-    app::TIntSpinEdit* Spin = nullptr;
-    QLineEdit* Other = nullptr;
+    QWidget m_window;
+    app::IntSpinEdit* m_spin = nullptr;
+    QLineEdit* m_other = nullptr;
 };
 
 TEST_F(SpinEditTest, LeavingBringsTypedNumberIntoRange)
@@ -54,46 +54,46 @@ TEST_F(SpinEditTest, LeavingBringsTypedNumberIntoRange)
     };
     for (const auto& c : cases) {
         Type(QString::fromLatin1(c.Typed));
-        EXPECT_EQ(Spin->Value(), c.BeforeLeaving) << c.Typed;
+        EXPECT_EQ(m_spin->value(), c.BeforeLeaving) << c.Typed;
         Leave();
-        EXPECT_EQ(Spin->Value(), c.AfterLeaving) << c.Typed;
-        EXPECT_EQ(Spin->text(), QString::number(c.AfterLeaving)) << c.Typed;
+        EXPECT_EQ(m_spin->value(), c.AfterLeaving) << c.Typed;
+        EXPECT_EQ(m_spin->text(), QString::number(c.AfterLeaving)) << c.Typed;
     }
 }
 
 TEST_F(SpinEditTest, LettersCannotBeTyped)
 {
     Type(QStringLiteral("4x2"));
-    EXPECT_EQ(Spin->text(), QStringLiteral("42"));
+    EXPECT_EQ(m_spin->text(), QStringLiteral("42"));
 }
 
 TEST_F(SpinEditTest, SettingAndSteppingStayInRange)
 {
-    Spin->SetValue(0);
-    EXPECT_EQ(Spin->Value(), 1);
-    Spin->stepBy(-1);
-    EXPECT_EQ(Spin->Value(), 1);
-    Spin->SetValue(1000);
-    EXPECT_EQ(Spin->Value(), 500);
-    Spin->stepBy(1);
-    EXPECT_EQ(Spin->Value(), 500);
-    Spin->stepBy(-10);
-    EXPECT_EQ(Spin->Value(), 490);
+    m_spin->setValue(0);
+    EXPECT_EQ(m_spin->value(), 1);
+    m_spin->stepBy(-1);
+    EXPECT_EQ(m_spin->value(), 1);
+    m_spin->setValue(1000);
+    EXPECT_EQ(m_spin->value(), 500);
+    m_spin->stepBy(1);
+    EXPECT_EQ(m_spin->value(), 500);
+    m_spin->stepBy(-10);
+    EXPECT_EQ(m_spin->value(), 490);
 
     // Stepping from a typed value beyond the range starts from the range's edge.
     Type(QStringLiteral("2147483647"));
-    Spin->stepBy(1);
-    EXPECT_EQ(Spin->Value(), 500);
+    m_spin->stepBy(1);
+    EXPECT_EQ(m_spin->value(), 500);
 }
 
 TEST_F(SpinEditTest, ArrowKeysStep)
 {
-    Spin->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(Spin, Qt::Key_Up);
-    EXPECT_EQ(Spin->Value(), 11);
-    QTest::keyClick(Spin, Qt::Key_Down);
-    QTest::keyClick(Spin, Qt::Key_Down);
-    EXPECT_EQ(Spin->Value(), 9);
+    m_spin->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(m_spin, Qt::Key_Up);
+    EXPECT_EQ(m_spin->value(), 11);
+    QTest::keyClick(m_spin, Qt::Key_Down);
+    QTest::keyClick(m_spin, Qt::Key_Down);
+    EXPECT_EQ(m_spin->value(), 9);
 }
 
 } // namespace

@@ -4,13 +4,14 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "support/PlainTextReply.h"
-#include "support/TempFolder.h"
+#include "tests/support/PlainTextReply.h"
+#include "tests/support/TempFolder.h"
 #include "app/Application.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "app/UpdateCheck.h"
-#include "flickr/rfNetHlp.h"
-#include "tools/StandInService.h"
+#include "net/Http.h"
+#include "standin/StandInService.h"
+#include "tests/support/WindowControls.h"
 
 namespace {
 
@@ -19,9 +20,9 @@ const std::string VersionPath = "/flickr/version.php";
 
 class UpdateCheckTest : public testing::Test {
 protected:
-    std::string VersionUrl() const { return Service.BaseUrl() + "flickr/version.php?software=Quillmark"; }
+    std::string VersionUrl() const { return m_service.BaseUrl() + "flickr/version.php?software=Quillmark"; }
 
-    standin::StandInService Service;
+    standin::StandInService m_service;
 };
 
 TEST_F(UpdateCheckTest, FirstLineOfTheReplyDecides)
@@ -46,18 +47,18 @@ TEST_F(UpdateCheckTest, FirstLineOfTheReplyDecides)
         {"Quillmark - 1.4.6.1234567890123456789", "1.4.6.12345678901234", false},  // 20 characters
     };
     for (const auto& c : cases) {
-        Service.ServeGet(VersionPath, PlainText(c.Reply));
+        m_service.ServeGet(VersionPath, PlainText(c.Reply));
         EXPECT_EQ(app::IsUpdateAvailable(c.Caption, VersionUrl()), c.Update) << c.Caption << " / " << c.Reply;
     }
 }
 
 TEST_F(UpdateCheckTest, SendsOneGetWithTheProgramsUserAgent)
 {
-    Service.ServeGet(VersionPath, PlainText("1.4.6\r\n"));
+    m_service.ServeGet(VersionPath, PlainText("1.4.6\r\n"));
 
     app::IsUpdateAvailable(Caption, VersionUrl());
 
-    const auto requests = Service.Requests();
+    const auto requests = m_service.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].Verb, "GET");
     EXPECT_EQ(requests[0].Target, "/flickr/version.php?software=Quillmark");
@@ -67,22 +68,22 @@ TEST_F(UpdateCheckTest, SendsOneGetWithTheProgramsUserAgent)
 
 TEST_F(UpdateCheckTest, FollowsRedirects)
 {
-    Service.ServeGet("/old/version.php", standin::StandInReply::Redirect(VersionUrl(), 301));
-    Service.ServeGet(VersionPath, PlainText("1.4.7\n"));
+    m_service.ServeGet("/old/version.php", standin::StandInReply::Redirect(VersionUrl(), 301));
+    m_service.ServeGet(VersionPath, PlainText("1.4.7\n"));
 
-    EXPECT_TRUE(app::IsUpdateAvailable(Caption, Service.BaseUrl() + "old/version.php?software=Quillmark"));
-    EXPECT_EQ(Service.Requests().size(), 2u);
+    EXPECT_TRUE(app::IsUpdateAvailable(Caption, m_service.BaseUrl() + "old/version.php?software=Quillmark"));
+    EXPECT_EQ(m_service.Requests().size(), 2u);
 }
 
 TEST_F(UpdateCheckTest, FailedRequestRaisesWithoutTheQuery)
 {
-    Service.ServeGet(VersionPath, PlainText("1.4.6"));
-    Service.InjectFault(VersionPath, 1, standin::StandInFault::HttpStatus(404));
+    m_service.ServeGet(VersionPath, PlainText("1.4.6"));
+    m_service.InjectFault(VersionPath, 1, standin::StandInFault::HttpStatus(404));
 
     try {
         app::IsUpdateAvailable(Caption, VersionUrl());
         ADD_FAILURE() << "no error raised";
-    } catch (const flickr::EHttpError& error) {
+    } catch (const net::HttpError& error) {
         EXPECT_EQ(error.Status, 404);
         EXPECT_EQ(error.Message.find("software="), std::string::npos) << error.Message;
     }
@@ -91,56 +92,56 @@ TEST_F(UpdateCheckTest, FailedRequestRaisesWithoutTheQuery)
 TEST_F(UpdateCheckTest, NoAddressAsksNothing)
 {
     EXPECT_FALSE(app::IsUpdateAvailable(Caption, ""));
-    EXPECT_TRUE(Service.Requests().empty());
+    EXPECT_TRUE(m_service.Requests().empty());
 }
 
 // The timer's handler on the real window: the message, the cursor and the Start button.
 class AutoUpdateTest : public UpdateCheckTest {
 protected:
-    std::unique_ptr<app::TForm1> MakeForm()
+    std::unique_ptr<app::MainWindow> MakeForm()
     {
-        rtl::TSettings settings;
+        base::Settings settings;
         settings.UpdateCheckUrl = VersionUrl();
         settings.UpdatePageUrl = "http://example.org/flickr";
-        auto form = std::make_unique<app::TForm1>(settings, Data.Folder());
-        form->Autostart->stop();
-        form->AutoUpdate->stop();
-        form->MessageDisplay = [this](const std::string& text) {
-            Messages.push_back(text);
-            CursorDuringMessage = QApplication::overrideCursor() != nullptr;
-        };
+        auto form = std::make_unique<app::MainWindow>(settings, m_data.Folder());
+        Control<QTimer>(*form, "startupTimer")->stop();
+        Control<QTimer>(*form, "updateCheckTimer")->stop();
+        form->setMessageDisplay([this](const std::string& text) {
+            m_messages.push_back(text);
+            m_cursorDuringMessage = QApplication::overrideCursor() != nullptr;
+        });
         return form;
     }
 
-    TempFolder Data;
-    std::vector<std::string> Messages;
-    bool CursorDuringMessage = false;
+    TempFolder m_data;
+    std::vector<std::string> m_messages;
+    bool m_cursorDuringMessage = false;
 };
 
 TEST_F(AutoUpdateTest, NewVersionIsAnnouncedAndStartEnabled)
 {
-    Service.ServeGet(VersionPath, PlainText("1.4.7\r\n"));
+    m_service.ServeGet(VersionPath, PlainText("1.4.7\r\n"));
     auto form = MakeForm();
 
-    form->AutoUpdateTimer();
+    form->checkForUpdate();
 
-    EXPECT_EQ(Messages, std::vector<std::string>{"Program updates available at http://example.org/flickr"});
-    EXPECT_TRUE(CursorDuringMessage);
+    EXPECT_EQ(m_messages, std::vector<std::string>{"Program updates available at http://example.org/flickr"});
+    EXPECT_TRUE(m_cursorDuringMessage);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(form->BTStart->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(*form, "startButton")->isEnabled());
 }
 
 TEST_F(AutoUpdateTest, FailureReachesTheGeneralHandlerWithCursorBackAndStartDisabled)
 {
-    Service.InjectFault(VersionPath, 1, standin::StandInFault::HttpStatus(500));
+    m_service.InjectFault(VersionPath, 1, standin::StandInFault::HttpStatus(500));
     auto form = MakeForm();
-    auto* application = qobject_cast<app::TApplication*>(QCoreApplication::instance());
+    auto* application = qobject_cast<app::Application*>(QCoreApplication::instance());
     const auto previous = application->ErrorDisplay;
     std::vector<std::string> errors;
     application->ErrorDisplay = [&](const std::string& text) { errors.push_back(text); };
 
-    form->AutoUpdate->setInterval(0);
-    form->AutoUpdate->start();
+    Control<QTimer>(*form, "updateCheckTimer")->setInterval(0);
+    Control<QTimer>(*form, "updateCheckTimer")->start();
     for (int i = 0; i < 200 && errors.empty(); ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     application->ErrorDisplay = previous;
@@ -148,10 +149,10 @@ TEST_F(AutoUpdateTest, FailureReachesTheGeneralHandlerWithCursorBackAndStartDisa
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].back(), '.');
     EXPECT_EQ(errors[0].find("software="), std::string::npos) << errors[0];
-    EXPECT_TRUE(Messages.empty());
+    EXPECT_TRUE(m_messages.empty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_FALSE(form->BTStart->isEnabled());
-    EXPECT_FALSE(form->AutoUpdate->isActive());
+    EXPECT_FALSE(Control<QPushButton>(*form, "startButton")->isEnabled());
+    EXPECT_FALSE(Control<QTimer>(*form, "updateCheckTimer")->isActive());
 }
 
 } // namespace

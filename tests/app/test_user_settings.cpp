@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "app/UserSettings.h"
-#include "rtl/Exceptions.h"
+#include "base/Errors.h"
 
 namespace {
 
@@ -14,13 +14,13 @@ TEST(ReadUserSettings, ReadsNamesInAnyCaseAndWholeValues)
 {
     const struct {
         const char* Content;
-        const char* UserID;
+        const char* UserId;
         const char* Token;
     } cases[] = {
         {"UserID=12345678@N90\r\nToken=72157-abc\r\n", "12345678@N90", "72157-abc"},
         {"userid=1@N2\r\nTOKEN=t\r\n", "1@N2", "t"},                 // names in other capitals
         {"UserID=1@N2\r\nToken=a=b==\r\n", "1@N2", "a=b=="},         // "=" in the token kept
-        {"Token=only\r\n", "", "only"},                              // no UserID line
+        {"Token=only\r\n", "", "only"},                              // no UserId line
         {"UserID=\r\nToken=t\r\n", "", "t"},
         {"Token=first\nUserID=u\nToken=second\n", "u", "first"},    // first line of a name counts
         {"garbage\r\nUserID = x\r\nUserID=y\r\n", "y", ""},         // lines without the name ignored
@@ -31,7 +31,7 @@ TEST(ReadUserSettings, ReadsNamesInAnyCaseAndWholeValues)
         folder.Write("User.dat", c.Content);
         const auto read = app::ReadUserSettings(folder.File("User.dat"));
         ASSERT_TRUE(read.has_value()) << c.Content;
-        EXPECT_EQ(read->UserID, c.UserID) << c.Content;
+        EXPECT_EQ(read->UserId, c.UserId) << c.Content;
         EXPECT_EQ(read->Token, c.Token) << c.Content;
     }
 }
@@ -66,7 +66,7 @@ TEST(WriteUserSettings, WritesTwoLinesOwnerOnlyAndAtomically)
 
     const auto read = app::ReadUserSettings(folder.File("User.dat"));
     ASSERT_TRUE(read.has_value());
-    EXPECT_EQ(read->UserID, "12345678@N90");
+    EXPECT_EQ(read->UserId, "12345678@N90");
     EXPECT_EQ(read->Token, "721-a=b");
 }
 
@@ -80,7 +80,7 @@ TEST(WriteUserSettings, EmptyValuesStillGiveBothLines)
 TEST(WriteUserSettings, FailureRaisesAndLeavesNoTemporaryFile)
 {
     TempFolder folder;
-    EXPECT_THROW(app::WriteUserSettings(folder.File("missing/User.dat"), {"u", "t"}), rtl::EInOutError);
+    EXPECT_THROW(app::WriteUserSettings(folder.File("missing/User.dat"), {"u", "t"}), base::FileError);
 
     // A folder in the file's place: the rename fails, the temporary file is removed.
     fs::create_directory(folder.File("User.dat"));
@@ -88,7 +88,7 @@ TEST(WriteUserSettings, FailureRaisesAndLeavesNoTemporaryFile)
     try {
         app::WriteUserSettings(folder.File("User.dat"), {"u", "t"});
         ADD_FAILURE() << "no error raised";
-    } catch (const rtl::EInOutError& error) {
+    } catch (const base::FileError& error) {
         EXPECT_NE(error.Message.find("User.dat"), std::string::npos) << error.Message;
     }
     std::vector<std::string> names;

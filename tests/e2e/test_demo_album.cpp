@@ -7,33 +7,33 @@
 
 #include "groups/GroupList.h"
 #include "scan/AwardMatcher.h"
-#include "scan/CommentsText.h"
-#include "support/RecordingWindow.h"
-#include "tools/DemoAlbum.h"
+#include "scan/CommentCutter.h"
+#include "tests/support/RecordingWindow.h"
+#include "standin/DemoAlbum.h"
 
 namespace {
 
-struct TAlbumCounts {
+struct AlbumCounts {
     std::map<std::string, int> AwardsByGroup;
     int CommentsCountingTwice = 0;
 };
 
-TAlbumCounts CountAlbum(const standin::StandInAlbum& album, bool similar)
+AlbumCounts CountAlbum(const standin::StandInAlbum& album, bool similar)
 {
     RecordingWindow window;
     window.Similar = similar;
-    rtl::TStringList lines;
+    base::StringList lines;
     lines.LoadFromFile(QUILLMARK_SAMPLE_GROUPS);
-    groups::TGroupTable groups;
+    groups::GroupTable groups;
     EXPECT_TRUE(groups::LoadGroupList(lines, groups, window)) << window.Status;
     for (int i = 1; i <= groups.GroupCount; ++i)
         groups[i].LastPhotoIndex = 2147483647;
 
-    scan::TPhotoTable photos;
+    scan::PhotoTable photos;
     photos.Reset(groups.GroupCount);
-    scan::TAwardMatcher matcher(groups, photos, window);
-    TAlbumCounts counts;
-    scan::TCommentsText text;
+    scan::AwardMatcher matcher(groups, photos, window);
+    AlbumCounts counts;
+    scan::CommentCutter text;
     // The photo table holds 500 entries, more than the album's photos.
     for (int number = 1; number <= album.PhotoCount(); ++number) {
         matcher.PhotoIndex = static_cast<uint16_t>(number);
@@ -52,8 +52,8 @@ TAlbumCounts CountAlbum(const standin::StandInAlbum& album, bool similar)
 TEST(DemoAlbum, HoldsAwardsOfEveryGroupAndCommentsTheRefinementsLeaveOut)
 {
     const auto album = standin::MakeDemoAlbum();
-    const TAlbumCounts strict = CountAlbum(*album, false);
-    const TAlbumCounts similar = CountAlbum(*album, true);
+    const AlbumCounts strict = CountAlbum(*album, false);
+    const AlbumCounts similar = CountAlbum(*album, true);
 
     ASSERT_EQ(strict.AwardsByGroup.size(), 4u);
     for (const auto& [name, awards] : strict.AwardsByGroup)

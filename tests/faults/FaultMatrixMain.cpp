@@ -9,6 +9,6 @@ int main(int argc, char** argv)
     // Test discovery at build time runs without the test's environment.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     testing::InitGoogleTest(&argc, argv);
-    app::TApplication application(argc, argv);
+    app::Application application(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "flickr/rfNetHlp.h"
-#include "support/WholeFile.h"
-#include "tools/StandInService.h"
+#include "net/Http.h"
+#include "tests/support/WholeFile.h"
+#include "standin/StandInService.h"
 
 namespace faults {
 
 // A real reply of the service that is not XML at all; nullopt when the recordings are absent.
 inline std::optional<std::string> RecordedNonXmlReply()
 {
-    const std::filesystem::path file = std::filesystem::path(QUILLMARK_FIXTURES) / "photos.getInfo-nonxml-json.xml";
+    const std::filesystem::path file = std::filesystem::path(QUILLMARK_RECORDED_REPLIES) / "photos.getInfo-nonxml-json.xml";
     if (!std::filesystem::exists(file))
         return std::nullopt;
     return ReadWholeFile(file);
@@ -32,51 +32,51 @@ inline std::string FirstHalf(const std::string& reply)
 
 // A stalled reply must end as a failed attempt within about a second, not after the defaults.
 // Only the stall cases set it, so a busy machine cannot fail the others.
-class TShortTimeouts {
+class ShortTimeouts {
 public:
-    TShortTimeouts() : Previous(flickr::HttpTimeouts()) { flickr::SetHttpTimeouts({2, 1}); }
-    ~TShortTimeouts() { flickr::SetHttpTimeouts(Previous); }
-    TShortTimeouts(const TShortTimeouts&) = delete;
-    TShortTimeouts& operator=(const TShortTimeouts&) = delete;
+    ShortTimeouts() : m_previous(net::CurrentHttpTimeouts()) { net::SetHttpTimeouts({2, 1}); }
+    ~ShortTimeouts() { net::SetHttpTimeouts(m_previous); }
+    ShortTimeouts(const ShortTimeouts&) = delete;
+    ShortTimeouts& operator=(const ShortTimeouts&) = delete;
 
     // Longer than the stall limit with curl's one-second granularity.
     static constexpr unsigned StallMs = 5000;
 
 private:
-    flickr::THttpTimeouts Previous;
+    net::HttpTimeouts m_previous;
 };
 
 // The stand-in service, until GoDown: from then on nothing listens on its port, so every
 // connection is refused. The requests it received stay readable.
-class TOutageService {
+class OutageService {
 public:
-    TOutageService() : Service(std::make_unique<standin::StandInService>()), Url(Service->BaseUrl()) {}
+    OutageService() : m_service(std::make_unique<standin::StandInService>()), m_url(m_service->BaseUrl()) {}
 
-    standin::StandInService& operator*() { return *Service; }
-    standin::StandInService* operator->() { return Service.get(); }
-    bool Up() const { return Service != nullptr; }
-    const std::string& BaseUrl() const { return Url; }
+    standin::StandInService& operator*() { return *m_service; }
+    standin::StandInService* operator->() { return m_service.get(); }
+    bool Up() const { return m_service != nullptr; }
+    const std::string& BaseUrl() const { return m_url; }
 
     void GoDown()
     {
-        Archived = Requests();
-        Service.reset();
+        m_archived = Requests();
+        m_service.reset();
     }
 
     std::vector<standin::StandInRequest> Requests() const
     {
-        if (!Service)
-            return Archived;
-        std::vector<standin::StandInRequest> all = Archived;
-        for (auto& request : Service->Requests())
+        if (!m_service)
+            return m_archived;
+        std::vector<standin::StandInRequest> all = m_archived;
+        for (auto& request : m_service->Requests())
             all.push_back(request);
         return all;
     }
 
 private:
-    std::unique_ptr<standin::StandInService> Service;
-    std::string Url;
-    std::vector<standin::StandInRequest> Archived;
+    std::unique_ptr<standin::StandInService> m_service;
+    std::string m_url;
+    std::vector<standin::StandInRequest> m_archived;
 };
 
 // An address on 127.0.0.1 where nothing listens: a port that was just given up.

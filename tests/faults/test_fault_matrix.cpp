@@ -16,17 +16,17 @@
 #include <vector>
 
 #include "flickr/PauseGenerator.h"
-#include "flickr/rfNetHlp.h"
+#include "net/Http.h"
 #include "groups/GroupData.h"
-#include "rtl/Exceptions.h"
-#include "rtl/Settings.h"
-#include "rtl/Sleep.h"
+#include "base/Errors.h"
+#include "base/Settings.h"
+#include "base/Sleep.h"
 #include "scan/ScanRun.h"
-#include "support/GoldGroup.h"
-#include "support/RecordingWindow.h"
-#include "support/TempFolder.h"
-#include "tools/StandInAlbum.h"
-#include "tools/StandInAuth.h"
+#include "tests/support/GoldGroup.h"
+#include "tests/support/RecordingWindow.h"
+#include "tests/support/TempFolder.h"
+#include "standin/StandInAlbum.h"
+#include "standin/StandInAuth.h"
 #include "FaultSupport.h"
 
 namespace {
@@ -150,9 +150,9 @@ struct SiteCase {
 const SiteCase Sites[] = {
     // A saved token is checked first; an error there ends the run before User.dat is written.
     {Site::CheckToken, "CheckToken",
-     RunEndsWith("EHttpError"), RunEndsWith("EHttpError", 0), RunEndsWith("EHttpError"),
+     RunEndsWith("HttpError"), RunEndsWith("HttpError", 0), RunEndsWith("HttpError"),
      Done(),  // the half still holds stat="ok" and the whole token
-     RunEndsWith("EFlickrBadResponse"), RunEndsWith("EFlickrBadResponse")},
+     RunEndsWith("FlickrBadResponseError"), RunEndsWith("FlickrBadResponseError")},
     // Six failures of page 1 give an empty listing: no photo, no report.
     {Site::ListingPage1, "ListingPage1",
      Done().Tried(6, 6).NoPhotoFound(),
@@ -199,10 +199,10 @@ const SiteCase Sites[] = {
      Done().WithRows({"Photo 101 L - green", Yellow100})},
     // Without a token the dialogue starts with the frob request, which is not guarded.
     {Site::GetFrob, "GetFrob",
-     RunEndsWith("EHttpError"), RunEndsWith("EHttpError", 0), RunEndsWith("EHttpError"),
+     RunEndsWith("HttpError"), RunEndsWith("HttpError", 0), RunEndsWith("HttpError"),
      // stat="ok" but no frob: the dialogue goes on, the token request fails quietly.
      Done().AfterDialogue().WithoutToken(),
-     RunEndsWith("EFlickrBadResponse"), RunEndsWith("EFlickrBadResponse")},
+     RunEndsWith("FlickrBadResponseError"), RunEndsWith("FlickrBadResponseError")},
     // Every error of the token request is swallowed: the run goes on unsigned.
     {Site::GetToken, "GetToken",
      Done().AfterDialogue().WithoutToken(),
@@ -240,9 +240,9 @@ class HookedWindow : public RecordingWindow {
 public:
     std::function<void()> OnStatus;
 
-    void SetStatusText(const std::string& text) override
+    void ShowStatus(const std::string& text) override
     {
-        RecordingWindow::SetStatusText(text);
+        RecordingWindow::ShowStatus(text);
         if (OnStatus)
             OnStatus();
     }
@@ -261,32 +261,32 @@ class FaultMatrix : public testing::TestWithParam<std::tuple<SiteCase, Fault>> {
 protected:
     FaultMatrix()
     {
-        std::filesystem::create_directory(Folder / "html");
-        std::ofstream(Folder / "html" / "header.html") << "<html>\n<table>\n  <tbody>\n";
-        std::ofstream(Folder / "html" / "footer.html") << "</html>\n";
+        std::filesystem::create_directory(m_folder / "html");
+        std::ofstream(m_folder / "html" / "header.html") << "<html>\n<table>\n  <tbody>\n";
+        std::ofstream(m_folder / "html" / "footer.html") << "</html>\n";
 
         flickr::ResetPauseGenerator();
-        PreviousSleep = rtl::SetSleepFunction([this](unsigned ms) { Sleeps.push_back(ms); });
+        m_previousSleep = base::SetSleepFunction([this](unsigned ms) { m_sleeps.push_back(ms); });
 
-        Album->SetComments(101, {"GoldAward", "GoldAward"});
-        Album->SetComments(100, {"GoldAward"});
-        standin::InstallAuth(*Service, Auth);
-        standin::InstallAlbum(*Service, Album, Auth);
+        m_album->SetComments(101, {"GoldAward", "GoldAward"});
+        m_album->SetComments(100, {"GoldAward"});
+        standin::InstallAuth(*m_service, m_auth);
+        standin::InstallAlbum(*m_service, m_album, m_auth);
 
-        Settings.ApiKey = ApiKey;
-        Settings.SharedSecret = SharedSecret;
-        Settings.ServiceBaseUrl = Service.BaseUrl();
-        Window.Edit1 = UserId;
-        Window.StartFrom = 1;
-        Window.NPhoto = 2;
-        Window.StartEnabled = true;
+        m_settings.ApiKey = ApiKey;
+        m_settings.SharedSecret = SharedSecret;
+        m_settings.ServiceBaseUrl = m_service.BaseUrl();
+        m_window.UserIdText = UserId;
+        m_window.StartFromValue = 1;
+        m_window.PhotosToCheckValue = 2;
+        m_window.StartEnabled = true;
 
-        UseOneGoldGroup(Groups);
+        UseOneGoldGroup(m_groups);
     }
 
     ~FaultMatrix() override
     {
-        rtl::SetSleepFunction(std::move(PreviousSleep));
+        base::SetSleepFunction(std::move(m_previousSleep));
     }
 
     static std::string Method(Site site)
@@ -304,7 +304,7 @@ protected:
         return {};
     }
 
-    std::string Id101() const { return Album->Photo(101).Id; }
+    std::string Id101() const { return m_album->Photo(101).Id; }
 
     // The requests of the faulted call: its method, and for the listing its page, for the
     // photo queries photo 101.
@@ -326,14 +326,14 @@ protected:
     std::string NormalReply(Site site) const
     {
         switch (site) {
-        case Site::CheckToken: return TokenReply(AuthToken);
-        case Site::ListingPage1: return Album->SearchReply(UserId, 100, 1, "date-posted-asc");
-        case Site::ListingPage2: return Album->SearchReply(UserId, 100, 2, "date-posted-asc");
-        case Site::Comments: return Album->CommentsReply(Id101());
-        case Site::GetInfo: return Album->InfoReply(Id101());
-        case Site::GetSizes: return Album->SizesReply(Id101());
+        case Site::CheckToken: return TokenReply(m_authToken);
+        case Site::ListingPage1: return m_album->SearchReply(UserId, 100, 1, "date-posted-asc");
+        case Site::ListingPage2: return m_album->SearchReply(UserId, 100, 2, "date-posted-asc");
+        case Site::Comments: return m_album->CommentsReply(Id101());
+        case Site::GetInfo: return m_album->InfoReply(Id101());
+        case Site::GetSizes: return m_album->SizesReply(Id101());
         case Site::GetFrob: return standin::OkReply("<frob>72157600000100001-5a1b2c3d4e5f6a7b-1</frob>\n");
-        case Site::GetToken: return TokenReply(Auth->IssueToken());
+        case Site::GetToken: return TokenReply(m_auth->IssueToken());
         }
         return {};
     }
@@ -345,17 +345,17 @@ protected:
         switch (site) {
         case Site::ListingPage1:
             // Page 1 carries no page parameter to tell it by.
-            Service->HandleMethod(method, [this, body](const standin::StandInRequest& request) {
+            m_service->HandleMethod(method, [this, body](const standin::StandInRequest& request) {
                 if (!request.Params.Has("page"))
                     return body;
-                return Album->SearchReply(UserId, 100, std::stoi(request.Params.Value("page")), "date-posted-asc");
+                return m_album->SearchReply(UserId, 100, std::stoi(request.Params.Value("page")), "date-posted-asc");
             });
             break;
-        case Site::ListingPage2: Service->ScriptReply(method, "page", "2", body); break;
+        case Site::ListingPage2: m_service->ScriptReply(method, "page", "2", body); break;
         case Site::Comments:
         case Site::GetInfo:
-        case Site::GetSizes: Service->ScriptReply(method, "photo_id", Id101(), body); break;
-        default: Service->ScriptReply(method, body); break;
+        case Site::GetSizes: m_service->ScriptReply(method, "photo_id", Id101(), body); break;
+        default: m_service->ScriptReply(method, body); break;
         }
     }
 
@@ -366,19 +366,19 @@ protected:
     bool OutageDue(Site site)
     {
         const auto asked = [this](const std::string& method) {
-            const auto requests = Service.Requests();
+            const auto requests = m_service.Requests();
             return std::any_of(requests.begin(), requests.end(),
                                [&](const auto& r) { return r.Params.Value("method") == method; });
         };
         switch (site) {
         case Site::CheckToken:
         case Site::GetFrob: return true;
-        case Site::ListingPage1: return Saved > 0;
-        case Site::ListingPage2: return Window.Status == "Processing photos list page 1 / 2";
-        case Site::Comments: return Window.Status == "Processing photo 1 (1 / 2)";
-        case Site::GetInfo: return Window.Status == "Preparing results page (1 / 2)";
+        case Site::ListingPage1: return m_saved > 0;
+        case Site::ListingPage2: return m_window.Status == "Processing photos list page 1 / 2";
+        case Site::Comments: return m_window.Status == "Processing photo 1 (1 / 2)";
+        case Site::GetInfo: return m_window.Status == "Preparing results page (1 / 2)";
         case Site::GetSizes: return asked("flickr.photos.getInfo");
-        case Site::GetToken: return Window.Messages.size() == 2;
+        case Site::GetToken: return m_window.Messages.size() == 2;
         }
         return false;
     }
@@ -386,37 +386,37 @@ protected:
     void Arrange(Site site, Fault fault)
     {
         if (site == Site::GetFrob || site == Site::GetToken)
-            AuthToken.clear();
+            m_authToken.clear();
         else
-            AuthToken = Auth->IssueToken();
+            m_authToken = m_auth->IssueToken();
 
         const std::string method = Method(site);
         const int first = FirstCall(site);
         const auto everyAttempt = [&](const standin::StandInFault& what) {
             for (int attempt = 0; attempt < 6; ++attempt)
-                Service->InjectFault(method, first + attempt, what);
+                m_service->InjectFault(method, first + attempt, what);
         };
         switch (fault) {
         case Fault::Refused: {
             const auto check = [this, site] {
-                if (Service.Up() && OutageDue(site))
-                    Service.GoDown();
+                if (m_service.Up() && OutageDue(site))
+                    m_service.GoDown();
             };
-            Window.OnStatus = check;
-            Window.OnProcessMessages = check;
-            OnSaved = check;
-            OnDialogue = check;
+            m_window.OnStatus = check;
+            m_window.OnProcessPendingEvents = check;
+            m_onSaved = check;
+            m_onDialogue = check;
             break;
         }
         case Fault::CloseBefore: everyAttempt(standin::StandInFault::CloseBefore()); break;
         case Fault::CloseMiddle: everyAttempt(standin::StandInFault::CloseMiddle()); break;
         case Fault::Status500: everyAttempt(standin::StandInFault::HttpStatus(500)); break;
         case Fault::Redirect302:
-            everyAttempt(standin::StandInFault::RedirectTo(Service.BaseUrl() + "services/rest/"));
+            everyAttempt(standin::StandInFault::RedirectTo(m_service.BaseUrl() + "services/rest/"));
             break;
         case Fault::Stall:
-            Timeouts.emplace();
-            Service->InjectFault(method, first, standin::StandInFault::Delay(faults::TShortTimeouts::StallMs));
+            m_timeouts.emplace();
+            m_service->InjectFault(method, first, standin::StandInFault::Delay(faults::ShortTimeouts::StallMs));
             break;
         case Fault::Truncated: {
             const std::string half = faults::FirstHalf(NormalReply(site));
@@ -424,21 +424,21 @@ protected:
             AnswerWith(site, half);
             break;
         }
-        case Fault::NonXml: AnswerWith(site, ReplyBody); break;
+        case Fault::NonXml: AnswerWith(site, m_replyBody); break;
         case Fault::Empty: AnswerWith(site, ""); break;
         }
 
         // The user grants access on the login page before confirming the second message.
-        Window.OnShowMessage = [this](const std::string& text) {
+        m_window.OnShowMessage = [this](const std::string& text) {
             if (text == SecondDialogueMessage) {
                 try {
-                    flickr::HttpGet(Window.Opened.back() + "&confirm=1", "test");
-                } catch (const rtl::Exception&) {
+                    net::HttpGet(m_window.Opened.back() + "&confirm=1", "test");
+                } catch (const base::Error&) {
                     // A frob the service never gave cannot be granted.
                 }
             }
-            if (OnDialogue)
-                OnDialogue();
+            if (m_onDialogue)
+                m_onDialogue();
         };
     }
 
@@ -479,13 +479,13 @@ protected:
     std::vector<std::string> ScannedPhotos() const
     {
         std::vector<std::string> scanned;
-        for (const auto& request : Service.Requests()) {
+        for (const auto& request : m_service.Requests()) {
             if (request.Params.Value("method") != "flickr.photos.comments.getList")
                 continue;
             const std::string id = request.Params.Value("photo_id");
             std::string number = id.empty() ? "" : "?";
-            for (int n = 1; n <= Album->PhotoCount(); ++n) {
-                if (Album->Photo(n).Id == id)
+            for (int n = 1; n <= m_album->PhotoCount(); ++n) {
+                if (m_album->Photo(n).Id == id)
                     number = std::to_string(n);
             }
             if (std::find(scanned.begin(), scanned.end(), number) == scanned.end())
@@ -496,35 +496,35 @@ protected:
 
     std::string Listing() const
     {
-        for (const auto& request : Service.Requests()) {
+        for (const auto& request : m_service.Requests()) {
             if (request.Params.Value("method") == "flickr.photos.search")
                 return request.Params.Has("auth_token") ? "signed" : "unsigned";
         }
         return "";
     }
 
-    std::optional<faults::TShortTimeouts> Timeouts;
-    TempFolder Temp;
-    const std::filesystem::path& Folder = Temp.Path;
-    std::string DataFolder = Temp.Folder();
-    std::vector<unsigned> Sleeps;
-    rtl::SleepFunction PreviousSleep;
-    faults::TOutageService Service;
-    std::shared_ptr<standin::StandInAuth> Auth = std::make_shared<standin::StandInAuth>(ApiKey, SharedSecret);
-    std::shared_ptr<standin::StandInAlbum> Album = std::make_shared<standin::StandInAlbum>(UserId, 101);
-    std::string ReplyBody;  // the body of a 200 fault that is not a cut reply
+    std::optional<faults::ShortTimeouts> m_timeouts;
+    TempFolder m_temp;
+    const std::filesystem::path& m_folder = m_temp.Path;
+    std::string m_dataFolder = m_temp.Folder();
+    std::vector<unsigned> m_sleeps;
+    base::SleepFunction m_previousSleep;
+    faults::OutageService m_service;
+    std::shared_ptr<standin::StandInAuth> m_auth = std::make_shared<standin::StandInAuth>(ApiKey, SharedSecret);
+    std::shared_ptr<standin::StandInAlbum> m_album = std::make_shared<standin::StandInAlbum>(UserId, 101);
+    std::string m_replyBody;  // the body of a 200 fault that is not a cut reply
 
-    HookedWindow Window;
-    rtl::TSettings Settings;
-    groups::TGroupTable Groups;
-    std::string AuthToken;
-    int Saved = 0;
-    std::function<void()> OnSaved;
-    std::function<void()> OnDialogue;
-    scan::TScanRun Run{Window, Groups, Settings, DataFolder, AuthToken, [this] {
-                           ++Saved;
-                           if (OnSaved)
-                               OnSaved();
+    HookedWindow m_window;
+    base::Settings m_settings;
+    groups::GroupTable m_groups;
+    std::string m_authToken;
+    int m_saved = 0;
+    std::function<void()> m_onSaved;
+    std::function<void()> m_onDialogue;
+    scan::ScanRun m_run{m_window, m_groups, m_settings, m_dataFolder, m_authToken, [this] {
+                           ++m_saved;
+                           if (m_onSaved)
+                               m_onSaved();
                        }};
 };
 
@@ -535,8 +535,8 @@ TEST_P(FaultMatrix, LeavesTheOutcomeTheFailureHandlingGives)
     if (fault == Fault::NonXml) {
         const auto recorded = faults::RecordedNonXmlReply();
         if (!recorded)
-            GTEST_SKIP() << "The recorded replies are not at " << QUILLMARK_FIXTURES;
-        ReplyBody = *recorded;
+            GTEST_SKIP() << "The recorded replies are not at " << QUILLMARK_RECORDED_REPLIES;
+        m_replyBody = *recorded;
     }
     Arrange(site.Where, fault);
     if (HasFatalFailure())
@@ -544,44 +544,44 @@ TEST_P(FaultMatrix, LeavesTheOutcomeTheFailureHandlingGives)
 
     std::string errorClass, errorMessage;
     try {
-        Run.BTStartClick();
-    } catch (const rtl::Exception& error) {
+        m_run.StartScan();
+    } catch (const base::Error& error) {
         errorClass = error.ClassName();
         errorMessage = error.Message;
     }
 
-    const auto requests = Service.Requests();
+    const auto requests = m_service.Requests();
     EXPECT_EQ(std::count_if(requests.begin(), requests.end(), [&](const auto& r) { return OfTheCall(site.Where, r); }),
               expected.Attempts);
-    EXPECT_EQ(std::count(Sleeps.begin(), Sleeps.end(), 2000u), expected.RetryWaits);
-    EXPECT_EQ(Window.Status, expected.Status);
+    EXPECT_EQ(std::count(m_sleeps.begin(), m_sleeps.end(), 2000u), expected.RetryWaits);
+    EXPECT_EQ(m_window.Status, expected.Status);
     EXPECT_EQ(errorClass, expected.Error) << errorMessage;
     EXPECT_EQ(Listing(), expected.Listing);
     EXPECT_EQ(ScannedPhotos(), expected.Scanned);
-    EXPECT_EQ(Window.Messages.size(), expected.Messages);
-    EXPECT_EQ(Saved > 0, expected.Saved);
+    EXPECT_EQ(m_window.Messages.size(), expected.Messages);
+    EXPECT_EQ(m_saved > 0, expected.Saved);
 
-    const auto page = Folder / "html" / "results.html";
+    const auto page = m_folder / "html" / "results.html";
     ASSERT_EQ(std::filesystem::exists(page), expected.Report.has_value());
     if (expected.Report) {
         EXPECT_EQ(faults::ReportRows(ReadWholeFile(page)), *expected.Report);
-        EXPECT_EQ(Window.Opened.back(), "file://" + page.string());
+        EXPECT_EQ(m_window.Opened.back(), "file://" + page.string());
     }
 
     // Whatever happened, the window is idle again.
-    EXPECT_TRUE(Window.StartEnabled);
-    EXPECT_FALSE(Window.StopEnabled);
-    EXPECT_EQ(Window.ExportEnabled, expected.Export);
+    EXPECT_TRUE(m_window.StartEnabled);
+    EXPECT_FALSE(m_window.StopEnabled);
+    EXPECT_EQ(m_window.ExportEnabled, expected.Export);
 
     // The error box shows where the request went, never what it carried.
     for (const char* secret : {"api_key", "auth_token", "api_sig", "method=", "services/rest/?"}) {
         EXPECT_EQ(errorMessage.find(secret), std::string::npos) << errorMessage;
     }
-    if (errorClass == "EHttpError") {
+    if (errorClass == "HttpError") {
         EXPECT_NE(errorMessage.find("127.0.0.1:"), std::string::npos) << errorMessage;
     }
-    if (errorClass == "EFlickrBadResponse") {
-        EXPECT_EQ(errorMessage, "Unrecognised REST response status\r\n" + ReplyBody);
+    if (errorClass == "FlickrBadResponseError") {
+        EXPECT_EQ(errorMessage, "Unrecognised REST response status\r\n" + m_replyBody);
     }
 }
 

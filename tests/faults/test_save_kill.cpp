@@ -14,10 +14,10 @@
 #include <string>
 
 #include "app/UserSettings.h"
-#include "rtl/StringList.h"
+#include "base/StringList.h"
 #include "scan/ReportFile.h"
-#include "support/TempFolder.h"
-#include "support/WholeFile.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WholeFile.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ unsigned Mode(const fs::path& path)
 
 // One version of both files: large, so that a kill often lands in the middle of a write.
 struct Version {
-    app::TUserSettings User;
-    rtl::TStringList Report;
+    app::UserSettings User;
+    base::StringList Report;
     std::string UserBytes;
     std::string ReportBytes;
 
@@ -43,7 +43,7 @@ struct Version {
         const std::string line = "    <tr><td>" + std::string(100, mark) + "</td></tr>";
         for (int i = 0; i < 40000; ++i)
             Report.Add(line);
-        UserBytes = "UserID=" + User.UserID + "\r\nToken=" + User.Token + "\r\n";
+        UserBytes = "UserID=" + User.UserId + "\r\nToken=" + User.Token + "\r\n";
         ReportBytes = Report.Text();
     }
 };
@@ -68,14 +68,14 @@ struct Version {
 
 class SaveKill : public testing::Test {
 protected:
-    TempFolder Temp;
-    const fs::path& Folder = Temp.Path;
+    TempFolder m_temp;
+    const fs::path& m_folder = m_temp.Path;
 };
 
 TEST_F(SaveKill, EachFileIsTheOldOrTheNewOneWhole)
 {
-    const fs::path userDat = Folder / "User.dat";
-    const fs::path report = Folder / "results.html";
+    const fs::path userDat = m_folder / "User.dat";
+    const fs::path report = m_folder / "results.html";
     const Version versions[2] = {Version('a'), Version('b')};
     app::WriteUserSettings(userDat, versions[0].User);
     scan::SaveLinesReplacing(versions[0].Report, report);
@@ -129,7 +129,7 @@ TEST_F(SaveKill, EachFileIsTheOldOrTheNewOneWhole)
 
         // A save cut short leaves its temporary file behind; one of User.dat holds the token
         // too, so it must be as private as User.dat itself.
-        for (const auto& entry : fs::directory_iterator(Folder)) {
+        for (const auto& entry : fs::directory_iterator(m_folder)) {
             const std::string name = entry.path().filename().string();
             if (name.starts_with("User.dat.")) {
                 EXPECT_EQ(Mode(entry.path()), 0600u) << name;

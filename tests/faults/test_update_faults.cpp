@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Unit1.h"
-#include "rtl/Exceptions.h"
-#include "support/PlainTextReply.h"
-#include "support/TempFolder.h"
+#include "app/MainWindow.h"
+#include "base/Errors.h"
+#include "tests/support/PlainTextReply.h"
+#include "tests/support/TempFolder.h"
 #include "FaultSupport.h"
+#include "tests/support/WindowControls.h"
 
 namespace {
 
@@ -34,33 +35,33 @@ protected:
     // The timer's handler on a fresh window whose version endpoint lives at baseUrl.
     Result CheckAt(const std::string& baseUrl)
     {
-        rtl::TSettings settings;
+        base::Settings settings;
         settings.UpdateCheckUrl = baseUrl + "flickr/version.php?software=Quillmark";
         settings.UpdatePageUrl = UpdatePage;
-        app::TForm1 form(settings, Temp.Folder());
-        form.Autostart->stop();
-        form.AutoUpdate->stop();
+        app::MainWindow form(settings, m_temp.Folder());
+        Control<QTimer>(form, "startupTimer")->stop();
+        Control<QTimer>(form, "updateCheckTimer")->stop();
         Result result;
-        form.MessageDisplay = [&result](const std::string& text) { result.Messages.push_back(text); };
+        form.setMessageDisplay([&result](const std::string& text) { result.Messages.push_back(text); });
         try {
-            form.AutoUpdateTimer();
-        } catch (const rtl::Exception& error) {
+            form.checkForUpdate();
+        } catch (const base::Error& error) {
             result.Error = error.ClassName();
             EXPECT_EQ(error.Message.find("software="), std::string::npos) << error.Message;
         }
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-        result.StartEnabled = form.BTStart->isEnabled();
+        result.StartEnabled = Control<QPushButton>(form, "startButton")->isEnabled();
         return result;
     }
 
-    TempFolder Temp;
+    TempFolder m_temp;
 };
 
 TEST_F(UpdateCheckFaults, EveryFaultOfTheVersionEndpoint)
 {
     const auto nonXml = faults::RecordedNonXmlReply();
     if (!nonXml)
-        GTEST_SKIP() << "The recorded replies are not at " << QUILLMARK_FIXTURES;
+        GTEST_SKIP() << "The recorded replies are not at " << QUILLMARK_RECORDED_REPLIES;
     const std::string xmlPage = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"fail\">\n"
                                 "\t<err code=\"201\" msg=\"Service currently unavailable\" />\n</rsp>\n";
 
@@ -74,13 +75,13 @@ TEST_F(UpdateCheckFaults, EveryFaultOfTheVersionEndpoint)
         std::string Error;
         bool Announced;
     } cases[] = {
-        {"refused", Refused, {}, "", 0, "EHttpError", false},
-        {"closed before the reply", Fault, standin::StandInFault::CloseBefore(), "", 1, "EHttpError", false},
-        {"closed mid-reply", Fault, standin::StandInFault::CloseMiddle(), "", 1, "EHttpError", false},
-        {"status 500", Fault, standin::StandInFault::HttpStatus(500), "", 1, "EHttpError", false},
+        {"refused", Refused, {}, "", 0, "HttpError", false},
+        {"closed before the reply", Fault, standin::StandInFault::CloseBefore(), "", 1, "HttpError", false},
+        {"closed mid-reply", Fault, standin::StandInFault::CloseMiddle(), "", 1, "HttpError", false},
+        {"status 500", Fault, standin::StandInFault::HttpStatus(500), "", 1, "HttpError", false},
         // Followed, to an address that names the program's own version.
         {"redirect 302", Fault, standin::StandInFault::RedirectTo("/flickr/current.php"), "", 2, "", false},
-        {"stall", Fault, standin::StandInFault::Delay(faults::TShortTimeouts::StallMs), "", 1, "EHttpError", false},
+        {"stall", Fault, standin::StandInFault::Delay(faults::ShortTimeouts::StallMs), "", 1, "HttpError", false},
         // A reply that is not a version text differs from the own version.
         {"truncated XML", Body, {}, faults::FirstHalf(xmlPage), 1, "", true},
         {"not XML", Body, {}, *nonXml, 1, "", true},
@@ -88,8 +89,8 @@ TEST_F(UpdateCheckFaults, EveryFaultOfTheVersionEndpoint)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        std::optional<faults::TShortTimeouts> timeouts;
-        if (c.Injected.What == standin::StandInFault::fkDelay)
+        std::optional<faults::ShortTimeouts> timeouts;
+        if (c.Injected.What == standin::StandInFault::DelayReply)
             timeouts.emplace();
         standin::StandInService service;
         service.ServeGet(VersionPath, PlainText("1.4.6\r\n"));

@@ -1,8 +1,8 @@
 // The photo and comment queries on the wire, against the stand-in service's album.
 #include <gtest/gtest.h>
 
-#include "flickr/Photos.h"
-#include "rtl/Exceptions.h"
+#include "flickr/PhotosApi.h"
+#include "base/Errors.h"
 #include "test_queries_fixture.h"
 
 using namespace flickr;
@@ -12,10 +12,10 @@ namespace {
 const std::string Head = "method=flickr%2Ephotos%2Esearch&api%5Fkey=" + Key;
 
 // What the scan run asks for: the user's photos, oldest first, 100 a page.
-TPhotoSearchParams ScanCriteria()
+PhotoSearchCriteria ScanCriteria()
 {
-    static const TDateRange none(0, 0);
-    TPhotoSearchParams criteria;
+    static const DateRange none(0, 0);
+    PhotoSearchCriteria criteria;
     criteria.UploadDates = &none;
     criteria.TakenDates = &none;
     criteria.License = 0;
@@ -40,7 +40,7 @@ protected:
         const standin::StandInRequest call = LastCall();
         const size_t sig = call.Query.find("&api%5Fsig=");
         EXPECT_NE(sig, std::string::npos) << call.Query;
-        EXPECT_EQ(call.Params.Value("api_sig"), Auth->Signature(call.Params));
+        EXPECT_EQ(call.Params.Value("api_sig"), m_auth->Signature(call.Params));
         return call.Query.substr(0, sig);
     }
 };
@@ -48,37 +48,37 @@ protected:
 TEST_F(Queries, ScanSearchPagesUnsignedAndSigned)
 {
     const std::string scan = Head + "&user%5Fid=12345678%40N00&license=0&sort=date%2Dposted%2Dasc&per%5Fpage=100";
-    TPhotos& photos = Flickr.Photos();
+    PhotosApi& photos = m_flickr.Photos();
 
     std::string reply = photos.Search(UserId, ScanCriteria(), {"", 100, 1}, 1);
     EXPECT_EQ(LastCall().Query, scan);
     EXPECT_NE(reply.find("<photos page=\"1\" pages=\"3\" perpage=\"100\" total=\"250\">"), std::string::npos);
     EXPECT_EQ(Count(reply, "<photo "), 100);
-    EXPECT_NE(reply.find("<photo id=\"" + Album->Photo(1).Id + "\""), std::string::npos);
+    EXPECT_NE(reply.find("<photo id=\"" + m_album->Photo(1).Id + "\""), std::string::npos);
 
     reply = photos.Search(UserId, ScanCriteria(), {"", 100, 2}, 1);
     EXPECT_EQ(LastCall().Query, scan + "&page=2");
-    EXPECT_NE(reply.find("<photo id=\"" + Album->Photo(101).Id + "\""), std::string::npos);
+    EXPECT_NE(reply.find("<photo id=\"" + m_album->Photo(101).Id + "\""), std::string::npos);
 
     // Signed: the token and the signature follow the search's own parameters.
-    Flickr.AuthToken = Auth->IssueToken();
-    Flickr.SetSigned(true);
+    m_flickr.AuthToken = m_auth->IssueToken();
+    m_flickr.SetSigned(true);
     reply = photos.Search(UserId, ScanCriteria(), {"", 100, 3}, 1);
-    EXPECT_EQ(SignedQuery(), scan + "&page=3&auth%5Ftoken=" + UrlEncode(Flickr.AuthToken));
+    EXPECT_EQ(SignedQuery(), scan + "&page=3&auth%5Ftoken=" + UrlEncode(m_flickr.AuthToken));
     EXPECT_EQ(Count(reply, "<photo "), 50);
-    EXPECT_EQ(Log, (std::vector<std::string>{"sleep 0", "sleep 0", "sleep 800"}));
+    EXPECT_EQ(m_log, (std::vector<std::string>{"sleep 0", "sleep 0", "sleep 800"}));
 }
 
 TEST_F(Queries, SearchSendsOnlyTheCriteriaThatAreSet)
 {
-    const TDateRange takenFrom(EncodeDateTime(2008, 3, 1, 14, 5, 9), 0);
-    const TDateRange epoch(EncodeDateTime(1970, 1, 1), EncodeDateTime(1970, 1, 2));
-    const TDateRange dayTwo(EncodeDateTime(1970, 1, 2), 0);
-    const TDateRange upTo(0, EncodeDateTime(2008, 3, 1, 14, 5, 9));
+    const DateRange takenFrom(EncodeDateTime(2008, 3, 1, 14, 5, 9), 0);
+    const DateRange epoch(EncodeDateTime(1970, 1, 1), EncodeDateTime(1970, 1, 2));
+    const DateRange dayTwo(EncodeDateTime(1970, 1, 2), 0);
+    const DateRange upTo(0, EncodeDateTime(2008, 3, 1, 14, 5, 9));
     struct Case {
         const char* Name;
-        TPhotoSearchParams Criteria;
-        TXtraParams Paging;
+        PhotoSearchCriteria Criteria;
+        SearchPaging Paging;
         uint8_t Sort;
         std::string Sent;  // after method and api_key
     } cases[] = {
@@ -103,7 +103,7 @@ TEST_F(Queries, SearchSendsOnlyTheCriteriaThatAreSet)
     };
     for (const Case& c : cases) {
         const std::string userId = c.Sent.starts_with("&user") ? UserId : "";
-        const std::string reply = Flickr.Photos().Search(userId, c.Criteria, c.Paging, c.Sort);
+        const std::string reply = m_flickr.Photos().Search(userId, c.Criteria, c.Paging, c.Sort);
         EXPECT_EQ(LastCall().Query, Head + c.Sent) << c.Name;
         // Replies come back unchecked: the album refuses an empty user id with a "fail" reply.
         if (userId.empty()) {
@@ -114,26 +114,26 @@ TEST_F(Queries, SearchSendsOnlyTheCriteriaThatAreSet)
 
 TEST_F(Queries, SearchRefusesUploadDatesBefore1970AndBadSortOrdersBeforeSending)
 {
-    const TDateRange early(EncodeDateTime(2001, 1, 1), EncodeDateTime(1969, 12, 31));
-    TPhotoSearchParams criteria;
+    const DateRange early(EncodeDateTime(2001, 1, 1), EncodeDateTime(1969, 12, 31));
+    PhotoSearchCriteria criteria;
     criteria.UploadDates = &early;
     try {
-        Flickr.Photos().Search(UserId, criteria, {}, 0);
+        m_flickr.Photos().Search(UserId, criteria, {}, 0);
         FAIL() << "no error";
-    } catch (const rtl::EConvertError& error) {
+    } catch (const base::ConvertError& error) {
         EXPECT_EQ(error.Message, "Can't convert dates prior 1970");
     }
     // Neither bound of the range got in before the error.
-    EXPECT_EQ(Flickr.Photos().Params.QueryString(), "user%5Fid=12345678%40N00");
+    EXPECT_EQ(m_flickr.Photos().Params.QueryString(), "user%5Fid=12345678%40N00");
 
-    EXPECT_THROW(Flickr.Photos().Search(UserId, {}, {}, 8), rtl::EListError);
+    EXPECT_THROW(m_flickr.Photos().Search(UserId, {}, {}, 8), base::ListError);
     EXPECT_TRUE(RestCalls().empty());
 }
 
 TEST_F(Queries, InfoAndSizesFollowTheGroupsSigning)
 {
-    TPhotos& photos = Flickr.Photos();
-    const std::string id = Album->Photo(7).Id;
+    PhotosApi& photos = m_flickr.Photos();
+    const std::string id = m_album->Photo(7).Id;
 
     const std::string info = photos.GetInfo(id, "");
     EXPECT_EQ(LastCall().Query, "method=flickr%2Ephotos%2EgetInfo&api%5Fkey=" + Key + "&photo%5Fid=" + id);
@@ -145,7 +145,7 @@ TEST_F(Queries, InfoAndSizesFollowTheGroupsSigning)
     EXPECT_EQ(LastCall().Query, "method=flickr%2Ephotos%2EgetInfo&api%5Fkey=" + Key + "&photo%5Fid=" + id +
                                     "&secret=ab12");
 
-    Flickr.SetSigned(true);
+    m_flickr.SetSigned(true);
     const std::string sizes = photos.GetSizes(id);
     EXPECT_EQ(SignedQuery(), "method=flickr%2Ephotos%2EgetSizes&api%5Fkey=" + Key + "&photo%5Fid=" + id +
                                  "&auth%5Ftoken=");
@@ -156,9 +156,9 @@ TEST_F(Queries, InfoAndSizesFollowTheGroupsSigning)
 
 TEST_F(Queries, CommentListIsAlwaysSignedWithTheTokenEvenWhenEmpty)
 {
-    ASSERT_FALSE(Flickr.SignAll);
-    const std::string id = Album->Photo(3).Id;
-    const std::string reply = Flickr.Photos().Comments().GetList(id);
+    ASSERT_FALSE(m_flickr.SignAll);
+    const std::string id = m_album->Photo(3).Id;
+    const std::string reply = m_flickr.Photos().Comments().GetList(id);
     EXPECT_EQ(SignedQuery(), "method=flickr%2Ephotos%2Ecomments%2EgetList&api%5Fkey=" + Key + "&photo%5Fid=" + id +
                                  "&auth%5Ftoken=");
     // The service accepted the signature: an ok reply for the photo.
@@ -167,26 +167,17 @@ TEST_F(Queries, CommentListIsAlwaysSignedWithTheTokenEvenWhenEmpty)
 
 TEST_F(Queries, PhotosGroupTakesTheSigningOfItsMomentAndPassesItToItsSubGroups)
 {
-    Flickr.SetSigned(true);
-    TPhotos& photos = Flickr.Photos();
+    m_flickr.SetSigned(true);
+    PhotosApi& photos = m_flickr.Photos();
     EXPECT_TRUE(photos.Signed);
-    for (TRESTApi* sub : std::initializer_list<TRESTApi*>{&photos.Comments(), &photos.Licenses(), &photos.Notes(),
-                                                          &photos.Transform(), &photos.Uploader()})
-        EXPECT_TRUE(sub->Signed) << sub->ClassName();
+    EXPECT_TRUE(photos.Comments().Signed);
     // The facade switches the group it made, not the sub-groups.
-    Flickr.SetSigned(false);
+    m_flickr.SetSigned(false);
     EXPECT_FALSE(photos.Signed);
     EXPECT_TRUE(photos.Comments().Signed);
-    EXPECT_EQ(&Flickr.Photos(), &photos);
+    EXPECT_EQ(&m_flickr.Photos(), &photos);
     EXPECT_EQ(photos.Comments().GroupName, "photos");
     EXPECT_EQ(photos.Comments().IdPrefix, "photo");
-
-    try {
-        photos.Uploader().CheckResponse("<rsp stat=\"fail\"><err code=\"5\" msg=\"No\" /></rsp>");
-        FAIL() << "no error";
-    } catch (const EFlickrUploadError& error) {
-        EXPECT_EQ(error.Message, "Flickr call error in TUploader:\n5 - No");
-    }
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "flickr/Photos.h"
+#include "flickr/PhotosApi.h"
 #include "test_queries_fixture.h"
 
 using namespace flickr;
@@ -36,16 +36,16 @@ class AlbumReplies : public StandInTest {
 protected:
     AlbumReplies() : StandInTest({}, 5)
     {
-        Album->Photo(2).Title = "Sea & \"sky\"";
-        Album->SetComments(2, {"Seen in <b>Group</b> & co", "", "plain"});
+        m_album->Photo(2).Title = "Sea & \"sky\"";
+        m_album->SetComments(2, {"Seen in <b>Group</b> & co", "", "plain"});
     }
-    const standin::StandInAlbum& Model() const { return *Album; }
+    const standin::StandInAlbum& Model() const { return *m_album; }
 };
 
 TEST_F(AlbumReplies, SearchPagesInTheOrderAsked)
 {
     struct Case {
-        TXtraParams Paging;
+        SearchPaging Paging;
         uint8_t Sort;
         std::string Header;
         std::vector<int> Photos;  // album numbers, in reply order
@@ -59,7 +59,7 @@ TEST_F(AlbumReplies, SearchPagesInTheOrderAsked)
         {{"", 1000, 1}, 3, "<photos page=\"1\" pages=\"1\" perpage=\"500\" total=\"5\">", {1, 2, 3, 4, 5}},
     };
     for (const Case& c : cases) {
-        const std::string reply = Flickr.Photos().Search(UserId, {}, c.Paging, c.Sort);
+        const std::string reply = m_flickr.Photos().Search(UserId, {}, c.Paging, c.Sort);
         const std::vector<std::string> lines = Lines(reply);
         ASSERT_GE(lines.size(), 3u);
         EXPECT_EQ(lines[2], c.Header);
@@ -69,7 +69,7 @@ TEST_F(AlbumReplies, SearchPagesInTheOrderAsked)
         EXPECT_EQ(PhotoIds(reply), expected) << c.Header;
     }
     // Titles are escaped inside the one line of their photo.
-    const std::string reply = Flickr.Photos().Search(UserId, {}, {}, 1);
+    const std::string reply = m_flickr.Photos().Search(UserId, {}, {}, 1);
     EXPECT_NE(reply.find("title=\"Sea &amp; &quot;sky&quot;\" ispublic=\"1\" isfriend=\"0\" isfamily=\"0\" />\n"),
               std::string::npos);
 }
@@ -77,18 +77,18 @@ TEST_F(AlbumReplies, SearchPagesInTheOrderAsked)
 TEST_F(AlbumReplies, CommentsInfoAndSizesOfAPhoto)
 {
     const std::string id = Model().Photo(2).Id;
-    const std::string comments = Flickr.Photos().Comments().GetList(id);
+    const std::string comments = m_flickr.Photos().Comments().GetList(id);
     EXPECT_NE(comments.find("<comments photo_id=\"" + id + "\">\n"), std::string::npos);
     EXPECT_NE(comments.find("authorname=\"member1\""), std::string::npos);
     EXPECT_NE(comments.find(">Seen in &lt;b&gt;Group&lt;/b&gt; &amp; co</comment>\n"), std::string::npos);
     EXPECT_NE(comments.find("realname=\"\" />\n\t<comment id"), std::string::npos) << "empty text: self-closing";
     EXPECT_NE(comments.find(">plain</comment>\n</comments>\n</rsp>\n"), std::string::npos);
 
-    const std::string none = Flickr.Photos().Comments().GetList(Model().Photo(1).Id);
+    const std::string none = m_flickr.Photos().Comments().GetList(Model().Photo(1).Id);
     EXPECT_NE(none.find("<comments photo_id=\"" + Model().Photo(1).Id + "\" />"), std::string::npos);
 
-    EXPECT_NE(Flickr.Photos().GetInfo(id, "").find("<title>Sea &amp; &quot;sky&quot;</title>"), std::string::npos);
-    const std::string sizes = Flickr.Photos().GetSizes(id);
+    EXPECT_NE(m_flickr.Photos().GetInfo(id, "").find("<title>Sea &amp; &quot;sky&quot;</title>"), std::string::npos);
+    const std::string sizes = m_flickr.Photos().GetSizes(id);
     EXPECT_LT(sizes.find("label=\"Square\""), sizes.find("label=\"Thumbnail\""));
     EXPECT_NE(sizes.find("source=\"https://live.staticflickr.com/65535/" + id + "_" + Model().Photo(2).Secret +
                          "_t.jpg\""),
@@ -105,24 +105,24 @@ TEST_F(AlbumReplies, RefusedCallsGetTheServicesFailures)
         std::function<std::string()> Ask;
         std::string Error;
     } cases[] = {
-        {"unknown photo", [this] { return Flickr.Photos().GetInfo("1", ""); },
+        {"unknown photo", [this] { return m_flickr.Photos().GetInfo("1", ""); },
          "<err code=\"1\" msg=\"Photo &quot;1&quot; not found (invalid ID)\" />"},
-        {"other user", [this] { return Flickr.Photos().Search("999@N00", {}, {}, 0); },
+        {"other user", [this] { return m_flickr.Photos().Search("999@N00", {}, {}, 0); },
          "<err code=\"2\" msg=\"Unknown user\" />"},
         {"unknown token", [this, id] {
-             Flickr.AuthToken = "72157-unknown";
-             return Flickr.Photos().Comments().GetList(id);
+             m_flickr.AuthToken = "72157-unknown";
+             return m_flickr.Photos().Comments().GetList(id);
          },
          "<err code=\"98\" msg=\"Invalid auth token\" />"},
         {"bad signature", [this, id] {
-             Flickr.AuthToken = "";
-             Flickr.SharedSecret = "0000000000000000";
-             return Flickr.Photos().Comments().GetList(id);
+             m_flickr.AuthToken = "";
+             m_flickr.SharedSecret = "0000000000000000";
+             return m_flickr.Photos().Comments().GetList(id);
          },
          "<err code=\"96\" msg=\"Invalid signature\" />"},
         {"unknown key", [this, id] {
-             Flickr.ApiKey = "ffffffffffffffffffffffffffffffff";
-             return Flickr.Photos().GetSizes(id);
+             m_flickr.ApiKey = "ffffffffffffffffffffffffffffffff";
+             return m_flickr.Photos().GetSizes(id);
          },
          "<err code=\"100\" msg=\"Invalid API Key (Key not found)\" />"},
     };

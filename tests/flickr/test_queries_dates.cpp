@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "flickr/DateTimeExt.h"
-#include "rtl/Exceptions.h"
+#include "flickr/DateRange.h"
+#include "base/Errors.h"
 
 using namespace flickr;
 
@@ -17,7 +17,7 @@ TEST(DateTimeExt, EncodesTheDayCountFrom30December1899)
 TEST(DateTimeExt, FormatApiDateAlwaysSeparatesTimeFieldsWithColons)
 {
     struct Case {
-        TDateTime Value;
+        DateTime Value;
         const char* Text;
     } cases[] = {
         {EncodeDateTime(2008, 3, 1, 14, 5, 9), "2008-03-01 14:05:09"},
@@ -48,7 +48,7 @@ TEST(DateTimeExt, ToUnixTimeRefusesDatesBefore1970)
     try {
         ToUnixTime(EncodeDateTime(1969, 12, 31, 23, 59, 59));
         FAIL() << "no error";
-    } catch (const rtl::EConvertError& error) {
+    } catch (const base::ConvertError& error) {
         EXPECT_EQ(error.Message, "Can't convert dates prior 1970");
     }
 }

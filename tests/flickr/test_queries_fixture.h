@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "flickr/Flickr.h"
+#include "flickr/FlickrClient.h"
 #include "flickr/PauseGenerator.h"
-#include "rtl/Sleep.h"
-#include "tools/StandInAlbum.h"
-#include "tools/StandInAuth.h"
-#include "tools/StandInService.h"
+#include "base/Sleep.h"
+#include "standin/StandInAlbum.h"
+#include "standin/StandInAuth.h"
+#include "standin/StandInService.h"
 
 inline const std::string Key = "0123456789abcdef0123456789abcdef";
 inline const std::string Secret = "fedcba9876543210";
@@ -21,25 +21,25 @@ inline const std::string UserId = "12345678@N00";
 class StandInTest : public testing::Test {
 protected:
     explicit StandInTest(standin::StandInUser user = {}, int photoCount = 250)
-        : Auth(std::make_shared<standin::StandInAuth>(Key, Secret, std::move(user))),
-          Album(std::make_shared<standin::StandInAlbum>(UserId, photoCount))
+        : m_auth(std::make_shared<standin::StandInAuth>(Key, Secret, std::move(user))),
+          m_album(std::make_shared<standin::StandInAlbum>(UserId, photoCount))
     {
     }
 
     void SetUp() override
     {
         flickr::ResetPauseGenerator();
-        rtl::SetSleepFunction([this](unsigned ms) { Log.push_back("sleep " + std::to_string(ms)); });
-        standin::InstallAuth(Service, Auth);
-        standin::InstallAlbum(Service, Album, Auth);
+        base::SetSleepFunction([this](unsigned ms) { m_log.push_back("sleep " + std::to_string(ms)); });
+        standin::InstallAuth(m_service, m_auth);
+        standin::InstallAlbum(m_service, m_album, m_auth);
     }
-    void TearDown() override { rtl::SetSleepFunction(nullptr); }
+    void TearDown() override { base::SetSleepFunction(nullptr); }
 
     // The calls of the REST endpoint, without the login page's requests.
     std::vector<standin::StandInRequest> RestCalls() const
     {
         std::vector<standin::StandInRequest> calls;
-        for (const auto& request : Service.Requests())
+        for (const auto& request : m_service.Requests())
             if (request.Path == "/services/rest/")
                 calls.push_back(request);
         return calls;
@@ -50,9 +50,9 @@ protected:
         return calls.empty() ? standin::StandInRequest{} : calls.back();
     }
 
-    std::shared_ptr<standin::StandInAuth> Auth;
-    std::shared_ptr<standin::StandInAlbum> Album;
-    standin::StandInService Service;
-    flickr::TFlickrEx Flickr{Key, Secret, 0, flickr::TServiceTable(Service.BaseUrl())};
-    std::vector<std::string> Log;  // sleeps, and whatever a test adds, in order
+    std::shared_ptr<standin::StandInAuth> m_auth;
+    std::shared_ptr<standin::StandInAlbum> m_album;
+    standin::StandInService m_service;
+    flickr::FlickrClient m_flickr{Key, Secret, 0, flickr::ServiceTable(m_service.BaseUrl())};
+    std::vector<std::string> m_log;  // sleeps, and whatever a test adds, in order
 };

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "flickr/PauseGenerator.h"
-#include "flickr/rfNetHlp.h"
-#include "rtl/Exceptions.h"
-#include "rtl/Sleep.h"
+#include "net/Http.h"
+#include "base/Errors.h"
+#include "base/Sleep.h"
 #include "test_rest_groups.h"
-#include "tools/StandInService.h"
+#include "standin/StandInService.h"
 
 using namespace flickr;
+using namespace net;
 using standin::StandInFault;
 using standin::StandInRequest;
 using standin::StandInService;
@@ -66,11 +67,11 @@ protected:
     void SetUp() override
     {
         ResetPauseGenerator();
-        rtl::SetSleepFunction([this](unsigned ms) { Pauses.push_back(ms); });
+        base::SetSleepFunction([this](unsigned ms) { m_pauses.push_back(ms); });
         Service->ClearRequests();
         Service->ScriptReply("flickr.test.echo", "<rsp stat=\"ok\">echo</rsp>");
     }
-    void TearDown() override { rtl::SetSleepFunction(nullptr); }
+    void TearDown() override { base::SetSleepFunction(nullptr); }
 
     StandInRequest OnlyRequest() const
     {
@@ -80,14 +81,14 @@ protected:
     }
 
     static inline std::unique_ptr<StandInService> Service;
-    std::vector<unsigned> Pauses;
-    TFlickrEx Facade{Key, Secret, 0, TServiceTable(Service->BaseUrl())};
+    std::vector<unsigned> m_pauses;
+    FlickrClient m_facade{Key, Secret, 0, ServiceTable(Service->BaseUrl())};
 };
 
 TEST_F(RestCall, UnsignedCallSendsMethodAndKeyFirstAndNothingMore)
 {
-    TTestGroup group(Facade, 0);
-    Facade.AuthToken = "72157-token";
+    TestGroup group(m_facade, 0);
+    m_facade.AuthToken = "72157-token";
 
     EXPECT_EQ(group.Call("flickr.test.echo"), "<rsp stat=\"ok\">echo</rsp>");
     EXPECT_EQ(group.LastResponse, "<rsp stat=\"ok\">echo</rsp>");
@@ -100,8 +101,8 @@ TEST_F(RestCall, UnsignedCallSendsMethodAndKeyFirstAndNothingMore)
     // The group's own parameters follow in the order it set them.
     Service->ClearRequests();
     group.Params.Clear();
-    group.Params.SetParam("photo_id", pmAlways, "123");
-    group.Params.SetParam("extras", pmAlways, "a b");
+    group.Params.SetParam("photo_id", SendAlways, "123");
+    group.Params.SetParam("extras", SendAlways, "a b");
     group.Call("flickr.test.echo");
     request = OnlyRequest();
     EXPECT_EQ(request.Query, "method=flickr%2Etest%2Eecho&api%5Fkey=" + Key + "&photo%5Fid=123&extras=a+b");
@@ -109,12 +110,12 @@ TEST_F(RestCall, UnsignedCallSendsMethodAndKeyFirstAndNothingMore)
 
 TEST_F(RestCall, SignedCallAddsTokenEvenWhenEmptyAndSignsIt)
 {
-    TTestGroup group(Facade, 0);
+    TestGroup group(m_facade, 0);
     for (const std::string token : {"", "72157-abc"}) {
         Service->ClearRequests();
-        Facade.AuthToken = token;
+        m_facade.AuthToken = token;
         group.Params.Clear();
-        group.Params.SetParam("photo_id", pmAlways, "9");
+        group.Params.SetParam("photo_id", SendAlways, "9");
         group.SignedCall("flickr.test.echo");
 
         const StandInRequest request = OnlyRequest();
@@ -129,12 +130,12 @@ TEST_F(RestCall, SignedCallAddsTokenEvenWhenEmptyAndSignsIt)
 
 TEST_F(RestCall, CallOfASignedGroupAndExecuteChooseTheSignedPath)
 {
-    Facade.AuthToken = "tok";
-    TTestGroup signedGroup(Facade, 1);
-    TTestGroup plainGroup(Facade, 0);
-    TTestGroup notOne(Facade, 2); // only 1 means signed
+    m_facade.AuthToken = "tok";
+    TestGroup signedGroup(m_facade, 1);
+    TestGroup plainGroup(m_facade, 0);
+    TestGroup notOne(m_facade, 2); // only 1 means signed
 
-    const auto names = [this](TTestGroup& group, auto call) {
+    const auto names = [this](TestGroup& group, auto call) {
         Service->ClearRequests();
         group.Params.Clear();
         call(group);
@@ -142,17 +143,17 @@ TEST_F(RestCall, CallOfASignedGroupAndExecuteChooseTheSignedPath)
     };
     const NameList signedNames{"method", "api_key", "auth_token", "api_sig"};
     const NameList plainNames{"method", "api_key"};
-    EXPECT_EQ(names(signedGroup, [](TTestGroup& g) { g.Call("flickr.test.echo"); }), signedNames);
-    EXPECT_EQ(names(notOne, [](TTestGroup& g) { g.Call("flickr.test.echo"); }), plainNames);
-    EXPECT_EQ(names(plainGroup, [](TTestGroup& g) { g.Execute("flickr.test.echo", true); }), plainNames);
-    EXPECT_EQ(names(plainGroup, [](TTestGroup& g) { g.Execute("flickr.test.echo", false); }), signedNames);
+    EXPECT_EQ(names(signedGroup, [](TestGroup& g) { g.Call("flickr.test.echo"); }), signedNames);
+    EXPECT_EQ(names(notOne, [](TestGroup& g) { g.Call("flickr.test.echo"); }), plainNames);
+    EXPECT_EQ(names(plainGroup, [](TestGroup& g) { g.Call("flickr.test.echo"); }), plainNames);
+    EXPECT_EQ(names(plainGroup, [](TestGroup& g) { g.SignedCall("flickr.test.echo"); }), signedNames);
 }
 
 TEST_F(RestCall, AuthorisationGroupSignsButNeverSendsTheFacadesToken)
 {
-    Facade.AuthToken = "secret-token";
-    TTestAuth auth(Facade);
-    auth.Params.SetParam("frob", pmAlways, "1-2-3");
+    m_facade.AuthToken = "secret-token";
+    TestAuth auth(m_facade);
+    auth.Params.SetParam("frob", SendAlways, "1-2-3");
     auth.Call("flickr.test.echo");
 
     const StandInRequest request = OnlyRequest();
@@ -162,30 +163,30 @@ TEST_F(RestCall, AuthorisationGroupSignsButNeverSendsTheFacadesToken)
 
 TEST_F(RestCall, OtherServiceGetsTheTokenButNoSignature)
 {
-    TFlickrEx other(Key, Secret, 1, TServiceTable("http://127.0.0.1:1/", Service->BaseUrl()));
+    FlickrClient other(Key, Secret, 1, ServiceTable("http://127.0.0.1:1/", Service->BaseUrl()));
     other.AuthToken = "tok";
-    TTestGroup group(other, 1);
+    TestGroup group(other, 1);
     group.Call("flickr.test.echo");
     EXPECT_EQ(Names(OnlyRequest()), (NameList{"method", "api_key", "auth_token"}));
 }
 
 TEST_F(RestCall, PausesFollowTheFixedSequenceFromProgramStart)
 {
-    TTestGroup group(Facade, 0);
+    TestGroup group(m_facade, 0);
     for (int i = 0; i < 6; ++i) {
         group.Params.Clear();
         group.Call("flickr.test.echo");
     }
-    EXPECT_EQ(Pauses, (std::vector<unsigned>{0, 0, 800, 200, 200, 600}));
+    EXPECT_EQ(m_pauses, (std::vector<unsigned>{0, 0, 800, 200, 200, 600}));
 
-    Pauses.clear();
+    m_pauses.clear();
     group.RandomPause = false;
     group.Params.Clear();
     group.Call("flickr.test.echo");
     group.PauseTenths = 0;
     group.Params.Clear();
     group.Call("flickr.test.echo");
-    EXPECT_EQ(Pauses, (std::vector<unsigned>{1000}));
+    EXPECT_EQ(m_pauses, (std::vector<unsigned>{1000}));
 }
 
 class RestCallFaults : public RestCall, public testing::WithParamInterface<StandInFault> {};
@@ -195,21 +196,21 @@ TEST_P(RestCallFaults, HttpErrorPassesThroughWithoutPauseOrReply)
     const std::string method = "flickr.test.fault" + std::to_string(GetParam().What) + std::to_string(GetParam().Status);
     Service->ScriptReply(method, "<rsp stat=\"ok\">" + std::string(300, 'x') + "</rsp>");
     Service->InjectFault(method, 2, GetParam());
-    Facade.AuthToken = "SECRET-TOKEN";
-    TTestGroup group(Facade, 1);
+    m_facade.AuthToken = "SECRET-TOKEN";
+    TestGroup group(m_facade, 1);
 
     const std::string first = group.Call(method);
-    Pauses.clear();
+    m_pauses.clear();
     group.Params.Clear();
     try {
         group.Call(method);
         FAIL() << "nothing raised";
-    } catch (const EHttpError& error) {
+    } catch (const HttpError& error) {
         EXPECT_EQ(error.Message.find("SECRET"), std::string::npos) << error.Message;
         EXPECT_EQ(error.Message.find("api%5Fkey"), std::string::npos) << error.Message;
         EXPECT_EQ(error.Message.find(Key), std::string::npos) << error.Message;
     }
-    EXPECT_TRUE(Pauses.empty());
+    EXPECT_TRUE(m_pauses.empty());
     EXPECT_EQ(group.LastResponse, first);
 }
 
@@ -221,10 +222,10 @@ INSTANTIATE_TEST_SUITE_P(RestCall, RestCallFaults,
 
 TEST(Facade, SetSignedSwitchesEveryGroupButTheAuthorisationGroup)
 {
-    TFlickrEx facade(Key, Secret, 0, TServiceTable("http://127.0.0.1:1/"));
+    FlickrClient facade(Key, Secret, 0, ServiceTable("http://127.0.0.1:1/"));
     EXPECT_FALSE(facade.SignAll);
-    TTestGroup& photos = facade.AdoptGroup(std::make_unique<TTestGroup>(facade, facade.SignAll));
-    TTestAuth& auth = facade.AdoptGroup(std::make_unique<TTestAuth>(facade));
+    TestGroup& photos = facade.AdoptGroup(std::make_unique<TestGroup>(facade, facade.SignAll));
+    TestAuth& auth = facade.AdoptGroup(std::make_unique<TestAuth>(facade));
     EXPECT_FALSE(photos.Signed);
 
     facade.SetSigned(true);
@@ -237,32 +238,29 @@ TEST(Facade, SetSignedSwitchesEveryGroupButTheAuthorisationGroup)
 
 TEST(WebService, EndpointAddresses)
 {
-    TWebService service(TServiceTable("http://h/", "http://second/"), 0);
+    WebService service(ServiceTable("http://h/", "http://second/"), 0);
     const struct {
         int Kind;
         const char* Url;
     } cases[] = {
-        {ekXmlRpc, "http://h/services/xmlrpc/"},   {ekSoap, "http://h/services/soap/"},
-        {ekRest, "http://h/services/rest/"},       {ekUpload, "http://h/services/upload/"},
-        {ekReplace, "http://h/services/replace/"}, {ekAuth, "http://h/services/auth/"},
-        {ekAuthFresh, "http://h/services/auth/fresh/"},
-        {ekRestMethod, "http://h/services/rest/?method="},
-        {8, ""},
+        {static_cast<int>(EndpointKind::Rest), "http://h/services/rest/"},
+        {static_cast<int>(EndpointKind::Auth), "http://h/services/auth/"},
+        {2, ""},
         {255, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(service.EndpointUrl(static_cast<TEndpointKind>(c.Kind)), c.Url) << c.Kind;
+        EXPECT_EQ(service.EndpointUrl(static_cast<EndpointKind>(c.Kind)), c.Url) << c.Kind;
 }
 
 TEST(WebService, SelectServiceTakesOnlyTheThreeTableEntries)
 {
-    TWebService service(TServiceTable("http://h/", "http://second/"), 1);
+    WebService service(ServiceTable("http://h/", "http://second/"), 1);
     EXPECT_EQ(service.BaseUrl, "http://second/");
     service.SelectService(2);
     EXPECT_EQ(service.ServiceIndex, 2);
-    EXPECT_EQ(service.EndpointUrl(ekRest), "services/rest/");
+    EXPECT_EQ(service.EndpointUrl(EndpointKind::Rest), "services/rest/");
 
-    EXPECT_THROW(service.SelectService(3), rtl::EListError);
+    EXPECT_THROW(service.SelectService(3), base::ListError);
     EXPECT_EQ(service.ServiceIndex, 2);
     EXPECT_EQ(service.BaseUrl, "");
 }

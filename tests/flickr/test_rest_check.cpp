@@ -3,15 +3,15 @@
 
 #include <filesystem>
 
-#include "rtl/Exceptions.h"
-#include "support/WholeFile.h"
+#include "base/Errors.h"
+#include "tests/support/WholeFile.h"
 #include "test_rest_groups.h"
 
 using namespace flickr;
 
 namespace {
 
-const std::filesystem::path Replies = QUILLMARK_FLICKR_REPLIES;
+const std::filesystem::path Replies = QUILLMARK_RECORDED_REPLIES;
 
 std::string Recorded(const std::string& name)
 {
@@ -20,10 +20,10 @@ std::string Recorded(const std::string& name)
 
 class CheckResponse : public testing::Test {
 protected:
-    TFlickrEx Facade{"0123456789abcdef0123456789abcdef", "fedcba9876543210", 0,
-                     TServiceTable("http://127.0.0.1:1/")};
-    TTestGroup Photos{Facade, 0};
-    TTestAuth Auth{Facade};
+    FlickrClient m_facade{"0123456789abcdef0123456789abcdef", "fedcba9876543210", 0,
+                     ServiceTable("http://127.0.0.1:1/")};
+    TestGroup m_photos{m_facade, 0};
+    TestAuth m_auth{m_facade};
 };
 
 class RecordedReplies : public CheckResponse {
@@ -37,25 +37,25 @@ protected:
 
 TEST_F(RecordedReplies, OkReplyPasses)
 {
-    EXPECT_NO_THROW(Photos.CheckResponse(Recorded("photos.getInfo-12533665685.xml")));
-    EXPECT_NO_THROW(Auth.CheckResponse("<rsp stat=\"ok\"><frob>1-2</frob></rsp>"));
+    EXPECT_NO_THROW(m_photos.CheckResponse(Recorded("photos.getInfo-12533665685.xml")));
+    EXPECT_NO_THROW(m_auth.CheckResponse("<rsp stat=\"ok\"><frob>1-2</frob></rsp>"));
 }
 
 TEST_F(RecordedReplies, FailRaisesTheGroupsClassWithCodeAndMessage)
 {
     try {
-        Photos.CheckResponse(Recorded("photos.getInfo-fail-1.xml"));
+        m_photos.CheckResponse(Recorded("photos.getInfo-fail-1.xml"));
         FAIL() << "nothing raised";
-    } catch (const EFlickrError& error) {
-        EXPECT_EQ(error.ClassName(), "EFlickrError");
+    } catch (const FlickrError& error) {
+        EXPECT_EQ(error.ClassName(), "FlickrError");
         EXPECT_EQ(error.Code, 1);
         EXPECT_EQ(error.Message,
                   "Flickr call error in TTestGroup:\n1 - Photo \"16062734376\" not found (invalid ID)");
     }
     try {
-        Auth.CheckResponse(Recorded("photos.getInfo-fail-201.xml"));
+        m_auth.CheckResponse(Recorded("photos.getInfo-fail-201.xml"));
         FAIL() << "nothing raised";
-    } catch (const EFlickrAuthError& error) {
+    } catch (const FlickrAuthError& error) {
         EXPECT_EQ(error.Code, 201);
         EXPECT_EQ(error.Message,
                   "Flickr call error in TAuth:\n201 - Sorry, the Flickr API service is not currently available.");
@@ -69,10 +69,10 @@ TEST_F(RecordedReplies, BodiesWithoutAStatusRaiseBadResponseCarryingTheWholeRepl
         ASSERT_FALSE(reply.empty()) << name;
         // The authorisation group's own class does not apply: this is not a "fail".
         try {
-            Auth.CheckResponse(reply);
+            m_auth.CheckResponse(reply);
             FAIL() << name << ": nothing raised";
-        } catch (const EFlickrError& error) {
-            EXPECT_EQ(error.ClassName(), "EFlickrBadResponse") << name;
+        } catch (const FlickrError& error) {
+            EXPECT_EQ(error.ClassName(), "FlickrBadResponseError") << name;
             EXPECT_EQ(error.Code, 0) << name;
             EXPECT_EQ(error.Message, "Unrecognised REST response status\r\n" + reply) << name;
         }
@@ -93,9 +93,9 @@ TEST_F(CheckResponse, StatusOtherThanExactOkOrFailIsABadResponse)
     };
     for (const std::string& reply : cases) {
         try {
-            Photos.CheckResponse(reply);
+            m_photos.CheckResponse(reply);
             ADD_FAILURE() << reply << ": nothing raised";
-        } catch (const EFlickrBadResponse& error) {
+        } catch (const FlickrBadResponseError& error) {
             EXPECT_EQ(error.Message, "Unrecognised REST response status\r\n" + reply);
         }
     }
@@ -103,11 +103,11 @@ TEST_F(CheckResponse, StatusOtherThanExactOkOrFailIsABadResponse)
 
 TEST_F(CheckResponse, FailWithACodeThatIsNoNumberRaisesAConversionError)
 {
-    EXPECT_THROW(Auth.CheckResponse("<rsp stat=\"fail\"><err code=\"12a\" msg=\"m\"/></rsp>"), rtl::EConvertError);
+    EXPECT_THROW(m_auth.CheckResponse("<rsp stat=\"fail\"><err code=\"12a\" msg=\"m\"/></rsp>"), base::ConvertError);
     try {
-        Auth.CheckResponse("<rsp stat=\"fail\"><err code=\"12\" msg=\"Some text\"/></rsp>");
+        m_auth.CheckResponse("<rsp stat=\"fail\"><err code=\"12\" msg=\"Some text\"/></rsp>");
         FAIL() << "nothing raised";
-    } catch (const EFlickrAuthError& error) {
+    } catch (const FlickrAuthError& error) {
         EXPECT_EQ(error.Code, 12);
         EXPECT_EQ(error.Message, "Flickr call error in TAuth:\n12 - Some text");
     }
@@ -115,20 +115,19 @@ TEST_F(CheckResponse, FailWithACodeThatIsNoNumberRaisesAConversionError)
 
 TEST(ErrorClass, RaisesExactlyTheNamedClass)
 {
-    const auto raised = [](const TFlickrErrorClass& errorClass) {
+    const auto raised = [](const FlickrErrorClass& errorClass) {
         try {
             errorClass.Raise("text", 7);
-        } catch (const EFlickrError& error) {
+        } catch (const FlickrError& error) {
             EXPECT_EQ(error.Message, "text");
             EXPECT_EQ(error.Code, 7);
             return error.ClassName();
         }
         return std::string("nothing");
     };
-    EXPECT_EQ(raised(TFlickrErrorClass::Of<EFlickrError>()), "EFlickrError");
-    EXPECT_EQ(raised(TFlickrErrorClass::Of<EFlickrAuthError>()), "EFlickrAuthError");
-    EXPECT_EQ(raised(TFlickrErrorClass::Of<EFlickrUploadError>()), "EFlickrUploadError");
-    EXPECT_FALSE(TFlickrErrorClass::Of<EFlickrError>() == TFlickrErrorClass::Of<EFlickrAuthError>());
+    EXPECT_EQ(raised(FlickrErrorClass::Of<FlickrError>()), "FlickrError");
+    EXPECT_EQ(raised(FlickrErrorClass::Of<FlickrAuthError>()), "FlickrAuthError");
+    EXPECT_FALSE(FlickrErrorClass::Of<FlickrError>() == FlickrErrorClass::Of<FlickrAuthError>());
 }
 
 } // namespace

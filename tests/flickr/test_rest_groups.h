@@ -1,20 +1,20 @@
 #pragma once
 // API groups for the client's tests: a plain one and one that behaves as the authorisation group.
-#include "flickr/Flickr.h"
-#include "flickr/RESTApi.h"
+#include "flickr/FlickrClient.h"
+#include "flickr/ApiGroup.h"
 
-class TTestGroup : public flickr::TRESTApi {
+class TestGroup : public flickr::ApiGroup {
 public:
-    using TRESTApi::TRESTApi;
-    std::string ClassName() const override { return "TTestGroup"; }
+    using ApiGroup::ApiGroup;
+    std::string NameInErrors() const override { return "TTestGroup"; }
 };
 
-class TTestAuth : public flickr::TRESTApi {
+class TestAuth : public flickr::ApiGroup {
 public:
-    explicit TTestAuth(flickr::TFlickrEx& owner) : TRESTApi(owner, 1)
+    explicit TestAuth(flickr::FlickrClient& owner) : ApiGroup(owner, 1)
     {
-        ErrorClass = flickr::TFlickrErrorClass::Of<flickr::EFlickrAuthError>();
+        ErrorClass = flickr::FlickrErrorClass::Of<flickr::FlickrAuthError>();
     }
-    std::string ClassName() const override { return "TAuth"; }
+    std::string NameInErrors() const override { return "TAuth"; }
     bool IsAuthorisationGroup() const override { return true; }
 };

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "flickr/PauseGenerator.h"
-#include "rtl/Sleep.h"
-#include "support/RecordingWindow.h"
-#include "support/TempFolder.h"
-#include "support/WholeFile.h"
-#include "tools/StandInAuth.h"
-#include "tools/StandInService.h"
+#include "base/Sleep.h"
+#include "tests/support/RecordingWindow.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WholeFile.h"
+#include "standin/StandInAuth.h"
+#include "standin/StandInService.h"
 
 class ScanTest : public ::testing::Test {
 protected:
@@ -23,28 +23,28 @@ protected:
 
     ScanTest()
     {
-        std::filesystem::create_directory(Folder / "html");
+        std::filesystem::create_directory(m_folder / "html");
         WriteWholeFile(HtmlFolder() / "header.html", "<html>\n<table>\n  <tbody>\n");
         WriteWholeFile(HtmlFolder() / "footer.html", "  <p>end</p>\n</html>\n");
 
         flickr::ResetPauseGenerator();
-        PreviousSleep = rtl::SetSleepFunction([this](unsigned ms) { Sleeps.push_back(ms); });
-        standin::InstallAuth(Service, Auth);
+        m_previousSleep = base::SetSleepFunction([this](unsigned ms) { m_sleeps.push_back(ms); });
+        standin::InstallAuth(m_service, m_auth);
     }
 
     ~ScanTest() override
     {
-        rtl::SetSleepFunction(std::move(PreviousSleep));
+        base::SetSleepFunction(std::move(m_previousSleep));
     }
 
-    std::filesystem::path HtmlFolder() const { return Folder / "html"; }
+    std::filesystem::path HtmlFolder() const { return m_folder / "html"; }
     std::string WrittenPage() const { return ReadWholeFile(HtmlFolder() / "results.html"); }
 
     // The requests of one method, in order.
     std::vector<standin::StandInRequest> Calls(const std::string& method) const
     {
         std::vector<standin::StandInRequest> calls;
-        for (auto& request : Service.Requests()) {
+        for (auto& request : m_service.Requests()) {
             if (request.Params.Value("method") == method)
                 calls.push_back(request);
         }
@@ -59,25 +59,25 @@ protected:
         return ids;
     }
 
-    size_t RetryWaits() const { return static_cast<size_t>(std::count(Sleeps.begin(), Sleeps.end(), 2000u)); }
+    size_t RetryWaits() const { return static_cast<size_t>(std::count(m_sleeps.begin(), m_sleeps.end(), 2000u)); }
 
     // The status texts shown, in order, that begin with prefix.
     std::vector<std::string> Statuses(const std::string& prefix = "") const
     {
         std::vector<std::string> statuses;
-        for (auto& event : Window.Events) {
+        for (auto& event : m_window.Events) {
             if (event.starts_with("status:" + prefix))
                 statuses.push_back(event.substr(7));
         }
         return statuses;
     }
 
-    TempFolder Temp;
-    const std::filesystem::path& Folder = Temp.Path;
-    std::string DataFolder = Temp.Folder();
-    std::vector<unsigned> Sleeps;
-    rtl::SleepFunction PreviousSleep;
-    standin::StandInService Service;
-    std::shared_ptr<standin::StandInAuth> Auth = std::make_shared<standin::StandInAuth>(ApiKey, SharedSecret);
-    RecordingWindow Window;
+    TempFolder m_temp;
+    const std::filesystem::path& m_folder = m_temp.Path;
+    std::string m_dataFolder = m_temp.Folder();
+    std::vector<unsigned> m_sleeps;
+    base::SleepFunction m_previousSleep;
+    standin::StandInService m_service;
+    std::shared_ptr<standin::StandInAuth> m_auth = std::make_shared<standin::StandInAuth>(ApiKey, SharedSecret);
+    RecordingWindow m_window;
 };

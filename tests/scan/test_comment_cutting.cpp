@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "scan/CommentsText.h"
+#include "scan/CommentCutter.h"
 
 namespace {
 
 std::vector<std::string> Chunks(const std::string& text)
 {
-    scan::TCommentsText comments;
+    scan::CommentCutter comments;
     comments.Assign(text);
     std::vector<std::string> chunks;
     for (std::string chunk = comments.NextCommentChunk(); !chunk.empty(); chunk = comments.NextCommentChunk())
@@ -61,7 +61,7 @@ TEST(CommentCutting, CutsEveryCommentIntoItsOwnChunk)
 
 TEST(CommentCutting, NothingMoreOnceTheCommentsAreUsedUp)
 {
-    scan::TCommentsText comments;
+    scan::CommentCutter comments;
     comments.Assign("<comment id=\"a\">A</comment>");
     EXPECT_EQ(comments.NextCommentChunk(), "<comment id=\"a\">A");
     EXPECT_EQ(comments.NextCommentChunk(), "");
@@ -72,7 +72,7 @@ TEST(CommentCutting, NothingMoreOnceTheCommentsAreUsedUp)
 
 TEST(CommentCutting, RecordedRepliesGiveOneChunkPerCommentElement)
 {
-    const std::filesystem::path folder = QUILLMARK_FIXTURES;
+    const std::filesystem::path folder = QUILLMARK_RECORDED_REPLIES;
     if (!std::filesystem::is_directory(folder))
         GTEST_SKIP() << "recorded replies not found at " << folder;
     const std::pair<const char*, size_t> replies[] = {

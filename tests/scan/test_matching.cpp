@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "scan/AwardMatcher.h"
-#include "support/RecordingWindow.h"
+#include "tests/support/RecordingWindow.h"
 
 namespace {
 
 struct MatchCase {
     const char* Name;
-    const char* Def1;
-    const char* Def2;
+    const char* Marker;
+    const char* Refinement;
     bool Similar;
     const char* Comment;
     bool Counts;
@@ -18,24 +18,24 @@ class Matching : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Photos.Reset(2);
-        Matcher.PhotoIndex = 1;
+        m_photos.Reset(2);
+        m_matcher.PhotoIndex = 1;
     }
 
-    void DefineGroup(int number, const std::string& def1, const std::string& def2 = "")
+    void DefineGroup(int number, const std::string& marker, const std::string& refinement = "")
     {
-        Groups[number].Name = "G" + std::to_string(number);
-        Groups[number].Def1 = def1;
-        Groups[number].Def2 = def2;
-        Groups[number].LastPhotoIndex = 2147483647;
-        if (Groups.GroupCount < number)
-            Groups.GroupCount = static_cast<uint16_t>(number);
+        m_groups[number].Name = "G" + std::to_string(number);
+        m_groups[number].Marker = marker;
+        m_groups[number].Refinement = refinement;
+        m_groups[number].LastPhotoIndex = 2147483647;
+        if (m_groups.GroupCount < number)
+            m_groups.GroupCount = static_cast<uint16_t>(number);
     }
 
-    groups::TGroupTable Groups;
-    scan::TPhotoTable Photos;
-    RecordingWindow Window;
-    scan::TAwardMatcher Matcher{Groups, Photos, Window};
+    groups::GroupTable m_groups;
+    scan::PhotoTable m_photos;
+    RecordingWindow m_window;
+    scan::AwardMatcher m_matcher{m_groups, m_photos, m_window};
 };
 
 TEST_F(Matching, MarkerAndRefinementDecideWhetherACommentCounts)
@@ -60,14 +60,14 @@ TEST_F(Matching, MarkerAndRefinementDecideWhetherACommentCounts)
     };
     for (const auto& c : cases) {
         SetUp();
-        Groups = groups::TGroupTable();
-        Matcher.AwardTotal = 0;
-        DefineGroup(1, c.Def1, c.Def2);
-        Window.Similar = c.Similar;
-        Matcher.MatchComment(c.Comment);
-        EXPECT_EQ(Photos[1].Counts[1], c.Counts ? 1 : 0) << c.Name;
-        EXPECT_EQ(Groups[1].AwardCount, c.Counts ? 1 : 0) << c.Name;
-        EXPECT_EQ(Matcher.AwardTotal, c.Counts ? 1 : 0) << c.Name;
+        m_groups = groups::GroupTable();
+        m_matcher.AwardTotal = 0;
+        DefineGroup(1, c.Marker, c.Refinement);
+        m_window.Similar = c.Similar;
+        m_matcher.MatchComment(c.Comment);
+        EXPECT_EQ(m_photos[1].Counts[1], c.Counts ? 1 : 0) << c.Name;
+        EXPECT_EQ(m_groups[1].AwardCount, c.Counts ? 1 : 0) << c.Name;
+        EXPECT_EQ(m_matcher.AwardTotal, c.Counts ? 1 : 0) << c.Name;
     }
 }
 
@@ -75,37 +75,37 @@ TEST_F(Matching, ACommentCountsOncePerGroupAndForEveryGroupItNames)
 {
     DefineGroup(1, "Gold");
     DefineGroup(2, "Silver");
-    Matcher.MatchComment("<comment id=\"1\">Gold Gold Gold and Silver");
-    EXPECT_EQ(Photos[1].Counts[1], 1);
-    EXPECT_EQ(Photos[1].Counts[2], 1);
-    EXPECT_EQ(Groups[1].AwardCount, 1);
-    EXPECT_EQ(Groups[2].AwardCount, 1);
-    EXPECT_EQ(Matcher.AwardTotal, 2);
+    m_matcher.MatchComment("<comment id=\"1\">Gold Gold Gold and Silver");
+    EXPECT_EQ(m_photos[1].Counts[1], 1);
+    EXPECT_EQ(m_photos[1].Counts[2], 1);
+    EXPECT_EQ(m_groups[1].AwardCount, 1);
+    EXPECT_EQ(m_groups[2].AwardCount, 1);
+    EXPECT_EQ(m_matcher.AwardTotal, 2);
 }
 
 TEST_F(Matching, PhotoCountRisesOncePerPhoto)
 {
     DefineGroup(1, "Gold");
-    Matcher.MatchComment("<comment id=\"1\">Gold");
-    Matcher.MatchComment("<comment id=\"2\">Gold again");
-    Matcher.PhotoIndex = 2;
-    Matcher.MatchComment("<comment id=\"3\">Gold");
-    EXPECT_EQ(Photos[1].Counts[1], 2);
-    EXPECT_EQ(Photos[2].Counts[1], 1);
-    EXPECT_EQ(Groups[1].AwardCount, 3);
-    EXPECT_EQ(Groups[1].PhotoCount, 2);
-    EXPECT_EQ(Groups[1].LastPhotoIndex, 2);
+    m_matcher.MatchComment("<comment id=\"1\">Gold");
+    m_matcher.MatchComment("<comment id=\"2\">Gold again");
+    m_matcher.PhotoIndex = 2;
+    m_matcher.MatchComment("<comment id=\"3\">Gold");
+    EXPECT_EQ(m_photos[1].Counts[1], 2);
+    EXPECT_EQ(m_photos[2].Counts[1], 1);
+    EXPECT_EQ(m_groups[1].AwardCount, 3);
+    EXPECT_EQ(m_groups[1].PhotoCount, 2);
+    EXPECT_EQ(m_groups[1].LastPhotoIndex, 2);
 }
 
 TEST_F(Matching, SimilarIsReadAtEveryComment)
 {
     DefineGroup(1, "Award", "[!]Gold");
-    Matcher.MatchComment("<comment id=\"1\">Award Gold");
-    Window.Similar = true;
-    Matcher.MatchComment("<comment id=\"2\">Award Gold");
-    Window.Similar = false;
-    Matcher.MatchComment("<comment id=\"3\">Award Gold");
-    EXPECT_EQ(Photos[1].Counts[1], 1);
+    m_matcher.MatchComment("<comment id=\"1\">Award Gold");
+    m_window.Similar = true;
+    m_matcher.MatchComment("<comment id=\"2\">Award Gold");
+    m_window.Similar = false;
+    m_matcher.MatchComment("<comment id=\"3\">Award Gold");
+    EXPECT_EQ(m_photos[1].Counts[1], 1);
 }
 
 } // namespace

@@ -3,11 +3,11 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "flickr/Flickr.h"
-#include "flickr/Photos.h"
-#include "rtl/Exceptions.h"
+#include "flickr/FlickrClient.h"
+#include "flickr/PhotosApi.h"
+#include "base/Errors.h"
 #include "scan/ResultsReport.h"
-#include "tools/StandInAlbum.h"
+#include "standin/StandInAlbum.h"
 #include "ScanTestSupport.h"
 
 namespace {
@@ -22,58 +22,58 @@ protected:
         DefineGroup(2, "Tom & Co", None, None, None, 1, 1);
         DefineGroup(3, "Bronze", 5, 3, 1, 1, 1);
         DefineGroup(4, "Quiet", 1, None, None, 0, 0);
-        Photos.Reset(4);
+        m_photos.Reset(4);
         SetPhoto(1, "101", {8, 1, 0, 0});
         SetPhoto(2, "", {3, 0, 0, 0});
         SetPhoto(3, "103", {0, 0, 0, 0});
         SetPhoto(4, "104", {10, 0, 1, 0});
-        Window.NPhoto = 5;
+        m_window.PhotosToCheckValue = 5;
 
-        Service.ScriptReply("flickr.photos.getInfo", "photo_id", "101",
+        m_service.ScriptReply("flickr.photos.getInfo", "photo_id", "101",
                             standin::OkReply("<photo id=\"101\">\n\t<title>Tom &amp; Jerry</title>\n\t<urls>\n"
                                              "\t\t<url type=\"photopage\">https://www.flickr.com/photos/someone/101/</url>\n"
                                              "\t</urls>\n</photo>\n"));
-        Service.ScriptReply("flickr.photos.getSizes", "photo_id", "101",
+        m_service.ScriptReply("flickr.photos.getSizes", "photo_id", "101",
                             standin::OkReply("<sizes>\n"
                                              "\t<size label=\"Square\" source=\"https://live.staticflickr.com/1/101_s.jpg\" />\n"
                                              "\t<size label=\"Thumbnail\" source=\"https://live.staticflickr.com/1/101_t.jpg\" />\n"
                                              "</sizes>\n"));
-        Service.ScriptReply("flickr.photos.getInfo", "photo_id", "104",
+        m_service.ScriptReply("flickr.photos.getInfo", "photo_id", "104",
                             standin::StandInService::FailReply(1, "Photo \"104\" not found"));
         // Every attempt at the second photo's sizes fails.
         for (int call = 2; call <= 7; ++call)
-            Service.InjectFault("flickr.photos.getSizes", call, standin::StandInFault::HttpStatus(500));
+            m_service.InjectFault("flickr.photos.getSizes", call, standin::StandInFault::HttpStatus(500));
     }
 
     void DefineGroup(int number, const std::string& name, uint16_t r, uint16_t s, uint16_t l, int32_t awards, int32_t photos)
     {
-        auto& group = Groups[number];
+        auto& group = m_groups[number];
         group.Name = name;
-        group.Def1 = name;
+        group.Marker = name;
         group.Required = r;
         group.SecondChance = s;
         group.LastChance = l;
         group.AwardCount = awards;
         group.PhotoCount = photos;
-        Groups.GroupCount = static_cast<uint16_t>(number);
+        m_groups.GroupCount = static_cast<uint16_t>(number);
     }
 
     void SetPhoto(int index, const std::string& id, const std::vector<uint16_t>& counts)
     {
-        Photos[index].PhotoId = id;
+        m_photos[index].PhotoId = id;
         for (size_t j = 0; j < counts.size(); ++j)
-            Photos[index].Counts[j + 1] = counts[j];
+            m_photos[index].Counts[j + 1] = counts[j];
     }
 
     void Write()
     {
-        scan::WriteResultsReport({Window, Groups, Photos, DataFolder, Client.Photos(), RetryCount});
+        scan::WriteResultsReport({m_window, m_groups, m_photos, m_dataFolder, m_client.Photos(), m_retryCount});
     }
 
-    groups::TGroupTable Groups;
-    scan::TPhotoTable Photos;
-    uint8_t RetryCount = 0;
-    flickr::TFlickrEx Client{ApiKey, SharedSecret, 0, flickr::TServiceTable(Service.BaseUrl())};
+    groups::GroupTable m_groups;
+    scan::PhotoTable m_photos;
+    uint8_t m_retryCount = 0;
+    flickr::FlickrClient m_client{ApiKey, SharedSecret, 0, flickr::ServiceTable(m_service.BaseUrl())};
 };
 
 TEST_F(Report, PageMatchesTheExpectedFileByteForByte)
@@ -85,19 +85,19 @@ TEST_F(Report, PageMatchesTheExpectedFileByteForByte)
     EXPECT_EQ(CalledIds("flickr.photos.getInfo"), (std::vector<std::string>{"101", "104"}));
     EXPECT_EQ(CalledIds("flickr.photos.getSizes"), (std::vector<std::string>{"101", "104", "104", "104", "104", "104", "104"}));
     EXPECT_EQ(RetryWaits(), 6u);
-    EXPECT_EQ(RetryCount, 6);
+    EXPECT_EQ(m_retryCount, 6);
     EXPECT_EQ(Statuses(), (std::vector<std::string>{"Preparing results page (1 / 5)", "Preparing results page (2 / 5)",
                                                     "Preparing results page (3 / 5)", "Preparing results page (4 / 5)",
                                                     "Preparing results page (5 / 5)"}));
-    ASSERT_EQ(Window.Opened.size(), 1u);
-    EXPECT_EQ(Window.Opened[0], "file://" + DataFolder + "html/results.html");
-    EXPECT_TRUE(Window.Opened[0].starts_with("file:///"));
-    EXPECT_FALSE(Window.Opened[0].starts_with("file:////"));
+    ASSERT_EQ(m_window.Opened.size(), 1u);
+    EXPECT_EQ(m_window.Opened[0], "file://" + m_dataFolder + "html/results.html");
+    EXPECT_TRUE(m_window.Opened[0].starts_with("file:///"));
+    EXPECT_FALSE(m_window.Opened[0].starts_with("file:////"));
 }
 
 TEST_F(Report, ClearedFiltersLeaveThePictureCellsAndTheSummary)
 {
-    for (bool& filter : Window.Filters)
+    for (bool& filter : m_window.StarsShown)
         filter = false;
     WriteWholeFile(HtmlFolder() / "footer.html", "");
     Write();
@@ -106,7 +106,7 @@ TEST_F(Report, ClearedFiltersLeaveThePictureCellsAndTheSummary)
 
 TEST_F(Report, EachGroupLineFollowsItsOwnIconsFilter)
 {
-    Window.Filters[1] = false; // Second chance
+    m_window.StarsShown[1] = false; // Second chance
     Write();
     const std::string page = WrittenPage();
     EXPECT_EQ(page.find("yellow.gif"), std::string::npos);
@@ -116,12 +116,12 @@ TEST_F(Report, EachGroupLineFollowsItsOwnIconsFilter)
 
 TEST_F(Report, RaisingPhotosToCheckAddsOnlySkippedEntriesLoweringItDropsRows)
 {
-    Window.NPhoto = 500;
+    m_window.PhotosToCheckValue = 500;
     Write();
     EXPECT_EQ(Statuses().back(), "Preparing results page (500 / 500)");
     EXPECT_EQ(CalledIds("flickr.photos.getInfo").size(), 2u);
 
-    Window.NPhoto = 3;
+    m_window.PhotosToCheckValue = 3;
     Write();
     EXPECT_EQ(CalledIds("flickr.photos.getInfo").size(), 3u);
     EXPECT_EQ(WrittenPage().find("Best Shots = 10 ("), std::string::npos);
@@ -133,11 +133,11 @@ TEST_F(Report, MissingTemplateRaisesAndLeavesTheEarlierPage)
     for (const char* missing : {"header.html", "footer.html"}) {
         const std::string kept = ReadWholeFile(HtmlFolder() / missing);
         std::filesystem::remove(HtmlFolder() / missing);
-        EXPECT_THROW(Write(), rtl::EInOutError) << missing;
+        EXPECT_THROW(Write(), base::FileError) << missing;
         WriteWholeFile(HtmlFolder() / missing, kept);
         EXPECT_EQ(WrittenPage(), "earlier") << missing;
     }
-    EXPECT_TRUE(Window.Opened.empty());
+    EXPECT_TRUE(m_window.Opened.empty());
 }
 
 TEST_F(Report, FailedWriteLeavesTheEarlierPageWhole)
@@ -150,12 +150,12 @@ TEST_F(Report, FailedWriteLeavesTheEarlierPageWhole)
     rlimit small = previous;
     small.rlim_cur = 64;
     ::setrlimit(RLIMIT_FSIZE, &small);
-    EXPECT_THROW(Write(), rtl::EInOutError);
+    EXPECT_THROW(Write(), base::FileError);
     ::setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_EQ(WrittenPage(), "earlier");
-    EXPECT_TRUE(Window.Opened.empty());
+    EXPECT_TRUE(m_window.Opened.empty());
     size_t files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(HtmlFolder()))
         ++files;

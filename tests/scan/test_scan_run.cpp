@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "flickr/FlickrErrors.h"
-#include "flickr/rfNetHlp.h"
+#include "net/Http.h"
 #include "scan/ScanRun.h"
-#include "support/GoldGroup.h"
-#include "tools/StandInAlbum.h"
+#include "tests/support/GoldGroup.h"
+#include "standin/StandInAlbum.h"
 #include "ScanTestSupport.h"
 
 namespace {
@@ -15,13 +15,13 @@ class ScanRunTest : public ScanTest {
 protected:
     ScanRunTest()
     {
-        Settings.ApiKey = ApiKey;
-        Settings.SharedSecret = SharedSecret;
-        Settings.ServiceBaseUrl = Service.BaseUrl();
-        Window.Edit1 = UserId;
-        Window.StartEnabled = true;
-        AuthToken = Auth->IssueToken();
-        UseOneGoldGroup(Groups);
+        m_settings.ApiKey = ApiKey;
+        m_settings.SharedSecret = SharedSecret;
+        m_settings.ServiceBaseUrl = m_service.BaseUrl();
+        m_window.UserIdText = UserId;
+        m_window.StartEnabled = true;
+        m_authToken = m_auth->IssueToken();
+        UseOneGoldGroup(m_groups);
     }
 
     // An album of photoCount photos, oldest first; configure gives some of them comments.
@@ -31,8 +31,8 @@ protected:
         auto album = std::make_shared<standin::StandInAlbum>(UserId, photoCount);
         if (configure)
             configure(*album);
-        standin::InstallAlbum(Service, album, Auth);
-        Album = album;
+        standin::InstallAlbum(m_service, album, m_auth);
+        m_album = album;
         return album;
     }
 
@@ -42,8 +42,8 @@ protected:
         std::vector<int> positions;
         for (const auto& id : CalledIds("flickr.photos.comments.getList")) {
             int position = -1;
-            for (int number = 1; number <= Album->PhotoCount(); ++number) {
-                if (Album->Photo(number).Id == id)
+            for (int number = 1; number <= m_album->PhotoCount(); ++number) {
+                if (m_album->Photo(number).Id == id)
                     position = number - 1;
             }
             positions.push_back(position);
@@ -51,23 +51,23 @@ protected:
         return positions;
     }
 
-    rtl::TSettings Settings;
-    groups::TGroupTable Groups;
-    std::string AuthToken;
-    int SavedSettings = 0;
-    std::shared_ptr<standin::StandInAlbum> Album;
-    scan::TScanRun Run{Window, Groups, Settings, DataFolder, AuthToken, [this] { ++SavedSettings; }};
+    base::Settings m_settings;
+    groups::GroupTable m_groups;
+    std::string m_authToken;
+    int m_savedSettings = 0;
+    std::shared_ptr<standin::StandInAlbum> m_album;
+    scan::ScanRun m_run{m_window, m_groups, m_settings, m_dataFolder, m_authToken, [this] { ++m_savedSettings; }};
 };
 
 TEST_F(ScanRunTest, ThreeListingPagesThenTheChosenRangeNewestFirst)
 {
     UseAlbum(250);
-    Window.StartFrom = 5;
-    Window.NPhoto = 10;
-    Run.BTStartClick();
+    m_window.StartFromValue = 5;
+    m_window.PhotosToCheckValue = 10;
+    m_run.StartScan();
 
-    EXPECT_EQ(Window.Label1, "250");
-    EXPECT_EQ(Run.PageCount(), 3);
+    EXPECT_EQ(m_window.PhotoTotal, "250");
+    EXPECT_EQ(m_run.PageCount(), 3);
     const auto searches = Calls("flickr.photos.search");
     ASSERT_EQ(searches.size(), 3u);
     EXPECT_EQ(searches[0].Params.Value("page"), "");
@@ -84,8 +84,8 @@ TEST_F(ScanRunTest, ThreeListingPagesThenTheChosenRangeNewestFirst)
     ASSERT_EQ(photoStatuses.size(), 10u);
     EXPECT_EQ(photoStatuses.front(), "Processing photo 5 (1 / 10)");
     EXPECT_EQ(photoStatuses.back(), "Processing photo 14 (10 / 10)");
-    EXPECT_EQ(Window.StartFrom, 5);
-    EXPECT_EQ(Window.NPhoto, 10);
+    EXPECT_EQ(m_window.StartFromValue, 5);
+    EXPECT_EQ(m_window.PhotosToCheckValue, 10);
 }
 
 TEST_F(ScanRunTest, RangeIsFittedIntoTheAlbum)
@@ -113,14 +113,14 @@ TEST_F(ScanRunTest, RangeIsFittedIntoTheAlbum)
         {600, 1, 999, 1, 500, Descending(599, 100), "Processing photo 1 (1 / 500)"},
     };
     for (const auto& c : cases) {
-        Service.ClearRequests();
-        Window.Events.clear();
+        m_service.ClearRequests();
+        m_window.Events.clear();
         UseAlbum(c.Photos);
-        Window.StartFrom = c.StartFrom;
-        Window.NPhoto = c.PhotosToCheck;
-        Run.BTStartClick();
-        EXPECT_EQ(Window.StartFrom, c.FittedStartFrom) << c.Photos << "/" << c.StartFrom << "/" << c.PhotosToCheck;
-        EXPECT_EQ(Window.NPhoto, c.FittedPhotosToCheck) << c.Photos << "/" << c.StartFrom << "/" << c.PhotosToCheck;
+        m_window.StartFromValue = c.StartFrom;
+        m_window.PhotosToCheckValue = c.PhotosToCheck;
+        m_run.StartScan();
+        EXPECT_EQ(m_window.StartFromValue, c.FittedStartFrom) << c.Photos << "/" << c.StartFrom << "/" << c.PhotosToCheck;
+        EXPECT_EQ(m_window.PhotosToCheckValue, c.FittedPhotosToCheck) << c.Photos << "/" << c.StartFrom << "/" << c.PhotosToCheck;
         EXPECT_EQ(ScannedPositions(), c.Positions) << c.Photos << "/" << c.StartFrom << "/" << c.PhotosToCheck;
         EXPECT_EQ(Statuses("Processing photo ").front(), c.FirstStatus);
     }
@@ -132,26 +132,26 @@ TEST_F(ScanRunTest, CountsAwardsWritesAndOpensTheReportAndEndsDone)
         album.SetComments(3, {"GoldAward for you", "lovely", "GoldAward again", ""});
         album.SetComments(1, {"GoldAward"});
     });
-    Window.NPhoto = 3;
-    Window.Label3 = "77";
-    Window.OnProcessMessages = [this] {
+    m_window.PhotosToCheckValue = 3;
+    m_window.CommentTotal = "77";
+    m_window.OnProcessPendingEvents = [this] {
         // The previous run's figures stay until the first photo is done.
-        if (Calls("flickr.photos.comments.getList").size() == 1 && Run.CommentTotal() < 4) {
-            EXPECT_EQ(Window.Label3, "77");
+        if (Calls("flickr.photos.comments.getList").size() == 1 && m_run.CommentTotal() < 4) {
+            EXPECT_EQ(m_window.CommentTotal, "77");
         }
     };
-    Run.BTStartClick();
+    m_run.StartScan();
 
-    EXPECT_EQ(Run.CommentTotal(), 5);
-    EXPECT_EQ(Run.AwardTotal(), 3);
-    EXPECT_EQ(Window.Label3, "5");
-    EXPECT_EQ(Window.Label4, "3");
-    EXPECT_EQ(Groups[1].AwardCount, 3);
-    EXPECT_EQ(Groups[1].PhotoCount, 2);
-    EXPECT_EQ(Run.PhotoTable()[1].PhotoId, Album->Photo(3).Id);
-    EXPECT_EQ(Run.PhotoTable()[1].Counts[1], 2);
-    EXPECT_EQ(Run.PhotoTable()[3].Counts[1], 1);
-    EXPECT_EQ(SavedSettings, 1);
+    EXPECT_EQ(m_run.CommentTotal(), 5);
+    EXPECT_EQ(m_run.AwardTotal(), 3);
+    EXPECT_EQ(m_window.CommentTotal, "5");
+    EXPECT_EQ(m_window.AwardTotal, "3");
+    EXPECT_EQ(m_groups[1].AwardCount, 3);
+    EXPECT_EQ(m_groups[1].PhotoCount, 2);
+    EXPECT_EQ(m_run.Photos()[1].PhotoId, m_album->Photo(3).Id);
+    EXPECT_EQ(m_run.Photos()[1].Counts[1], 2);
+    EXPECT_EQ(m_run.Photos()[3].Counts[1], 1);
+    EXPECT_EQ(m_savedSettings, 1);
     EXPECT_EQ(Calls("flickr.auth.checkToken").size(), 1u);
     EXPECT_TRUE(Calls("flickr.auth.getFrob").empty());
 
@@ -159,28 +159,28 @@ TEST_F(ScanRunTest, CountsAwardsWritesAndOpensTheReportAndEndsDone)
     EXPECT_NE(page.find("src=\"green.gif\"> Gold = 2 (2 / 1 / - )<br>"), std::string::npos);
     EXPECT_NE(page.find("src=\"yellow.gif\"> Gold = 1 (2 / 1 / - )<br>"), std::string::npos);
     EXPECT_NE(page.find("Gold = 3 Awards / 2 photos<br>"), std::string::npos);
-    EXPECT_EQ(Window.Opened, (std::vector<std::string>{"file://" + DataFolder + "html/results.html"}));
+    EXPECT_EQ(m_window.Opened, (std::vector<std::string>{"file://" + m_dataFolder + "html/results.html"}));
 
-    const std::vector<std::string> tail(Window.Events.end() - 4, Window.Events.end());
+    const std::vector<std::string> tail(m_window.Events.end() - 4, m_window.Events.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"stop:0", "export:1", "status:Done", "start:1"}));
-    EXPECT_EQ(Window.Events[0], "start:0");
-    EXPECT_EQ(Window.Events[1], "stop:1");
-    EXPECT_EQ(Window.Events[2], "status:Contacting the server...");
+    EXPECT_EQ(m_window.Events[0], "start:0");
+    EXPECT_EQ(m_window.Events[1], "stop:1");
+    EXPECT_EQ(m_window.Events[2], "status:Contacting the server...");
 }
 
 TEST_F(ScanRunTest, StopDuringTheListingEndsWithoutReport)
 {
     UseAlbum(250);
-    Window.OnProcessMessages = [this] { Run.BTStopClick(); };
-    Run.BTStartClick();
+    m_window.OnProcessPendingEvents = [this] { m_run.RequestStop(); };
+    m_run.StartScan();
 
     EXPECT_EQ(Calls("flickr.photos.search").size(), 2u);
     EXPECT_TRUE(Calls("flickr.photos.comments.getList").empty());
-    EXPECT_EQ(Window.Status, "Process stopped");
+    EXPECT_EQ(m_window.Status, "Process stopped");
     EXPECT_FALSE(std::filesystem::exists(HtmlFolder() / "results.html"));
-    EXPECT_TRUE(Window.StartEnabled);
-    EXPECT_FALSE(Window.StopEnabled);
-    EXPECT_FALSE(Window.ExportEnabled);
+    EXPECT_TRUE(m_window.StartEnabled);
+    EXPECT_FALSE(m_window.StopEnabled);
+    EXPECT_FALSE(m_window.ExportEnabled);
 }
 
 TEST_F(ScanRunTest, StopDuringThePhotosFinishesThePhotoAndReportsWhatWasDone)
@@ -188,23 +188,23 @@ TEST_F(ScanRunTest, StopDuringThePhotosFinishesThePhotoAndReportsWhatWasDone)
     UseAlbum(5, [](standin::StandInAlbum& album) {
         album.SetComments(4, {"GoldAward", "GoldAward", "x"});
     });
-    Window.NPhoto = 5;
-    Window.OnProcessMessages = [this] {
+    m_window.PhotosToCheckValue = 5;
+    m_window.OnProcessPendingEvents = [this] {
         if (Calls("flickr.photos.comments.getList").size() == 2)
-            Run.BTStopClick();
+            m_run.RequestStop();
     };
-    Run.BTStartClick();
+    m_run.StartScan();
 
     EXPECT_EQ(Calls("flickr.photos.comments.getList").size(), 2u);
-    EXPECT_EQ(Run.CommentTotal(), 3);
-    EXPECT_EQ(Window.Label3, "3");
-    const auto stopped = std::find(Window.Events.begin(), Window.Events.end(), "status:Process stopped");
-    ASSERT_NE(stopped, Window.Events.end());
+    EXPECT_EQ(m_run.CommentTotal(), 3);
+    EXPECT_EQ(m_window.CommentTotal, "3");
+    const auto stopped = std::find(m_window.Events.begin(), m_window.Events.end(), "status:Process stopped");
+    ASSERT_NE(stopped, m_window.Events.end());
     EXPECT_EQ(*(stopped + 1), "stop:0");
     EXPECT_EQ(*(stopped + 2), "status:Preparing results page (1 / 5)");
-    EXPECT_EQ(CalledIds("flickr.photos.getInfo"), (std::vector<std::string>{Album->Photo(4).Id}));
-    EXPECT_EQ(Window.Status, "Done");
-    EXPECT_TRUE(Window.ExportEnabled);
+    EXPECT_EQ(CalledIds("flickr.photos.getInfo"), (std::vector<std::string>{m_album->Photo(4).Id}));
+    EXPECT_EQ(m_window.Status, "Done");
+    EXPECT_TRUE(m_window.ExportEnabled);
 }
 
 TEST_F(ScanRunTest, CommentsFailingSixTimesLeaveAnEmptyEntryAndTheRunGoesOn)
@@ -213,57 +213,57 @@ TEST_F(ScanRunTest, CommentsFailingSixTimesLeaveAnEmptyEntryAndTheRunGoesOn)
         album.SetComments(3, {"GoldAward"});
         album.SetComments(2, {"GoldAward"});
     });
-    Window.NPhoto = 5;
+    m_window.PhotosToCheckValue = 5;
     for (int call = 3; call <= 8; ++call)
-        Service.InjectFault("flickr.photos.comments.getList", call, standin::StandInFault::HttpStatus(503));
-    Run.BTStartClick();
+        m_service.InjectFault("flickr.photos.comments.getList", call, standin::StandInFault::HttpStatus(503));
+    m_run.StartScan();
 
     EXPECT_EQ(RetryWaits(), 6u);
     const auto ids = CalledIds("flickr.photos.comments.getList");
-    EXPECT_EQ(std::count(ids.begin(), ids.end(), Album->Photo(3).Id), 6);
-    EXPECT_EQ(std::count(ids.begin(), ids.end(), Album->Photo(2).Id), 1);
-    EXPECT_EQ(Run.PhotoTable()[3].PhotoId, "");
-    EXPECT_EQ(Run.PhotoTable()[3].Counts[1], 0);
-    EXPECT_EQ(Run.PhotoTable()[4].PhotoId, Album->Photo(2).Id);
-    EXPECT_EQ(Run.PhotoTable()[4].Counts[1], 1);
-    EXPECT_EQ(Run.AwardTotal(), 1);
-    EXPECT_EQ(Window.Status, "Done");
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), m_album->Photo(3).Id), 6);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), m_album->Photo(2).Id), 1);
+    EXPECT_EQ(m_run.Photos()[3].PhotoId, "");
+    EXPECT_EQ(m_run.Photos()[3].Counts[1], 0);
+    EXPECT_EQ(m_run.Photos()[4].PhotoId, m_album->Photo(2).Id);
+    EXPECT_EQ(m_run.Photos()[4].Counts[1], 1);
+    EXPECT_EQ(m_run.AwardTotal(), 1);
+    EXPECT_EQ(m_window.Status, "Done");
 }
 
 TEST_F(ScanRunTest, OddCommentRepliesAreReadAsFarAsTheyGo)
 {
     UseAlbum(3);
     const auto script = [this](int number, const std::string& body) {
-        Service.ScriptReply("flickr.photos.comments.getList", "photo_id", Album->Photo(number).Id, body);
+        m_service.ScriptReply("flickr.photos.comments.getList", "photo_id", m_album->Photo(number).Id, body);
     };
     script(3, standin::StandInService::FailReply(1, "Photo not found"));
     script(2, "{\"stat\": \"ok\"}");
     script(1, "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"ok\">\n<comments photo_id=\"" +
-                  Album->Photo(1).Id + "\">\n\t<comment id=\"1\">GoldAward</comment>\n\t<comment id=\"2\">GoldAw");
-    Window.NPhoto = 3;
-    Run.BTStartClick();
+                  m_album->Photo(1).Id + "\">\n\t<comment id=\"1\">GoldAward</comment>\n\t<comment id=\"2\">GoldAw");
+    m_window.PhotosToCheckValue = 3;
+    m_run.StartScan();
 
-    EXPECT_EQ(Run.PhotoTable()[1].PhotoId, "");
-    EXPECT_EQ(Run.PhotoTable()[2].PhotoId, "");
-    EXPECT_EQ(Run.PhotoTable()[3].PhotoId, Album->Photo(1).Id);
-    EXPECT_EQ(Run.CommentTotal(), 1);
-    EXPECT_EQ(Run.AwardTotal(), 1);
-    EXPECT_EQ(CalledIds("flickr.photos.getInfo"), (std::vector<std::string>{Album->Photo(1).Id}));
-    EXPECT_EQ(Window.Status, "Done");
+    EXPECT_EQ(m_run.Photos()[1].PhotoId, "");
+    EXPECT_EQ(m_run.Photos()[2].PhotoId, "");
+    EXPECT_EQ(m_run.Photos()[3].PhotoId, m_album->Photo(1).Id);
+    EXPECT_EQ(m_run.CommentTotal(), 1);
+    EXPECT_EQ(m_run.AwardTotal(), 1);
+    EXPECT_EQ(CalledIds("flickr.photos.getInfo"), (std::vector<std::string>{m_album->Photo(1).Id}));
+    EXPECT_EQ(m_window.Status, "Done");
 }
 
 TEST_F(ScanRunTest, ListingWithoutPagesReadsOnlyTheFirstPage)
 {
     UseAlbum(3);
-    Service.ScriptReply("flickr.photos.search",
+    m_service.ScriptReply("flickr.photos.search",
                         standin::OkReply("<photos page=\"1\" perpage=\"100\" total=\"300\">\n"
-                                         "\t<photo id=\"" + Album->Photo(1).Id + "\" owner=\"x\" />\n"
-                                         "\t<photo id=\"" + Album->Photo(2).Id + "\" owner=\"x\" />\n</photos>\n"));
-    Window.NPhoto = 10;
-    Run.BTStartClick();
+                                         "\t<photo id=\"" + m_album->Photo(1).Id + "\" owner=\"x\" />\n"
+                                         "\t<photo id=\"" + m_album->Photo(2).Id + "\" owner=\"x\" />\n</photos>\n"));
+    m_window.PhotosToCheckValue = 10;
+    m_run.StartScan();
 
-    EXPECT_EQ(Run.PageCount(), 0);
-    EXPECT_EQ(Window.Label1, "300");
+    EXPECT_EQ(m_run.PageCount(), 0);
+    EXPECT_EQ(m_window.PhotoTotal, "300");
     EXPECT_EQ(Calls("flickr.photos.search").size(), 1u);
     EXPECT_EQ(Statuses("Processing photos list page"), (std::vector<std::string>{"Processing photos list page 1 / 0"}));
     EXPECT_EQ(ScannedPositions(), (std::vector<int>{1, 0}));
@@ -273,42 +273,42 @@ TEST_F(ScanRunTest, EmptyOrFailedListingEndsWithNoPhoto)
 {
     UseAlbum(3);
     for (int call = 1; call <= 6; ++call)
-        Service.InjectFault("flickr.photos.search", call, standin::StandInFault::CloseMiddle());
-    Window.Label1 = "earlier";
-    Run.BTStartClick();
+        m_service.InjectFault("flickr.photos.search", call, standin::StandInFault::CloseMiddle());
+    m_window.PhotoTotal = "earlier";
+    m_run.StartScan();
 
     EXPECT_EQ(RetryWaits(), 6u);
-    EXPECT_EQ(Window.Label1, "0");
-    EXPECT_EQ(Window.Status, "ERROR: NO PHOTO!");
+    EXPECT_EQ(m_window.PhotoTotal, "0");
+    EXPECT_EQ(m_window.Status, "ERROR: NO PHOTO!");
     EXPECT_TRUE(Calls("flickr.photos.comments.getList").empty());
-    EXPECT_TRUE(Window.StartEnabled);
-    EXPECT_FALSE(Window.StopEnabled);
-    EXPECT_FALSE(Window.ExportEnabled);
+    EXPECT_TRUE(m_window.StartEnabled);
+    EXPECT_FALSE(m_window.StopEnabled);
+    EXPECT_FALSE(m_window.ExportEnabled);
 }
 
 TEST_F(ScanRunTest, SinglePhotoModeFitsTheFieldsAndSkipsTheListing)
 {
     UseAlbum(3, [](standin::StandInAlbum& album) { album.SetComments(2, {"GoldAward"}); });
-    AuthToken.clear();
-    Window.Edit1 = "00000000@N00";
-    Window.Edit2 = "https://www.flickr.com/photos/someone/" + Album->Photo(2).Id;
-    Window.StartFrom = 3;
-    Window.NPhoto = 10;
-    Run.BTStartClick();
+    m_authToken.clear();
+    m_window.UserIdText = "00000000@N00";
+    m_window.PhotoAddressText = "https://www.flickr.com/photos/someone/" + m_album->Photo(2).Id;
+    m_window.StartFromValue = 3;
+    m_window.PhotosToCheckValue = 10;
+    m_run.StartScan();
 
     EXPECT_TRUE(Calls("flickr.photos.search").empty());
     EXPECT_TRUE(Calls("flickr.auth.getFrob").empty());
     EXPECT_TRUE(Calls("flickr.auth.checkToken").empty());
-    EXPECT_EQ(SavedSettings, 0);
-    EXPECT_EQ(Window.StartFrom, 1);
-    EXPECT_EQ(Window.NPhoto, 1);
+    EXPECT_EQ(m_savedSettings, 0);
+    EXPECT_EQ(m_window.StartFromValue, 1);
+    EXPECT_EQ(m_window.PhotosToCheckValue, 1);
     EXPECT_EQ(Statuses("Processing photo "), (std::vector<std::string>{"Processing photo 1 (1 / 1)"}));
-    EXPECT_EQ(CalledIds("flickr.photos.comments.getList"), (std::vector<std::string>{Album->Photo(2).Id}));
-    EXPECT_EQ(Run.AwardTotal(), 1);
-    EXPECT_EQ(Window.Label1, "0");
+    EXPECT_EQ(CalledIds("flickr.photos.comments.getList"), (std::vector<std::string>{m_album->Photo(2).Id}));
+    EXPECT_EQ(m_run.AwardTotal(), 1);
+    EXPECT_EQ(m_window.PhotoTotal, "0");
 
-    Window.Edit2 = "https://www.flickr.com/photos/someone/";
-    Run.BTStartClick();
+    m_window.PhotoAddressText = "https://www.flickr.com/photos/someone/";
+    m_run.StartScan();
     EXPECT_EQ(CalledIds("flickr.photos.comments.getList").back(), "");
 }
 
@@ -316,89 +316,89 @@ TEST_F(ScanRunTest, NothingHappensWithoutAUserIdOrWithoutTheKey)
 {
     UseAlbum(3);
     for (const char* userId : {"00000000@N00", "12345678"}) {
-        Window.Edit1 = userId;
-        Run.BTStartClick();
-        EXPECT_TRUE(Window.Events.empty()) << userId;
+        m_window.UserIdText = userId;
+        m_run.StartScan();
+        EXPECT_TRUE(m_window.Events.empty()) << userId;
     }
 
-    Window.Edit1 = UserId;
-    Settings.SharedSecret.clear();
-    Run.BTStartClick();
-    ASSERT_EQ(Window.Events.size(), 1u);
-    EXPECT_NE(Window.Messages[0].find("QUILLMARK_API_KEY"), std::string::npos);
-    EXPECT_NE(Window.Messages[0].find("QUILLMARK_SHARED_SECRET"), std::string::npos);
-    EXPECT_TRUE(Service.Requests().empty());
+    m_window.UserIdText = UserId;
+    m_settings.SharedSecret.clear();
+    m_run.StartScan();
+    ASSERT_EQ(m_window.Events.size(), 1u);
+    EXPECT_NE(m_window.Messages[0].find("QUILLMARK_API_KEY"), std::string::npos);
+    EXPECT_NE(m_window.Messages[0].find("QUILLMARK_SHARED_SECRET"), std::string::npos);
+    EXPECT_TRUE(m_service.Requests().empty());
 }
 
 TEST_F(ScanRunTest, RejectedTokenEndsTheRunWithItsErrorAndFreesStart)
 {
     UseAlbum(3);
-    AuthToken = "not-a-token";
-    Window.ExportEnabled = true;
-    EXPECT_THROW(Run.BTStartClick(), flickr::EFlickrAuthError);
-    EXPECT_EQ(SavedSettings, 0);
-    EXPECT_TRUE(Window.StartEnabled);
-    EXPECT_FALSE(Window.StopEnabled);
-    EXPECT_TRUE(Window.ExportEnabled);
-    EXPECT_EQ(Window.Status, "Contacting the server...");
+    m_authToken = "not-a-token";
+    m_window.ExportEnabled = true;
+    EXPECT_THROW(m_run.StartScan(), flickr::FlickrAuthError);
+    EXPECT_EQ(m_savedSettings, 0);
+    EXPECT_TRUE(m_window.StartEnabled);
+    EXPECT_FALSE(m_window.StopEnabled);
+    EXPECT_TRUE(m_window.ExportEnabled);
+    EXPECT_EQ(m_window.Status, "Contacting the server...");
 
     // A missing template ends the run the same way, after its photos.
-    AuthToken = Auth->IssueToken();
+    m_authToken = m_auth->IssueToken();
     std::filesystem::remove(HtmlFolder() / "header.html");
-    Window.ExportEnabled = false;
-    EXPECT_THROW(Run.BTStartClick(), rtl::EInOutError);
-    EXPECT_TRUE(Window.StartEnabled);
-    EXPECT_FALSE(Window.StopEnabled);
-    EXPECT_FALSE(Window.ExportEnabled);
+    m_window.ExportEnabled = false;
+    EXPECT_THROW(m_run.StartScan(), base::FileError);
+    EXPECT_TRUE(m_window.StartEnabled);
+    EXPECT_FALSE(m_window.StopEnabled);
+    EXPECT_FALSE(m_window.ExportEnabled);
 }
 
 TEST_F(ScanRunTest, FirstRunWithoutTokenAuthorisesThenChecksAndSavesTheToken)
 {
     UseAlbum(2);
-    AuthToken.clear();
-    Window.OnShowMessage = [this](const std::string& text) {
+    m_authToken.clear();
+    m_window.OnShowMessage = [this](const std::string& text) {
         // The user grants access on the login page the run opened.
         if (text.starts_with("Press OK only after"))
-            flickr::HttpGet(Window.Opened.back() + "&confirm=1", "test");
+            net::HttpGet(m_window.Opened.back() + "&confirm=1", "test");
     };
-    Run.BTStartClick();
+    m_run.StartScan();
 
     std::vector<std::string> authCalls;
-    for (const auto& request : Service.Requests()) {
+    for (const auto& request : m_service.Requests()) {
         const std::string method = request.Params.Value("method");
         if (method.starts_with("flickr.auth."))
             authCalls.push_back(method);
     }
     EXPECT_EQ(authCalls, (std::vector<std::string>{"flickr.auth.getFrob", "flickr.auth.getToken", "flickr.auth.checkToken"}));
-    EXPECT_FALSE(AuthToken.empty());
-    EXPECT_EQ(SavedSettings, 1);
-    EXPECT_EQ(Calls("flickr.photos.search")[0].Params.Value("auth_token"), AuthToken);
-    EXPECT_EQ(Window.Status, "Done");
+    EXPECT_FALSE(m_authToken.empty());
+    EXPECT_EQ(m_savedSettings, 1);
+    EXPECT_EQ(Calls("flickr.photos.search")[0].Params.Value("auth_token"), m_authToken);
+    EXPECT_EQ(m_window.Status, "Done");
 }
 
 TEST_F(ScanRunTest, ExportRebuildsTheReportAndNothingStartsWhileItIsBuilt)
 {
     UseAlbum(2, [](standin::StandInAlbum& album) { album.SetComments(2, {"GoldAward"}); });
-    Window.NPhoto = 2;
-    Run.BTStartClick();
+    m_window.PhotosToCheckValue = 2;
+    m_run.StartScan();
     ASSERT_NE(WrittenPage().find("yellow.gif"), std::string::npos);
 
-    Window.Filters[1] = false;
+    m_window.StarsShown[1] = false;
     size_t nested = 0;
-    Window.OnProcessMessages = [this, &nested] {
-        const size_t before = Service.Requests().size();
-        Run.BTStartClick();
-        Run.BTExportClick();
-        nested += Service.Requests().size() - before;
+    m_window.OnProcessPendingEvents = [this, &nested] {
+        const size_t before = m_service.Requests().size();
+        m_run.StartScan();
+        m_run.ExportReport();
+        nested += m_service.Requests().size() - before;
     };
-    Window.Events.clear();
-    Run.BTExportClick();
+    m_window.Events.clear();
+    m_run.ExportReport();
 
     EXPECT_EQ(nested, 0u);
     EXPECT_EQ(WrittenPage().find("yellow.gif"), std::string::npos);
-    EXPECT_EQ(Window.Status, "Export terminated");
-    EXPECT_EQ(std::count(Window.Events.begin(), Window.Events.end(), "start:0"), 0);
-    EXPECT_EQ(Window.Opened.size(), 2u);
+    EXPECT_EQ(m_window.Status, "Export terminated");
+    EXPECT_EQ(std::count(m_window.Events.begin(), m_window.Events.end(), "start:0"), 0);
+    EXPECT_EQ(m_window.Opened.size(), 2u);
 }
 
 } // namespace

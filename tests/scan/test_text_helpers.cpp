@@ -65,13 +65,13 @@ TEST(PhotoDetails, PictureIsTheFirstSizeBeforeTheThumbnail)
     EXPECT_EQ(scan::ReadThumbnailAddress(""), "");
 }
 
-TEST(ReportLines, TheFirstThresholdReachedChoosesIconAndFilter)
+TEST(ReportLines, TheFirstThresholdReachedChoosesIconAndStar)
 {
     constexpr uint16_t None = 0xFFFF;
     struct Case {
         uint16_t R, S, L, Count;
         const char* Icon;
-        int Filter;
+        int Star;
     };
     const Case cases[] = {
         {10, 7, None, 10, "green.gif", 1},  {10, 7, None, 8, "yellow.gif", 2}, {10, 7, 5, 5, "purple.gif", 3},
@@ -79,19 +79,19 @@ TEST(ReportLines, TheFirstThresholdReachedChoosesIconAndFilter)
         {None, 2, None, 9, "yellow.gif", 2}, {0, None, None, 1, "green.gif", 1}, {None, None, 0, 1, "purple.gif", 3},
     };
     for (const auto& c : cases) {
-        groups::TGroupData group;
+        groups::Group group;
         group.Required = c.R;
         group.SecondChance = c.S;
         group.LastChance = c.L;
-        const auto icon = scan::IconFor(group, c.Count);
+        const auto icon = scan::StatusIconFor(group, c.Count);
         EXPECT_EQ(icon.File, c.Icon) << c.R << "/" << c.S << "/" << c.L << " c=" << c.Count;
-        EXPECT_EQ(icon.Filter, c.Filter) << c.R << "/" << c.S << "/" << c.L << " c=" << c.Count;
+        EXPECT_EQ(static_cast<int>(icon.Status), c.Star) << c.R << "/" << c.S << "/" << c.L << " c=" << c.Count;
     }
 }
 
 TEST(ReportLines, GroupLineShowsMissingThresholdsAsDashes)
 {
-    groups::TGroupData group;
+    groups::Group group;
     group.Name = "Best Shots";
     group.Required = 10;
     group.SecondChance = 7;

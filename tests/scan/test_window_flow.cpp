@@ -8,9 +8,10 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
-#include "app/Unit1.h"
-#include "tools/StandInAlbum.h"
+#include "app/MainWindow.h"
+#include "standin/StandInAlbum.h"
 #include "ScanTestSupport.h"
+#include "tests/support/WindowControls.h"
 
 namespace {
 
@@ -20,68 +21,68 @@ class WindowFlow : public ScanTest {
 protected:
     WindowFlow()
     {
-        const auto bin = Folder / "bin";
+        const auto bin = m_folder / "bin";
         std::filesystem::create_directory(bin);
-        WriteWholeFile(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + (Folder / "opened.txt").string() + "'\n");
+        WriteWholeFile(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + (m_folder / "opened.txt").string() + "'\n");
         ::chmod((bin / "xdg-open").c_str(), 0755);
-        PreviousPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-        setenv("PATH", (bin.string() + ":" + PreviousPath).c_str(), 1);
+        m_previousPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+        setenv("PATH", (bin.string() + ":" + m_previousPath).c_str(), 1);
 
-        WriteWholeFile(Folder / "GroupInfo.txt", "[Gold]\r\nGoldAward\r\n\r\n2\r\n1\r\n-\r\n");
-        WriteWholeFile(Folder / "User.dat", "UserID=12345678@N00\r\nToken=" + Auth->IssueToken() + "\r\n");
+        WriteWholeFile(m_folder / "GroupInfo.txt", "[Gold]\r\nGoldAward\r\n\r\n2\r\n1\r\n-\r\n");
+        WriteWholeFile(m_folder / "User.dat", "UserID=12345678@N00\r\nToken=" + m_auth->IssueToken() + "\r\n");
         auto album = std::make_shared<standin::StandInAlbum>("12345678@N00", 3);
         album->SetComments(3, {"GoldAward for you", "GoldAward again"});
         album->SetComments(1, {"GoldAward", "nice"});
-        standin::InstallAlbum(Service, album, Auth);
+        standin::InstallAlbum(m_service, album, m_auth);
 
-        Settings.ApiKey = ApiKey;
-        Settings.SharedSecret = SharedSecret;
-        Settings.ServiceBaseUrl = Service.BaseUrl();
-        Form = std::make_unique<app::TForm1>(Settings, DataFolder);
-        Form->Autostart->stop();
-        Form->AutoUpdate->stop();
-        Form->MessageDisplay = [this](const std::string& text) { Messages.push_back(text); };
-        Form->AutostartTimer();
+        m_settings.ApiKey = ApiKey;
+        m_settings.SharedSecret = SharedSecret;
+        m_settings.ServiceBaseUrl = m_service.BaseUrl();
+        m_form = std::make_unique<app::MainWindow>(m_settings, m_dataFolder);
+        Control<QTimer>(*m_form, "startupTimer")->stop();
+        Control<QTimer>(*m_form, "updateCheckTimer")->stop();
+        m_form->setMessageDisplay([this](const std::string& text) { m_messages.push_back(text); });
+        m_form->loadStartupData();
     }
 
-    ~WindowFlow() override { setenv("PATH", PreviousPath.c_str(), 1); }
+    ~WindowFlow() override { setenv("PATH", m_previousPath.c_str(), 1); }
 
-    std::string Status() const { return Form->StatusBar1->currentMessage().toStdString(); }
+    std::string Status() const { return Control<QStatusBar>(*m_form, "statusBar")->currentMessage().toStdString(); }
 
-    std::string PreviousPath;
-    rtl::TSettings Settings;
-    std::unique_ptr<app::TForm1> Form;
-    std::vector<std::string> Messages;
+    std::string m_previousPath;
+    base::Settings m_settings;
+    std::unique_ptr<app::MainWindow> m_form;
+    std::vector<std::string> m_messages;
 };
 
 TEST_F(WindowFlow, StartScansTheAlbumAndExportRebuildsTheReport)
 {
-    ASSERT_TRUE(Form->BTStart->isEnabled());
-    Form->SetNPhotoValue(3);
-    Form->BTStart->click();
+    ASSERT_TRUE(Control<QPushButton>(*m_form, "startButton")->isEnabled());
+    m_form->SetPhotosToCheck(3);
+    Control<QPushButton>(*m_form, "startButton")->click();
 
-    EXPECT_TRUE(Messages.empty());
+    EXPECT_TRUE(m_messages.empty());
     EXPECT_EQ(Status(), "Done");
-    EXPECT_EQ(Form->Label1->text().toStdString(), "3");
-    EXPECT_EQ(Form->Label3->text().toStdString(), "4");
-    EXPECT_EQ(Form->Label4->text().toStdString(), "3");
-    EXPECT_TRUE(Form->BTStart->isEnabled());
-    EXPECT_FALSE(Form->BTStop->isEnabled());
-    EXPECT_TRUE(Form->BTExport->isEnabled());
+    EXPECT_EQ(Control<QLabel>(*m_form, "photoTotalLabel")->text().toStdString(), "3");
+    EXPECT_EQ(Control<QLabel>(*m_form, "commentTotalLabel")->text().toStdString(), "4");
+    EXPECT_EQ(Control<QLabel>(*m_form, "awardTotalLabel")->text().toStdString(), "3");
+    EXPECT_TRUE(Control<QPushButton>(*m_form, "startButton")->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(*m_form, "stopButton")->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(*m_form, "exportButton")->isEnabled());
     const std::string page = WrittenPage();
     EXPECT_TRUE(page.starts_with("<html>\r\n<table>\r\n  <tbody>\r\n    <tr>\r\n"));
     EXPECT_NE(page.find("        <img alt=\"\" src=\"green.gif\"> Gold = 2 (2 / 1 / - )<br>\r\n"), std::string::npos);
     EXPECT_NE(page.find("        <img alt=\"\" src=\"yellow.gif\"> Gold = 1 (2 / 1 / - )<br>\r\n"), std::string::npos);
     EXPECT_NE(page.find("\r\nGold = 3 Awards / 2 photos<br>\r\n"), std::string::npos);
-    const std::string address = "file://" + DataFolder + "html/results.html\n";
-    EXPECT_EQ(ReadWholeFile(Folder / "opened.txt"), address);
+    const std::string address = "file://" + m_dataFolder + "html/results.html\n";
+    EXPECT_EQ(ReadWholeFile(m_folder / "opened.txt"), address);
 
-    Form->CBL1->setChecked(false);
-    Form->BTExport->click();
+    Control<QCheckBox>(*m_form, "passedFilter")->setChecked(false);
+    Control<QPushButton>(*m_form, "exportButton")->click();
     EXPECT_EQ(Status(), "Export terminated");
     EXPECT_EQ(WrittenPage().find("green.gif"), std::string::npos);
     EXPECT_NE(WrittenPage().find("yellow.gif"), std::string::npos);
-    EXPECT_EQ(ReadWholeFile(Folder / "opened.txt"), address + address);
+    EXPECT_EQ(ReadWholeFile(m_folder / "opened.txt"), address + address);
 }
 
 } // namespace

@@ -2,11 +2,11 @@
 // The one group the run tests scan for: two "GoldAward" comments pass, one is a second chance.
 #include "groups/GroupData.h"
 
-inline void UseOneGoldGroup(groups::TGroupTable& groups)
+inline void UseOneGoldGroup(groups::GroupTable& groups)
 {
     auto& gold = groups[1];
     gold.Name = "Gold";
-    gold.Def1 = "GoldAward";
+    gold.Marker = "GoldAward";
     gold.Required = 2;
     gold.SecondChance = 1;
     gold.LastChance = 0xFFFF;

@@ -2,7 +2,7 @@
 // A stand-in reply in plain text, as the version endpoint answers.
 #include <string>
 
-#include "tools/StandInTypes.h"
+#include "standin/StandInTypes.h"
 
 inline standin::StandInReply PlainText(const std::string& body)
 {

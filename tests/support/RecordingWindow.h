@@ -5,48 +5,43 @@
 #include <string>
 #include <vector>
 
-#include "rtl/WindowOperations.h"
+#include "scan/ScanView.h"
 
-class RecordingWindow : public rtl::TWindowOperations {
+class RecordingWindow : public scan::ScanView {
 public:
-    std::string Edit1 = "00000000@N00";
-    std::string Edit2;
-    int NPhoto = 10;
-    int StartFrom = 1;
+    std::string UserIdText = "00000000@N00";
+    std::string PhotoAddressText;
+    int PhotosToCheckValue = 10;
+    int StartFromValue = 1;
     bool Similar = false;
-    bool Filters[4] = {true, true, true, true};
-    std::string Label1 = "0", Label3 = "0", Label4 = "0", Status;
+    bool StarsShown[4] = {true, true, true, true};  // by star, Passed first
+    std::string PhotoTotal = "0", CommentTotal = "0", AwardTotal = "0", Status;
     bool StartEnabled = false, StopEnabled = false, ExportEnabled = false;
-    std::string WindowCaption = "Quillmark - 1.4.6";
-    rtl::TStringList Buffer;
     bool OpenAccepted = true;
 
     std::vector<std::string> Events;     // "status:...", "message:...", "open:...", "start:1", ...
     std::vector<std::string> Messages;   // message box texts
     std::vector<std::string> Opened;     // addresses handed to the open action
-    std::function<void()> OnProcessMessages;  // e.g. to press Stop at a chosen moment
+    std::function<void()> OnProcessPendingEvents;  // e.g. to press Stop at a chosen moment
     std::function<void(const std::string&)> OnShowMessage;
-    int ProcessMessagesCalls = 0;
+    int ProcessPendingEventsCalls = 0;
 
-    std::string Edit1Text() const override { return Edit1; }
-    void SetEdit1Text(const std::string& text) override { Edit1 = text; Events.push_back("edit1:" + text); }
-    std::string Edit2Text() const override { return Edit2; }
-    int NPhotoValue() const override { return NPhoto; }
-    void SetNPhotoValue(int value) override { NPhoto = value; Events.push_back("nphoto:" + std::to_string(value)); }
-    int StartFromValue() const override { return StartFrom; }
-    void SetStartFromValue(int value) override { StartFrom = value; Events.push_back("startfrom:" + std::to_string(value)); }
-    bool SimilarChecked() const override { return Similar; }
-    bool FilterChecked(int filter) const override { return Filters[filter - 1]; }
-    void SetLabel1Caption(const std::string& text) override { Label1 = text; }
-    void SetLabel3Caption(const std::string& text) override { Label3 = text; }
-    void SetLabel4Caption(const std::string& text) override { Label4 = text; }
-    void SetStatusText(const std::string& text) override { Status = text; Events.push_back("status:" + text); }
+    std::string UserId() const override { return UserIdText; }
+    std::string PhotoAddress() const override { return PhotoAddressText; }
+    int PhotosToCheck() const override { return PhotosToCheckValue; }
+    void SetPhotosToCheck(int value) override { PhotosToCheckValue = value; Events.push_back("nphoto:" + std::to_string(value)); }
+    int StartFrom() const override { return StartFromValue; }
+    void SetStartFrom(int value) override { StartFromValue = value; Events.push_back("startfrom:" + std::to_string(value)); }
+    bool IgnoresRefinements() const override { return Similar; }
+    bool IsStarShown(scan::Star star) const override { return StarsShown[static_cast<int>(star) - 1]; }
+    void ShowPhotoTotal(int count) override { PhotoTotal = std::to_string(count); }
+    void ShowCommentTotal(int count) override { CommentTotal = std::to_string(count); }
+    void ShowAwardTotal(int count) override { AwardTotal = std::to_string(count); }
+    void ShowStatus(const std::string& text) override { Status = text; Events.push_back("status:" + text); }
     void SetStartEnabled(bool enabled) override { StartEnabled = enabled; Events.push_back(std::string("start:") + (enabled ? "1" : "0")); }
     void SetStopEnabled(bool enabled) override { StopEnabled = enabled; Events.push_back(std::string("stop:") + (enabled ? "1" : "0")); }
     void SetExportEnabled(bool enabled) override { ExportEnabled = enabled; Events.push_back(std::string("export:") + (enabled ? "1" : "0")); }
-    std::string Caption() const override { return WindowCaption; }
-    rtl::TStringList& LineBuffer() override { return Buffer; }
-    void ProcessMessages() override { ++ProcessMessagesCalls; if (OnProcessMessages) OnProcessMessages(); }
+    void ProcessPendingEvents() override { ++ProcessPendingEventsCalls; if (OnProcessPendingEvents) OnProcessPendingEvents(); }
     void ShowMessage(const std::string& text) override
     {
         Messages.push_back(text);

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "support/WholeFile.h"
+#include "tests/support/WholeFile.h"
 
 class TempFolder {
 public:

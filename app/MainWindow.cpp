@@ -1,0 +1,412 @@
+#include "app/MainWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <filesystem>
+#include <initializer_list>
+
+#include "app/Application.h"
+#include "app/InputCleanup.h"
+#include "app/IntSpinEdit.h"
+#include "app/QtText.h"
+#include "app/UpdateCheck.h"
+#include "app/UserSettings.h"
+#include "groups/GroupList.h"
+#include "base/DesktopOpen.h"
+#include "base/Translation.h"
+#include "scan/ScanRun.h"
+
+namespace app {
+
+namespace {
+
+constexpr int ClientWidth = 605;
+constexpr int ClientHeight = 227;
+
+template <class T, class... Args>
+T* Place(QWidget* parent, const char* name, QRect geometry, Args&&... args)
+{
+    T* control = new T(std::forward<Args>(args)..., parent);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(geometry);
+    return control;
+}
+
+QFrame* Panel(QWidget* parent, const char* name, QRect geometry)
+{
+    QFrame* panel = Place<QFrame>(parent, name, geometry);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    return panel;
+}
+
+QLabel* Label(QWidget* parent, const char* name, QRect geometry, const char* caption, Qt::Alignment alignment)
+{
+    QLabel* label = Place<QLabel>(parent, name, geometry, QString::fromLatin1(caption));
+    label->setAlignment(alignment | Qt::AlignTop);
+    return label;
+}
+
+// A legend star from the report's icons in the data folder; left blank when it is missing.
+QLabel* Picture(QWidget* parent, const char* name, QRect geometry, const std::string& file)
+{
+    QLabel* picture = Place<QLabel>(parent, name, geometry);
+    QPixmap pixmap(QString::fromStdString(file));
+    if (!pixmap.isNull()) {
+        picture->setPixmap(pixmap);
+        picture->resize(pixmap.size());
+    }
+    return picture;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, QRect geometry, const char* caption)
+{
+    QPushButton* button = Place<QPushButton>(parent, name, geometry, QString::fromLatin1(caption));
+    button->setEnabled(false);
+    return button;
+}
+
+QCheckBox* CheckBox(QWidget* parent, const char* name, QRect geometry, const char* caption, bool checked)
+{
+    QCheckBox* box = Place<QCheckBox>(parent, name, geometry, QString::fromLatin1(caption));
+    box->setChecked(checked);
+    return box;
+}
+
+QTimer* OneShotTimer(QObject* parent, const char* name, int interval)
+{
+    QTimer* timer = new QTimer(parent);
+    timer->setObjectName(QString::fromLatin1(name));
+    timer->setInterval(interval);
+    return timer;
+}
+
+bool FileExists(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+// Restores the normal mouse cursor however the work in between ends.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+MainWindow::MainWindow(const base::Settings& settings, std::string programFolder, QWidget* parent)
+    : QWidget(parent), m_settings(settings), m_programFolder(std::move(programFolder))
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(QStringLiteral("Quillmark - 1.4.6"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(ClientWidth, ClientHeight);
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+
+    m_messageDisplay = [this](const std::string& text) {
+        QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), ToQt(text), QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    };
+
+    createControls();
+    setupTabOrder();
+    connectHandlers();
+    m_scanRun = std::make_unique<scan::ScanRun>(*this, m_groups, m_settings, m_dataFolder, m_authToken,
+                                                [this] { saveUserSettings(); });
+    translateAndPlace();
+    m_startupTimer->start();
+    m_updateCheckTimer->start();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::setMessageDisplay(std::function<void(const std::string& text)> display)
+{
+    m_messageDisplay = std::move(display);
+}
+
+void MainWindow::createControls()
+{
+    m_albumPanel = Panel(this, "albumPanel", {0, 0, 225, 209});
+    m_albumRadio = Place<QRadioButton>(m_albumPanel, "albumRadio", {8, 8, 113, 17}, QStringLiteral("Personal album"));
+    m_albumRadio->setChecked(true);
+    m_userIdLabel = Label(m_albumPanel, "userIdLabel", {40, 36, 81, 13}, "User ID", Qt::AlignRight);
+    m_userIdEdit = Place<QLineEdit>(m_albumPanel, "userIdEdit", {128, 32, 88, 21}, QStringLiteral("00000000@N00"));
+    m_photosToCheckLabel = Label(m_albumPanel, "photosToCheckLabel", {40, 64, 120, 13}, "Photos to check", Qt::AlignRight);
+    m_photosToCheckEdit = Place<IntSpinEdit>(m_albumPanel, "photosToCheckEdit", {168, 61, 49, 22}, 1, 500, 10);
+    m_photosToCheckEdit->setAlignment(Qt::AlignRight);
+    m_startFromLabel = Label(m_albumPanel, "startFromLabel", {40, 93, 120, 13}, "Start from", Qt::AlignRight);
+    m_startFromEdit = Place<IntSpinEdit>(m_albumPanel, "startFromEdit", {168, 89, 49, 22}, 1, 500, 1);
+    m_startFromEdit->setAlignment(Qt::AlignRight);
+    m_modeSeparator = Place<QFrame>(m_albumPanel, "modeSeparator", {12, 128, 201, 2});
+    m_modeSeparator->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    m_singlePhotoRadio =
+        Place<QRadioButton>(m_albumPanel, "singlePhotoRadio", {8, 144, 113, 17}, QStringLiteral("Single photo"));
+    m_photoAddressLabel = Label(m_albumPanel, "photoAddressLabel", {48, 172, 73, 13}, "Photo ID", Qt::AlignRight);
+    m_photoAddressLabel->setEnabled(false);
+    m_photoAddressEdit = Place<QLineEdit>(m_albumPanel, "photoAddressEdit", {128, 168, 88, 21});
+    m_photoAddressEdit->setEnabled(false);
+
+    m_optionsPanel = Panel(this, "optionsPanel", {225, 0, 98, 120});
+    m_optionsLabel = Label(m_optionsPanel, "optionsLabel", {1, 3, 96, 13}, "Options", Qt::AlignHCenter);
+    m_similarCheck = CheckBox(m_optionsPanel, "similarCheck", {4, 26, 90, 17}, "Similar", false);
+
+    m_runPanel = Panel(this, "runPanel", {225, 120, 98, 89});
+    m_startButton = Button(m_runPanel, "startButton", {12, 16, 74, 21}, "Start");
+    m_stopButton = Button(m_runPanel, "stopButton", {12, 58, 74, 21}, "Stop");
+
+    const std::string icons = m_programFolder + "html/";
+    m_filtersPanel = Panel(this, "filtersPanel", {323, 0, 282, 120});
+    m_filtersLabel = Label(m_filtersPanel, "filtersLabel", {1, 3, 279, 13}, "Filters", Qt::AlignHCenter);
+    m_passedStar = Picture(m_filtersPanel, "passedStar", {6, 23, 17, 17}, icons + "green.gif");
+    m_passedFilter = CheckBox(m_filtersPanel, "passedFilter", {28, 24, 145, 17}, "Passed", true);
+    m_secondChanceStar = Picture(m_filtersPanel, "secondChanceStar", {6, 47, 17, 17}, icons + "yellow.gif");
+    m_secondChanceFilter = CheckBox(m_filtersPanel, "secondChanceFilter", {28, 48, 145, 17}, "Second chance", true);
+    m_lastChanceStar = Picture(m_filtersPanel, "lastChanceStar", {6, 71, 17, 17}, icons + "purple.gif");
+    m_lastChanceFilter = CheckBox(m_filtersPanel, "lastChanceFilter", {28, 72, 145, 17}, "Desperate chance", true);
+    m_failedStar = Picture(m_filtersPanel, "failedStar", {6, 95, 17, 17}, icons + "red.gif");
+    m_failedFilter = CheckBox(m_filtersPanel, "failedFilter", {28, 96, 145, 17}, "Forget it", true);
+    m_exportButton = Button(m_filtersPanel, "exportButton", {200, 88, 74, 21}, "Export");
+
+    m_infoPanel = Panel(this, "infoPanel", {323, 120, 282, 89});
+    m_infoLabel = Label(m_infoPanel, "infoLabel", {1, 3, 279, 13}, "Info", Qt::AlignHCenter);
+    m_photoTotalCaption = Label(m_infoPanel, "photoTotalCaption", {8, 24, 120, 13}, "Photos in the album :", Qt::AlignRight);
+    m_photoTotalLabel = Label(m_infoPanel, "photoTotalLabel", {132, 24, 40, 13}, "0", Qt::AlignRight);
+    m_commentTotalCaption = Label(m_infoPanel, "commentTotalCaption", {8, 40, 120, 13}, "Total comments :", Qt::AlignRight);
+    m_commentTotalLabel = Label(m_infoPanel, "commentTotalLabel", {132, 40, 40, 13}, "0", Qt::AlignRight);
+    m_awardTotalCaption = Label(m_infoPanel, "awardTotalCaption", {8, 56, 120, 13}, "Awards from groups :", Qt::AlignRight);
+    m_awardTotalLabel = Label(m_infoPanel, "awardTotalLabel", {132, 56, 40, 13}, "0", Qt::AlignRight);
+    m_authorLink = Label(m_infoPanel, "authorLink", {198, 70, 80, 16}, "On Flickr", Qt::AlignHCenter);
+    QFont linkFont(QStringLiteral("MS Sans Serif"), 10);
+    linkFont.setBold(true);
+    linkFont.setUnderline(true);
+    m_authorLink->setFont(linkFont);
+    QPalette linkPalette = m_authorLink->palette();
+    linkPalette.setColor(QPalette::WindowText, Qt::blue);
+    m_authorLink->setPalette(linkPalette);
+    m_authorLink->setCursor(Qt::PointingHandCursor);
+
+    m_statusBar = Place<QStatusBar>(this, "statusBar", {0, 208, 605, 19});
+    m_statusBar->setSizeGripEnabled(false);
+
+    m_startupTimer = OneShotTimer(this, "startupTimer", 1000);
+    m_updateCheckTimer = OneShotTimer(this, "updateCheckTimer", 250);
+}
+
+void MainWindow::setupTabOrder()
+{
+    QWidget* const order[] = {m_photosToCheckEdit, m_startFromEdit, m_userIdEdit, m_photoAddressEdit,
+                              m_albumRadio, m_singlePhotoRadio, m_startButton, m_stopButton,
+                              m_passedFilter, m_secondChanceFilter, m_lastChanceFilter, m_failedFilter,
+                              m_exportButton, m_similarCheck};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    m_photosToCheckEdit->setFocus();
+}
+
+void MainWindow::connectHandlers()
+{
+    connect(m_startupTimer, &QTimer::timeout, this, &MainWindow::loadStartupData);
+    connect(m_updateCheckTimer, &QTimer::timeout, this, &MainWindow::checkForUpdate);
+    const auto guarded = [this](void (MainWindow::*handler)()) {
+        return [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); };
+    };
+    connect(m_singlePhotoRadio, &QRadioButton::clicked, this, guarded(&MainWindow::chooseSinglePhoto));
+    connect(m_albumRadio, &QRadioButton::clicked, this, guarded(&MainWindow::chooseAlbum));
+    connect(m_startButton, &QPushButton::clicked, this, guarded(&MainWindow::startScan));
+    connect(m_stopButton, &QPushButton::clicked, this, guarded(&MainWindow::requestStop));
+    connect(m_exportButton, &QPushButton::clicked, this, guarded(&MainWindow::exportReport));
+    m_userIdEdit->installEventFilter(this);
+    m_photoAddressEdit->installEventFilter(this);
+    m_authorLink->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && (watched == m_userIdEdit || watched == m_photoAddressEdit)) {
+        // Only a move to another control of this window is leaving the field; switching to
+        // another window (to copy an address, say) must not clean up a half-typed text.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            RunHandler([this, watched] { watched == m_userIdEdit ? tidyUserId() : tidyPhotoAddress(); });
+    } else if (event->type() == QEvent::KeyPress && watched == m_photoAddressEdit) {
+        if (handlePhotoAddressKey(*static_cast<QKeyEvent*>(event)))
+            return true;
+    } else if (event->type() == QEvent::MouseButtonRelease && watched == m_authorLink) {
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            RunHandler([this] { openAuthorPage(); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // A run keeps the program alive until it returns; closing the window asks it to stop.
+    requestStop();
+    QWidget::closeEvent(event);
+}
+
+void MainWindow::translateAndPlace()
+{
+    setWindowTitle(ToQt(base::_(FromQt(windowTitle()))));
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (!label->text().isEmpty())
+            label->setText(ToQt(base::_(FromQt(label->text()))));
+    }
+    for (QAbstractButton* button : findChildren<QAbstractButton*>())
+        button->setText(ToQt(base::_(FromQt(button->text()))));
+    move(100, 100);
+}
+
+void MainWindow::loadStartupData()
+{
+    m_startupTimer->stop();
+    m_dataFolder = m_programFolder;
+
+    m_groupLines.Clear();
+    const std::string groupFile = m_dataFolder + "GroupInfo.txt";
+    if (!FileExists(groupFile)) {
+        ShowMessage(base::_("Unable to find the GroupInfo.txt file"));
+        close();
+        QCoreApplication::quit();
+        return;
+    }
+    m_groupLines.LoadFromFile(groupFile);
+    if (!groups::LoadGroupList(m_groupLines, m_groups, *this))
+        return;
+
+    if (const auto saved = ReadUserSettings(m_dataFolder + "User.dat")) {
+        setUserId(saved->UserId);
+        m_authToken = saved->Token;
+    }
+    if (UserId().empty())
+        ShowMessage(base::_("Please insert your user ID\r\n\r\nNOTE: the user ID is something like 12345678@N90"));
+    SetStartEnabled(true);
+}
+
+void MainWindow::checkForUpdate()
+{
+    m_updateCheckTimer->stop();
+    {
+        WaitCursor waitCursor;
+        if (IsUpdateAvailable(FromQt(windowTitle()), m_settings.UpdateCheckUrl))
+            ShowMessage(base::_("Program updates available at ") + m_settings.UpdatePageUrl);
+    }
+    SetStartEnabled(true);
+}
+
+void MainWindow::enableSinglePhotoFields(bool single)
+{
+    m_photoAddressLabel->setEnabled(single);
+    m_photoAddressEdit->setEnabled(single);
+    if (!single)
+        m_photoAddressEdit->clear();
+    for (QWidget* albumField : std::initializer_list<QWidget*>{m_userIdEdit, m_userIdLabel, m_photosToCheckEdit,
+                                                               m_photosToCheckLabel, m_startFromEdit, m_startFromLabel})
+        albumField->setEnabled(!single);
+}
+
+void MainWindow::chooseSinglePhoto()
+{
+    enableSinglePhotoFields(true);
+}
+
+void MainWindow::chooseAlbum()
+{
+    enableSinglePhotoFields(false);
+}
+
+void MainWindow::tidyUserId()
+{
+    setUserId(CleanUserId(UserId()));
+}
+
+void MainWindow::tidyPhotoAddress()
+{
+    m_photoAddressEdit->setText(QString::fromStdString(CleanPhotoPageAddress(PhotoAddress(), m_settings.PhotoPagePrefix)));
+}
+
+bool MainWindow::handlePhotoAddressKey(const QKeyEvent& key)
+{
+    if (key.key() != Qt::Key_A || !(key.modifiers() & Qt::ControlModifier))
+        return false;
+    m_photoAddressEdit->selectAll();
+    return true;
+}
+
+void MainWindow::startScan()
+{
+    m_scanRun->StartScan();
+}
+
+void MainWindow::requestStop()
+{
+    m_scanRun->RequestStop();
+}
+
+void MainWindow::exportReport()
+{
+    m_scanRun->ExportReport();
+}
+
+void MainWindow::openAuthorPage()
+{
+    OpenAddress(m_settings.AuthorPageUrl);
+}
+
+void MainWindow::saveUserSettings()
+{
+    WriteUserSettings(m_dataFolder + "User.dat", {UserId(), m_authToken});
+}
+
+void MainWindow::setUserId(const std::string& userId)
+{
+    m_userIdEdit->setText(QString::fromStdString(userId));
+}
+
+std::string MainWindow::UserId() const { return FromQt(m_userIdEdit->text()); }
+std::string MainWindow::PhotoAddress() const { return FromQt(m_photoAddressEdit->text()); }
+int MainWindow::PhotosToCheck() const { return m_photosToCheckEdit->value(); }
+void MainWindow::SetPhotosToCheck(int count) { m_photosToCheckEdit->setValue(count); }
+int MainWindow::StartFrom() const { return m_startFromEdit->value(); }
+void MainWindow::SetStartFrom(int position) { m_startFromEdit->setValue(position); }
+bool MainWindow::IgnoresRefinements() const { return m_similarCheck->isChecked(); }
+
+bool MainWindow::IsStarShown(scan::Star star) const
+{
+    switch (star) {
+    case scan::Star::Passed: return m_passedFilter->isChecked();
+    case scan::Star::SecondChance: return m_secondChanceFilter->isChecked();
+    case scan::Star::LastChance: return m_lastChanceFilter->isChecked();
+    case scan::Star::Failed: return m_failedFilter->isChecked();
+    }
+    return false;
+}
+
+void MainWindow::ShowPhotoTotal(int count) { m_photoTotalLabel->setText(QString::number(count)); }
+void MainWindow::ShowCommentTotal(int count) { m_commentTotalLabel->setText(QString::number(count)); }
+void MainWindow::ShowAwardTotal(int count) { m_awardTotalLabel->setText(QString::number(count)); }
+void MainWindow::ShowStatus(const std::string& text) { m_statusBar->showMessage(ToQt(text)); }
+void MainWindow::SetStartEnabled(bool enabled) { m_startButton->setEnabled(enabled); }
+void MainWindow::SetStopEnabled(bool enabled) { m_stopButton->setEnabled(enabled); }
+void MainWindow::SetExportEnabled(bool enabled) { m_exportButton->setEnabled(enabled); }
+void MainWindow::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+void MainWindow::ShowMessage(const std::string& text) { m_messageDisplay(text); }
+bool MainWindow::OpenAddress(const std::string& address) { return base::DesktopOpen(address); }
+
+} // namespace app

@@ -1,0 +1,151 @@
+#pragma once
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/Settings.h"
+#include "base/StringList.h"
+#include "groups/GroupData.h"
+#include "scan/ScanView.h"
+
+class QCheckBox;
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QTimer;
+
+namespace scan { class ScanRun; }
+
+namespace app {
+
+class IntSpinEdit;
+
+// The program's one window: the scan inputs, the report filters, the run buttons, the
+// counters and the status bar, plus the start-up and update-check timers.
+class MainWindow : public QWidget, public scan::ScanView {
+    Q_OBJECT
+public:
+    // programFolder: the folder of the program file, ending with "/"; it becomes the data folder.
+    MainWindow(const base::Settings& settings, std::string programFolder, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Replaces the modal message box, so tests do not block on it.
+    void setMessageDisplay(std::function<void(const std::string& text)> display);
+
+    const std::string& dataFolder() const { return m_dataFolder; }
+    const std::string& authToken() const { return m_authToken; }
+    const groups::GroupTable& groups() const { return m_groups; }
+
+    // scan::ScanView
+    std::string UserId() const override;
+    std::string PhotoAddress() const override;
+    int PhotosToCheck() const override;
+    void SetPhotosToCheck(int count) override;
+    int StartFrom() const override;
+    void SetStartFrom(int position) override;
+    bool IgnoresRefinements() const override;
+    bool IsStarShown(scan::Star star) const override;
+    void ShowPhotoTotal(int count) override;
+    void ShowCommentTotal(int count) override;
+    void ShowAwardTotal(int count) override;
+    void ShowStatus(const std::string& text) override;
+    void SetStartEnabled(bool enabled) override;
+    void SetStopEnabled(bool enabled) override;
+    void SetExportEnabled(bool enabled) override;
+    void ProcessPendingEvents() override;
+    void ShowMessage(const std::string& text) override;
+    bool OpenAddress(const std::string& address) override;
+
+public slots:
+    // The one-shot steps after the window appears: the start-up step finds the data folder and
+    // loads GroupInfo.txt and User.dat; the update check asks for a newer version.
+    void loadStartupData();
+    void checkForUpdate();
+    // Rewrites User.dat from the user id and the token.
+    void saveUserSettings();
+
+private slots:
+    void chooseSinglePhoto();
+    void chooseAlbum();
+    void tidyUserId();
+    void tidyPhotoAddress();
+    void startScan();
+    void requestStop();
+    void exportReport();
+    void openAuthorPage();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void setupTabOrder();
+    void connectHandlers();
+    void translateAndPlace();
+    // Ctrl+A in the photo address field selects all of it; true when the key was used.
+    bool handlePhotoAddressKey(const QKeyEvent& key);
+    // The photo ID field against the album fields: only one of the two can be typed in.
+    void enableSinglePhotoFields(bool single);
+    void setUserId(const std::string& userId);
+
+    const base::Settings m_settings;
+    const std::string m_programFolder;
+    std::function<void(const std::string& text)> m_messageDisplay;
+
+    // State shared with the scan and the report.
+    std::string m_dataFolder;
+    base::StringList m_groupLines;
+    std::string m_authToken;
+    groups::GroupTable m_groups;
+    std::unique_ptr<scan::ScanRun> m_scanRun;
+
+    QFrame* m_albumPanel;
+    QRadioButton* m_albumRadio;
+    QLabel* m_userIdLabel;
+    QLineEdit* m_userIdEdit;
+    QLabel* m_photosToCheckLabel;
+    IntSpinEdit* m_photosToCheckEdit;
+    QLabel* m_startFromLabel;
+    IntSpinEdit* m_startFromEdit;
+    QFrame* m_modeSeparator;
+    QRadioButton* m_singlePhotoRadio;
+    QLabel* m_photoAddressLabel;
+    QLineEdit* m_photoAddressEdit;
+    QFrame* m_optionsPanel;
+    QLabel* m_optionsLabel;
+    QCheckBox* m_similarCheck;
+    QFrame* m_runPanel;
+    QPushButton* m_startButton;
+    QPushButton* m_stopButton;
+    QFrame* m_filtersPanel;
+    QLabel* m_filtersLabel;
+    QLabel* m_passedStar;
+    QCheckBox* m_passedFilter;
+    QLabel* m_secondChanceStar;
+    QCheckBox* m_secondChanceFilter;
+    QLabel* m_lastChanceStar;
+    QCheckBox* m_lastChanceFilter;
+    QLabel* m_failedStar;
+    QCheckBox* m_failedFilter;
+    QPushButton* m_exportButton;
+    QFrame* m_infoPanel;
+    QLabel* m_infoLabel;
+    QLabel* m_photoTotalCaption;
+    QLabel* m_photoTotalLabel;
+    QLabel* m_commentTotalCaption;
+    QLabel* m_commentTotalLabel;
+    QLabel* m_awardTotalCaption;
+    QLabel* m_awardTotalLabel;
+    QLabel* m_authorLink;
+    QStatusBar* m_statusBar;
+    QTimer* m_startupTimer;
+    QTimer* m_updateCheckTimer;
+};
+
+} // namespace app

@@ -1,0 +1,65 @@
+#include "base/IntConvert.h"
+
+#include <string>
+
+#include "base/Errors.h"
+
+namespace base {
+
+namespace {
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::optional<int32_t> TryStrToInt(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+
+    bool hex = false;
+    if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
+        hex = true;
+        ++i;
+    } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        hex = true;
+        i += 2;
+    }
+    if (i >= text.size())
+        return std::nullopt;
+
+    const uint64_t limit = hex ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
+    const int base = hex ? 16 : 10;
+    uint64_t value = 0;
+    for (; i < text.size(); ++i) {
+        const int digit = hex ? HexDigit(text[i]) : ((text[i] >= '0' && text[i] <= '9') ? text[i] - '0' : -1);
+        if (digit < 0)
+            return std::nullopt;
+        value = value * base + static_cast<uint64_t>(digit);
+        if (value > limit)
+            return std::nullopt;
+    }
+    const uint32_t bits = static_cast<uint32_t>(negative ? (0u - static_cast<uint32_t>(value)) : static_cast<uint32_t>(value));
+    return static_cast<int32_t>(bits);
+}
+
+int32_t StrToInt(std::string_view text)
+{
+    if (auto value = TryStrToInt(text))
+        return *value;
+    throw ConvertError("'" + std::string(text) + "' is not a valid integer value");
+}
+
+} // namespace base

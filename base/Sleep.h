@@ -1,0 +1,14 @@
+#pragma once
+#include <functional>
+
+namespace base {
+
+// The process-wide sleep of the calling thread. Every wait of the program (call pauses,
+// retry waits, the login wait) goes through here, so tests can record instead of sleeping.
+void Sleep(unsigned milliseconds);
+
+using SleepFunction = std::function<void(unsigned milliseconds)>;
+// Replaces the sleep; an empty function restores the real one. Returns the previous one.
+SleepFunction SetSleepFunction(SleepFunction function);
+
+} // namespace base

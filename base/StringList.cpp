@@ -1,0 +1,107 @@
+#include "base/StringList.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <unistd.h>
+
+#include "base/CaseFold.h"
+#include "base/Errors.h"
+#include "base/Format.h"
+
+namespace base {
+
+namespace {
+
+
+struct FileHandle {
+    explicit FileHandle(int descriptor) : Descriptor(descriptor) {}
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle()
+    {
+        if (Descriptor >= 0)
+            ::close(Descriptor);
+    }
+    int Descriptor;
+};
+
+void CheckIndex(int index, int count)
+{
+    if (index < 0 || index >= count)
+        throw ListIndexError(index);
+}
+
+} // namespace
+
+const std::string& StringList::operator[](int index) const
+{
+    CheckIndex(index, Count());
+    return Lines[static_cast<size_t>(index)];
+}
+
+void StringList::Delete(int index)
+{
+    CheckIndex(index, Count());
+    Lines.erase(Lines.begin() + index);
+}
+
+std::string StringList::Text() const
+{
+    std::string text;
+    for (const auto& line : Lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+void StringList::SetText(std::string_view text)
+{
+    Lines.clear();
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            Lines.emplace_back(text.substr(start));
+            return;
+        }
+        Lines.emplace_back(text.substr(start, end - start));
+        start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+    }
+}
+
+std::string StringList::Values(std::string_view name) const
+{
+    for (const auto& line : Lines) {
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos && EqualsIgnoringCase(std::string_view(line).substr(0, eq), name))
+            return line.substr(eq + 1);
+    }
+    return {};
+}
+
+void StringList::LoadFromFile(const std::string& path)
+{
+    const FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Descriptor < 0)
+        throw FileError(Format("Cannot open file \"%s\". %s", path.c_str(), std::strerror(errno)));
+    std::string content;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(file.Descriptor, chunk, sizeof chunk);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            // A folder opens like a file but fails here.
+            throw FileError(Format("Cannot read file \"%s\". %s", path.c_str(), std::strerror(errno)));
+        }
+        content.append(chunk, static_cast<size_t>(got));
+    }
+    SetText(content);
+}
+
+} // namespace base

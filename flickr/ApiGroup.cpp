@@ -1,0 +1,101 @@
+#include "flickr/ApiGroup.h"
+
+#include <initializer_list>
+
+#include "flickr/ApiSignature.h"
+#include "net/FlattenXmlResponse.h"
+#include "flickr/FlickrClient.h"
+#include "flickr/PauseGenerator.h"
+#include "net/Http.h"
+#include "base/IntConvert.h"
+#include "base/Sleep.h"
+#include "base/Translation.h"
+
+namespace flickr {
+
+namespace {
+
+// Fills each "%s" of format in turn. Not printf: the reply may hold NUL bytes and "%" signs, and
+// a translated format must not be able to read arguments that are not there.
+std::string FillIn(const std::string& format, std::initializer_list<std::string> values)
+{
+    std::string result;
+    auto value = values.begin();
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && value != values.end()) {
+            result += *value++;
+            ++i;
+        } else {
+            result += format[i];
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+ApiGroup::ApiGroup(FlickrClient& owner, int signFlag) : Signed(signFlag == 1), Owner(owner) {}
+
+std::string ApiGroup::SignedCall(const std::string& method)
+{
+    PutMethodAndKey(method);
+    if (!IsAuthorisationGroup())
+        Params.SetParam("auth_token", SendAlways, Owner.AuthToken);
+    if (Owner.Service().ServiceIndex == 0)
+        Params.SetParam("api_sig", SendAlways, ApiSignature(Params, Owner.SharedSecret));
+    return Send();
+}
+
+std::string ApiGroup::Call(const std::string& method)
+{
+    if (Signed)
+        return SignedCall(method);
+    PutMethodAndKey(method);
+    return Send();
+}
+
+void ApiGroup::CheckResponse(const std::string& response)
+{
+    const base::StringList reply = net::FlattenXmlResponse(response);
+    const std::string status = reply.Values("rsp.stat");
+    if (status == "fail") {
+        const std::string code = reply.Values("err.code");
+        const std::string message =
+            FillIn("Flickr call error in %s:\n%s - %s", {NameInErrors(), code, reply.Values("err.msg")});
+        ErrorClass.Raise(message, base::StrToInt(code));
+    }
+    if (status != "ok")
+        throw FlickrBadResponseError(FillIn(base::_("Unrecognised REST response status\r\n%s"), {response}));
+}
+
+void ApiGroup::PutMethodAndKey(const std::string& method)
+{
+    if (Params.Count() > 0) {
+        Params.InsertParam(0, "method", method);
+        Params.InsertParam(1, "api_key", Owner.ApiKey);
+    } else {
+        Params.SetParam("method", SendAlways, method);
+        Params.SetParam("api_key", SendAlways, Owner.ApiKey);
+    }
+}
+
+std::string ApiGroup::Send()
+{
+    const std::string reply =
+        net::HttpSend(Owner.Service().EndpointUrl(EndpointKind::Rest) + "?" + Params.QueryString(), net::HttpVerb::Post);
+    LastResponse = reply;
+    Pause();
+    return reply;
+}
+
+void ApiGroup::Pause()
+{
+    // A negative length would be a wait without end.
+    if (PauseTenths <= 0)
+        return;
+    const uint32_t tenths = RandomPause ? NextPauseDraw(static_cast<uint32_t>(PauseTenths))
+                                        : static_cast<uint32_t>(PauseTenths);
+    base::Sleep(tenths * 100);
+}
+
+} // namespace flickr

@@ -1,0 +1,203 @@
+#include "net/Http.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+#include "base/Format.h"
+
+namespace net {
+
+namespace {
+
+constexpr long MaxRedirects = 15;
+constexpr const char* DefaultUserAgent = "Quillmark/" QUILLMARK_VERSION;
+
+std::mutex TimeoutsLock;
+HttpTimeouts CurrentTimeouts;
+
+void InitCurlOnce()
+{
+    // Lives until the program ends, so the global clean-up runs after every handle is gone.
+    static const struct Global {
+        Global() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+        ~Global() { curl_global_cleanup(); }
+    } global;
+}
+
+CURL* Curl(const CurlHandle& client)
+{
+    return static_cast<CURL*>(client.Handle());
+}
+
+// "host" or "host:port" of an address, for messages that must not show the address's query.
+std::string HostOf(const std::string& url)
+{
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+        return "(unknown host)";
+    std::string result;
+    char* part = nullptr;
+    if (curl_url_get(parsed.get(), CURLUPART_HOST, &part, 0) == CURLUE_OK) {
+        result = part;
+        curl_free(part);
+    }
+    if (curl_url_get(parsed.get(), CURLUPART_PORT, &part, 0) == CURLUE_OK) {
+        result += std::string(":") + part;
+        curl_free(part);
+    }
+    return result.empty() ? "(unknown host)" : result;
+}
+
+struct Transfer {
+    std::string Body;
+    std::string Reason; // reason phrase of the last status line received
+};
+
+size_t CollectBody(char* data, size_t size, size_t count, void* transfer)
+{
+    static_cast<Transfer*>(transfer)->Body.append(data, size * count);
+    return size * count;
+}
+
+size_t CollectStatusLine(char* data, size_t size, size_t count, void* transfer)
+{
+    const std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        std::string& reason = static_cast<Transfer*>(transfer)->Reason;
+        reason.clear();
+        const size_t codeStart = line.find(' ');
+        const size_t reasonStart = codeStart == line.npos ? line.npos : line.find(' ', codeStart + 1);
+        // The server's own words go into a message box: printable ASCII only, and not too long.
+        for (size_t i = reasonStart == line.npos ? line.size() : reasonStart + 1;
+             i < line.size() && reason.size() < 80; ++i)
+            if (line[i] >= 0x20 && line[i] < 0x7F)
+                reason += line[i];
+    }
+    return size * count;
+}
+
+// Makes a client, lets prepare set the verb and its options, and runs the transfer.
+// followed: whether redirects were allowed (then a final 3xx cannot happen short of the redirect
+// limit, which curl reports as a failure).
+template <class Prepare>
+std::string Perform(const std::string& url, bool followed, Prepare prepare)
+{
+    Transfer transfer;
+    char detail[CURL_ERROR_SIZE] = ""; // declared first: curl may write to it until the client goes
+    auto client = CreateHttpClient();
+    CURL* curl = Curl(*client);
+    prepare(curl);
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CollectBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, CollectStatusLine);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
+
+    const CURLcode result = curl_easy_perform(curl);
+    char* lastUrl = nullptr;
+    curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &lastUrl);
+    const std::string host = HostOf(lastUrl ? lastUrl : url);
+    if (result != CURLE_OK)
+        throw HttpError(base::Format("The request to %s failed: %s", host.c_str(),
+                                     detail[0] ? detail : curl_easy_strerror(result)),
+                         0);
+
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    if (!followed && status >= 300 && status < 400)
+        throw HttpError(base::Format("The service at %s answered %ld %s: a redirect, which is not followed",
+                                     host.c_str(), status, transfer.Reason.c_str()),
+                         status);
+    if (status < 200 || status > 299)
+        throw HttpError(base::Format("The service at %s answered %ld %s", host.c_str(), status,
+                                     transfer.Reason.c_str()),
+                         status);
+    return std::move(transfer.Body);
+}
+
+std::string Post(const std::string& url, const base::StringList* formLines)
+{
+    std::string body;
+    if (formLines)
+        for (const std::string& line : formLines->Lines)
+            body += (body.empty() ? "" : "&") + line;
+
+    return Perform(url, false, [&body](CURL* curl) {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+        curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, body.c_str());
+        curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    });
+}
+
+} // namespace
+
+CurlHandle::CurlHandle()
+{
+    InitCurlOnce();
+    m_handle = curl_easy_init();
+    if (!m_handle)
+        throw HttpError("The HTTP client could not be created", 0);
+    const HttpTimeouts timeouts = CurrentHttpTimeouts();
+    CURL* curl = Curl(*this);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeouts.ConnectSeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, timeouts.StallSeconds);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, DefaultUserAgent);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+}
+
+CurlHandle::~CurlHandle()
+{
+    curl_easy_cleanup(Curl(*this));
+}
+
+std::unique_ptr<CurlHandle> CreateHttpClient()
+{
+    return std::make_unique<CurlHandle>();
+}
+
+std::string HttpRequest(const std::string& url, const base::StringList* formLines, HttpVerb verb)
+{
+    switch (verb) {
+    case HttpVerb::Get:
+        return HttpGet(url, DefaultUserAgent);
+    case HttpVerb::Post:
+        return Post(url, formLines);
+    }
+    return "";
+}
+
+std::string HttpSend(const std::string& url, HttpVerb verb)
+{
+    return HttpRequest(url, nullptr, verb);
+}
+
+std::string HttpGet(const std::string& url, const std::string& userAgent)
+{
+    return Perform(url, true, [&userAgent](CURL* curl) {
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, MaxRedirects);
+        curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
+    });
+}
+
+void SetHttpTimeouts(const HttpTimeouts& timeouts)
+{
+    std::lock_guard lock(TimeoutsLock);
+    CurrentTimeouts = timeouts;
+}
+
+HttpTimeouts CurrentHttpTimeouts()
+{
+    std::lock_guard lock(TimeoutsLock);
+    return CurrentTimeouts;
+}
+
+} // namespace net

@@ -1,0 +1,63 @@
+#pragma once
+// The HTTP layer: one fresh libcurl handle per request, released in every case.
+#include <memory>
+#include <string>
+
+#include "base/Errors.h"
+#include "base/StringList.h"
+
+namespace net {
+
+enum class HttpVerb { Get, Post };
+
+// Every failure of a request: no connection, a broken or timed-out transfer, a reply status
+// outside 200..299, and on the REST path a redirect. The message names the host and the status
+// or the failure, never the address's query (it carries the user's token).
+class HttpError : public base::Error {
+public:
+    HttpError(std::string message, long status) : base::Error(std::move(message)), Status(status) {}
+    std::string ClassName() const override { return "HttpError"; }
+
+    long Status; // the reply status; 0 when no complete reply arrived
+};
+
+// One libcurl easy handle with the program's defaults (time-outs, user agent, http/https only).
+class CurlHandle {
+public:
+    CurlHandle();
+    ~CurlHandle();
+    CurlHandle(const CurlHandle&) = delete;
+    CurlHandle& operator=(const CurlHandle&) = delete;
+
+    void* Handle() const { return m_handle; }
+
+private:
+    void* m_handle; // CURL*, kept opaque so callers need no curl header
+};
+
+std::unique_ptr<CurlHandle> CreateHttpClient();
+
+// HttpVerb::Get: a GET following up to 15 redirects. HttpVerb::Post: a POST as HTTP/1.0 that follows no redirect;
+// formLines (may be null) are joined with "&" as they are into an
+// application/x-www-form-urlencoded body, otherwise the body is empty. Any other verb sends
+// nothing and returns "". Returns the reply body as the bytes received; raises HttpError.
+std::string HttpRequest(const std::string& url, const base::StringList* formLines, HttpVerb verb);
+
+// HttpRequest without form lines.
+std::string HttpSend(const std::string& url, HttpVerb verb);
+
+// A GET of url that sends userAgent as its User-Agent and follows up to 15 redirects (http and
+// https only). Returns the final reply's body; raises HttpError on a transport failure, on a
+// final status outside 200..299 and when more than 15 redirects would be needed.
+std::string HttpGet(const std::string& url, const std::string& userAgent);
+
+// Process-wide limits of every later request: connecting may take connectSeconds; a transfer
+// that moves less than one byte per second for stallSeconds is aborted. Defaults: 30 and 60.
+struct HttpTimeouts {
+    long ConnectSeconds = 30;
+    long StallSeconds = 60;
+};
+void SetHttpTimeouts(const HttpTimeouts& timeouts);
+HttpTimeouts CurrentHttpTimeouts();
+
+} // namespace net

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace net {
+
+// The Windows-1252 byte of a Unicode character; 0xBF ("¿") when the code page has none.
+unsigned char ToWindows1252(char32_t character);
+
+// UTF-8 text in Windows-1252. Characters the code page lacks, and every byte that does not
+// belong to a well-formed UTF-8 sequence, become 0xBF.
+std::string Utf8ToWindows1252(std::string_view utf8);
+
+// A Unicode character as UTF-8 (a valid scalar value is expected).
+void AppendUtf8(std::string& out, char32_t character);
+
+} // namespace net

@@ -1,9 +1,0 @@
-#pragma once
-#include <string_view>
-
-namespace rtl {
-
-// Text without leading and trailing blanks and control characters (every byte up to " ").
-std::string_view Trim(std::string_view text);
-
-} // namespace rtl

@@ -1,0 +1,34 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace scan {
+
+// One processed photo of the last run.
+struct PhotoEntry {
+    std::string PhotoId;            // empty: the entry holds no photo
+    std::vector<uint16_t> Counts;   // Counts[i]: awards of group i; element 0 unused
+};
+
+// The photos of the last run, numbered from 1 in the order they were processed.
+class PhotoTable {
+public:
+    static constexpr int MaxPhotos = 500;
+
+    // 1 to MaxPhotos; raises base::ListError otherwise.
+    PhotoEntry& operator[](int index);
+    const PhotoEntry& operator[](int index) const;
+
+    // Empties every entry and sizes its counts for groups 1 to groupCount, all 0.
+    void Reset(uint16_t groupCount);
+
+private:
+    std::array<PhotoEntry, MaxPhotos> m_entries;
+};
+
+// Counts[group] of a photo, 0 for a group the counts do not reach (an entry never sized).
+uint16_t CountOf(const PhotoEntry& photo, int group);
+
+} // namespace scan

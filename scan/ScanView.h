@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+
+#include "groups/GroupListView.h"
+#include "scan/Star.h"
+
+namespace scan {
+
+// What the scan run reads from and shows in the main window. MainWindow implements it; logic
+// tests use a recording fake. Keeps the logic folders free of any toolkit header.
+class ScanView : public groups::GroupListView {
+public:
+    virtual std::string UserId() const = 0;
+    virtual std::string PhotoAddress() const = 0;  // empty in album mode
+
+    virtual int PhotosToCheck() const = 0;
+    virtual void SetPhotosToCheck(int count) = 0;
+    virtual int StartFrom() const = 0;
+    virtual void SetStartFrom(int position) = 0;
+
+    // "Similar": every group's refining text is ignored.
+    virtual bool IgnoresRefinements() const = 0;
+    // Whether the report shows the group lines of that star.
+    virtual bool IsStarShown(Star star) const = 0;
+
+    virtual void ShowPhotoTotal(int count) = 0;
+    virtual void ShowCommentTotal(int count) = 0;
+    virtual void ShowAwardTotal(int count) = 0;
+
+    virtual void SetStartEnabled(bool enabled) = 0;
+    virtual void SetStopEnabled(bool enabled) = 0;
+    virtual void SetExportEnabled(bool enabled) = 0;
+
+    // Lets the window handle pending events; Stop and the other controls act only here.
+    virtual void ProcessPendingEvents() = 0;
+
+    // Hands an address to the desktop's open action; true when it was accepted.
+    virtual bool OpenAddress(const std::string& address) = 0;
+};
+
+} // namespace scan

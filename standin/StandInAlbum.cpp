@@ -1,0 +1,228 @@
+#include "standin/StandInAlbum.h"
+
+#include <algorithm>
+#include <charconv>
+#include <stdexcept>
+
+#include "standin/StandInAuth.h"
+
+namespace standin {
+
+namespace {
+
+constexpr int64_t FirstUpload = 1600000000;  // photo n is uploaded n days later
+constexpr int64_t FirstPhotoId = 53000000000;
+constexpr int64_t FirstCommentId = 72157700000000000;
+
+std::string Secret(int number)
+{
+    // Any fixed scramble of the number: ten lower-case hex digits, as the service's secrets.
+    uint64_t x = static_cast<uint64_t>(number) * 0x9E3779B97F4A7C15ull;
+    static const char digits[] = "0123456789abcdef";
+    std::string secret;
+    for (int i = 0; i < 10; ++i, x >>= 4)
+        secret += digits[x & 15];
+    return secret;
+}
+
+struct SizeRow {
+    const char* Label;
+    int Width, Height;
+    const char* Suffix;   // of the picture's file name
+    const char* Segment;  // of the size page's address
+};
+
+constexpr SizeRow Sizes[] = {
+    {"Square", 75, 75, "_s", "sq"},
+    {"Large Square", 150, 150, "_q", "q"},
+    {"Thumbnail", 100, 75, "_t", "t"},
+    {"Small", 240, 180, "_m", "s"},
+    {"Medium", 500, 375, "", "m"},
+    {"Large", 1024, 768, "_b", "l"},
+};
+
+std::string NotFound(const std::string& photoId)
+{
+    return StandInService::FailReply(1, "Photo \"" + photoId + "\" not found (invalid ID)");
+}
+
+} // namespace
+
+std::string OkReply(const std::string& content)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"ok\">\n" + content + "</rsp>\n";
+}
+
+StandInAlbum::StandInAlbum(std::string userId, int photoCount) : m_userId(std::move(userId))
+{
+    for (int number = 1; number <= photoCount; ++number) {
+        AlbumPhoto photo;
+        photo.Id = std::to_string(FirstPhotoId + number);
+        photo.Secret = Secret(number);
+        photo.Title = "Photo " + std::to_string(number);
+        photo.DateUploaded = FirstUpload + number * int64_t{86400};
+        m_photos.push_back(std::move(photo));
+    }
+}
+
+AlbumPhoto& StandInAlbum::Photo(int number)
+{
+    if (number < 1 || number > PhotoCount())
+        throw std::out_of_range("no photo " + std::to_string(number) + " in the album");
+    return m_photos[static_cast<size_t>(number - 1)];
+}
+
+const AlbumPhoto& StandInAlbum::Photo(int number) const
+{
+    return const_cast<StandInAlbum*>(this)->Photo(number);
+}
+
+void StandInAlbum::SetComments(int number, const std::vector<std::string>& texts)
+{
+    AlbumPhoto& photo = Photo(number);
+    photo.Comments.clear();
+    for (const std::string& text : texts)
+        photo.Comments.push_back({"member" + std::to_string(photo.Comments.size() + 1), text});
+}
+
+std::string StandInAlbum::PageUrl(const AlbumPhoto& photo) const
+{
+    return PageBaseUrl + m_userId + "/" + photo.Id + "/";
+}
+
+std::vector<AlbumSize> StandInAlbum::SizesOf(const AlbumPhoto& photo) const
+{
+    std::vector<AlbumSize> sizes;
+    for (const SizeRow& size : Sizes)
+        sizes.push_back({size.Label, size.Width, size.Height,
+                         ImageBaseUrl + photo.Id + "_" + photo.Secret + size.Suffix + ".jpg",
+                         PageUrl(photo) + "sizes/" + size.Segment + "/"});
+    return sizes;
+}
+
+const AlbumPhoto* StandInAlbum::Find(const std::string& photoId) const
+{
+    for (const AlbumPhoto& photo : m_photos)
+        if (photo.Id == photoId)
+            return &photo;
+    return nullptr;
+}
+
+std::string StandInAlbum::SearchReply(const std::string& userId, int perPage, int page, const std::string& sort) const
+{
+    if (userId != m_userId)
+        return StandInService::FailReply(2, "Unknown user");
+    // The service's defaults and bounds: 100 a page, at most 500; pages from 1.
+    perPage = perPage < 1 ? 100 : std::min(perPage, 500);
+    page = std::max(page, 1);
+    const int total = PhotoCount();
+    const int pages = (total + perPage - 1) / perPage;
+    std::string header = "<photos page=\"" + std::to_string(page) + "\" pages=\"" + std::to_string(pages) +
+                         "\" perpage=\"" + std::to_string(perPage) + "\" total=\"" + std::to_string(total) + "\"";
+    const int64_t first = int64_t{page - 1} * perPage;
+    if (first >= total)
+        return OkReply(header + " />\n");
+
+    const bool oldestFirst = sort == "date-posted-asc" || sort == "date-taken-asc";
+    std::string body = header + ">\n";
+    for (int64_t i = first; i < first + perPage && i < total; ++i) {
+        const AlbumPhoto& photo = m_photos[static_cast<size_t>(oldestFirst ? i : total - 1 - i)];
+        body += "\t<photo id=\"" + photo.Id + "\" owner=\"" + EscapeXml(m_userId) + "\" secret=\"" + photo.Secret +
+                "\" server=\"65535\" farm=\"66\" title=\"" + EscapeXml(photo.Title) +
+                "\" ispublic=\"1\" isfriend=\"0\" isfamily=\"0\" />\n";
+    }
+    return OkReply(body + "</photos>\n");
+}
+
+std::string StandInAlbum::InfoReply(const std::string& photoId) const
+{
+    const AlbumPhoto* photo = Find(photoId);
+    if (!photo)
+        return NotFound(photoId);
+    const std::string posted = std::to_string(photo->DateUploaded);
+    return OkReply(
+        "<photo id=\"" + photo->Id + "\" secret=\"" + photo->Secret + "\" server=\"65535\" farm=\"66\" dateuploaded=\"" +
+        posted + "\" isfavorite=\"0\" license=\"0\" safety_level=\"0\" rotation=\"0\" media=\"photo\">\n"
+        "\t<owner nsid=\"" + EscapeXml(m_userId) + "\" username=\"" + EscapeXml(m_userId) +
+        "\" realname=\"\" location=\"\" iconserver=\"0\" iconfarm=\"0\" path_alias=\"\" />\n"
+        "\t<title>" + EscapeXml(photo->Title) + "</title>\n"
+        "\t<description />\n"
+        "\t<visibility ispublic=\"1\" isfriend=\"0\" isfamily=\"0\" />\n"
+        "\t<dates posted=\"" + posted + "\" lastupdate=\"" + posted + "\" />\n"
+        "\t<comments>" + std::to_string(photo->Comments.size()) + "</comments>\n"
+        "\t<urls>\n"
+        "\t\t<url type=\"photopage\">" + EscapeXml(PageUrl(*photo)) + "</url>\n"
+        "\t</urls>\n"
+        "</photo>\n");
+}
+
+std::string StandInAlbum::SizesReply(const std::string& photoId) const
+{
+    const AlbumPhoto* photo = Find(photoId);
+    if (!photo)
+        return NotFound(photoId);
+    std::string body = "<sizes canblog=\"0\" canprint=\"0\" candownload=\"1\">\n";
+    for (const AlbumSize& size : SizesOf(*photo))
+        body += "\t<size label=\"" + size.Label + "\" width=\"" + std::to_string(size.Width) + "\" height=\"" +
+                std::to_string(size.Height) + "\" source=\"" + EscapeXml(size.Source) + "\" url=\"" +
+                EscapeXml(size.PageUrl) + "\" media=\"photo\" />\n";
+    return OkReply(body + "</sizes>\n");
+}
+
+std::string StandInAlbum::CommentsReply(const std::string& photoId) const
+{
+    const AlbumPhoto* photo = Find(photoId);
+    if (!photo)
+        return NotFound(photoId);
+    if (photo->Comments.empty())
+        return OkReply("<comments photo_id=\"" + photo->Id + "\" />\n");
+    std::string body = "<comments photo_id=\"" + photo->Id + "\">\n";
+    int64_t commentId = FirstCommentId + (photo - m_photos.data()) * int64_t{100000};
+    for (const AlbumComment& comment : photo->Comments) {
+        const std::string id = std::to_string(++commentId);
+        const std::string date = std::to_string(photo->DateUploaded + (commentId % 100000) * 60);
+        body += "\t<comment id=\"12345678-" + photo->Id + "-" + id +
+                "\" author=\"" + EscapeXml(comment.AuthorName) + "@N00\" author_is_deleted=\"0\" authorname=\"" +
+                EscapeXml(comment.AuthorName) + "\" datecreate=\"" + date + "\" permalink=\"" +
+                EscapeXml(PageUrl(*photo)) + "#comment" + id + "\" path_alias=\"\" realname=\"\"";
+        body += comment.Text.empty() ? " />\n" : ">" + EscapeXml(comment.Text) + "</comment>\n";
+    }
+    return OkReply(body + "</comments>\n");
+}
+
+namespace {
+
+// A whole number parameter; absent or not a number gives the fallback.
+int NumberParam(const StandInParams& params, const char* name, int fallback)
+{
+    const std::string text = params.Value(name);
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() ? value : fallback;
+}
+
+} // namespace
+
+void InstallAlbum(StandInService& service, std::shared_ptr<const StandInAlbum> album,
+                  std::shared_ptr<const StandInAuth> auth)
+{
+    const auto answer = [&service, album, auth](const char* method, auto reply) {
+        service.HandleMethod(method, [album, auth, reply](const StandInRequest& request) -> StandInReply {
+            if (auto rejected = auth->RejectCall(request.Params, false))
+                return *rejected;
+            return reply(*album, request.Params);
+        });
+    };
+    answer("flickr.photos.search", [](const StandInAlbum& a, const StandInParams& p) {
+        return a.SearchReply(p.Value("user_id"), NumberParam(p, "per_page", 0), NumberParam(p, "page", 0),
+                             p.Value("sort"));
+    });
+    answer("flickr.photos.getInfo",
+           [](const StandInAlbum& a, const StandInParams& p) { return a.InfoReply(p.Value("photo_id")); });
+    answer("flickr.photos.getSizes",
+           [](const StandInAlbum& a, const StandInParams& p) { return a.SizesReply(p.Value("photo_id")); });
+    answer("flickr.photos.comments.getList",
+           [](const StandInAlbum& a, const StandInParams& p) { return a.CommentsReply(p.Value("photo_id")); });
+}
+
+} // namespace standin

@@ -1,0 +1,68 @@
+#pragma once
+// The authorisation side of the stand-in service: frobs, the login page that grants them, tokens,
+// and the check of every call's api_key and signature against the credentials it was started with.
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "standin/StandInService.h"
+
+namespace standin {
+
+struct StandInUser {
+    std::string Nsid = "12345678@N00";
+    std::string UserName = "standin";
+    std::optional<std::string> FullName = "Stand-in User";  // nullopt: the reply has no fullname
+};
+
+// Every operation may run on the service's threads while a test asks for tokens.
+class StandInAuth {
+public:
+    StandInAuth(std::string apiKey, std::string sharedSecret, StandInUser user = {});
+
+    // A failure reply when the call's api_key is not the service's, its api_sig is missing (when
+    // required or when the call carries a token) or wrong, or its non-empty auth_token is not
+    // one the service issued; nullopt for an acceptable call.
+    std::optional<std::string> RejectCall(const StandInParams& params, bool signatureRequired) const;
+
+    // flickr.auth.getFrob, flickr.auth.getToken, flickr.auth.checkToken (signature required).
+    std::string GetFrob(const StandInParams& params);
+    std::string GetToken(const StandInParams& params);
+    std::string CheckToken(const StandInParams& params);
+
+    // GET services/auth/: checks api_key, frob, perms and api_sig (over the first three). Without
+    // confirm=1 it shows an "Authorize" button that sends the same request with confirm=1; with
+    // it, the frob is granted the asked permission.
+    StandInReply Login(const StandInParams& params);
+
+    // A token granted with "read" as if through the login page, e.g. one saved by an earlier run.
+    std::string IssueToken();
+    // The signature the service expects for these parameters (api_sig itself left out).
+    std::string Signature(const StandInParams& params) const;
+
+private:
+    struct FrobState {
+        std::string GrantedPerms;  // empty until the login page grants it
+        std::string Token;         // issued by the first getToken after the grant
+    };
+
+    std::string NewToken(const std::string& perms);
+    std::string TokenReply(const std::string& token, const std::string& perms) const;
+
+    const std::string m_apiKey;
+    const std::string m_sharedSecret;
+    const StandInUser m_user;
+
+    mutable std::mutex m_mutex;
+    std::map<std::string, FrobState> m_frobs;
+    std::map<std::string, std::string> m_tokens;  // token -> perms
+    long m_issued = 0;
+};
+
+// Answers flickr.auth.getFrob, flickr.auth.getToken, flickr.auth.checkToken and the login page
+// GET /services/auth/ of the service from auth, which lives as long as the handlers.
+void InstallAuth(StandInService& service, std::shared_ptr<StandInAuth> auth);
+
+} // namespace standin

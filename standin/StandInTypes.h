@@ -1,0 +1,78 @@
+#pragma once
+// What the stand-in service receives and answers.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace standin {
+
+// The parameters of a query, decoded ("+" as a blank, %XX as its byte), in the order sent.
+struct StandInParams {
+    std::vector<std::pair<std::string, std::string>> List;
+
+    // The value of the first parameter with that name; "" when there is none.
+    std::string Value(std::string_view name) const;
+    bool Has(std::string_view name) const;
+};
+
+// Splits a raw query (the text after "?") at "&" and each piece at its first "=".
+StandInParams ParseQuery(std::string_view query);
+
+// One request as it arrived.
+struct StandInRequest {
+    std::string Verb;      // "POST", "GET"...
+    std::string Version;   // "HTTP/1.0", "HTTP/1.1"
+    std::string Target;    // the raw request target: path and query, still percent-encoded
+    std::string Path;      // the target before "?"
+    std::string Query;     // the raw text after "?"; "" without one
+    StandInParams Params;  // Query decoded
+    std::string Body;
+    std::string UserAgent; // "" when none was sent
+};
+
+struct StandInReply {
+    // Not explicit, so a handler can simply return the body text.
+    StandInReply(std::string body = "") : Body(std::move(body)) {}
+    StandInReply(const char* body) : Body(body) {}
+
+    int Status = 200;
+    std::string ContentType = "text/xml; charset=utf-8";
+    std::string Location; // sent as the Location header when not empty
+    std::string Body;
+
+    static StandInReply Redirect(std::string location, int status = 302);
+    static StandInReply Html(std::string body);
+    // The file's bytes as the body; raises std::runtime_error when it cannot be read.
+    static StandInReply FromFile(const std::string& path);
+};
+
+// Answers a request: registered per REST method or per GET path.
+using StandInHandler = std::function<StandInReply(const StandInRequest&)>;
+
+// A fault put on one chosen request in place of its normal answer.
+struct StandInFault {
+    enum Kind {
+        AnswerStatus, // answers Status with a short text body
+        AnswerRedirect, // answers Status (3xx) with Location
+        CloseBeforeReply, // closes the connection before anything of the reply is sent
+        CloseMidReply, // sends the headers and half of the normal body, then closes
+        DelayReply, // waits DelayMs, then answers normally
+    };
+    Kind What = AnswerStatus;
+    int Status = 500;
+    std::string Location;
+    unsigned DelayMs = 0;
+
+    static StandInFault HttpStatus(int status);
+    static StandInFault RedirectTo(std::string location, int status = 302);
+    static StandInFault CloseBefore();
+    static StandInFault CloseMiddle();
+    static StandInFault Delay(unsigned milliseconds);
+};
+
+// Text made safe for XML content and attribute values.
+std::string EscapeXml(const std::string& text);
+
+} // namespace standin

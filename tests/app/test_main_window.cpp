@@ -1,0 +1,432 @@
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "QtPrinting.h"
+#include "tests/support/TempFolder.h"
+#include "app/IntSpinEdit.h"
+#include "app/MainWindow.h"
+#include "base/Errors.h"
+#include "base/Settings.h"
+#include "base/Translation.h"
+#include "tests/support/WindowControls.h"
+
+namespace {
+
+const char* const OneGroup = "# awards\r\n[Group A]\r\nAWARD-A\r\n\r\n3\r\n2\r\n-\r\n";
+const char* const UserIdPrompt = "Please insert your user ID\r\n\r\nNOTE: the user ID is something like 12345678@N90";
+
+base::Settings TestSettings()
+{
+    base::Settings settings;
+    settings.PhotoPagePrefix = "http://www.flickr.com/photos/";
+    settings.AuthorPageUrl = "https://www.flickr.com/people/the-author/";
+    return settings;
+}
+
+// The real window over a data folder of the test's own, with message boxes recorded instead
+// of shown and the start-up timers held back so each test runs the handlers itself.
+class FormTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_form = std::make_unique<app::MainWindow>(TestSettings(), m_data.Folder());
+        Control<QTimer>(*m_form, "startupTimer")->stop();
+        Control<QTimer>(*m_form, "updateCheckTimer")->stop();
+        m_form->setMessageDisplay([this](const std::string& text) { m_messages.push_back(text); });
+    }
+
+    void ShowAndActivate()
+    {
+        m_form->show();
+        m_form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    }
+
+    bool StartEnabled() const { return Control<QPushButton>(*m_form, "startButton")->isEnabled(); }
+
+    TempFolder m_data;
+    std::unique_ptr<app::MainWindow> m_form;
+    std::vector<std::string> m_messages;
+};
+
+TEST_F(FormTest, ControlsStartAsTheWindowIsDesigned)
+{
+    const struct {
+        const char* Name;
+        const char* Parent;
+        QRect Geometry;
+        const char* Text;
+        bool Enabled;
+    } controls[] = {
+        {"albumPanel", "mainWindow", {0, 0, 225, 209}, nullptr, true},
+        {"albumRadio", "albumPanel", {8, 8, 113, 17}, "Personal album", true},
+        {"userIdLabel", "albumPanel", {40, 36, 81, 13}, "User ID", true},
+        {"userIdEdit", "albumPanel", {128, 32, 88, 21}, "00000000@N00", true},
+        {"photosToCheckLabel", "albumPanel", {40, 64, 120, 13}, "Photos to check", true},
+        {"photosToCheckEdit", "albumPanel", {168, 61, 49, 22}, "10", true},
+        {"startFromLabel", "albumPanel", {40, 93, 120, 13}, "Start from", true},
+        {"startFromEdit", "albumPanel", {168, 89, 49, 22}, "1", true},
+        {"modeSeparator", "albumPanel", {12, 128, 201, 2}, nullptr, true},
+        {"singlePhotoRadio", "albumPanel", {8, 144, 113, 17}, "Single photo", true},
+        {"photoAddressLabel", "albumPanel", {48, 172, 73, 13}, "Photo ID", false},
+        {"photoAddressEdit", "albumPanel", {128, 168, 88, 21}, "", false},
+        {"optionsPanel", "mainWindow", {225, 0, 98, 120}, nullptr, true},
+        {"optionsLabel", "optionsPanel", {1, 3, 96, 13}, "Options", true},
+        {"similarCheck", "optionsPanel", {4, 26, 90, 17}, "Similar", true},
+        {"runPanel", "mainWindow", {225, 120, 98, 89}, nullptr, true},
+        {"startButton", "runPanel", {12, 16, 74, 21}, "Start", false},
+        {"stopButton", "runPanel", {12, 58, 74, 21}, "Stop", false},
+        {"filtersPanel", "mainWindow", {323, 0, 282, 120}, nullptr, true},
+        {"filtersLabel", "filtersPanel", {1, 3, 279, 13}, "Filters", true},
+        {"passedStar", "filtersPanel", {6, 23, 17, 17}, nullptr, true},
+        {"passedFilter", "filtersPanel", {28, 24, 145, 17}, "Passed", true},
+        {"secondChanceStar", "filtersPanel", {6, 47, 17, 17}, nullptr, true},
+        {"secondChanceFilter", "filtersPanel", {28, 48, 145, 17}, "Second chance", true},
+        {"lastChanceStar", "filtersPanel", {6, 71, 17, 17}, nullptr, true},
+        {"lastChanceFilter", "filtersPanel", {28, 72, 145, 17}, "Desperate chance", true},
+        {"failedStar", "filtersPanel", {6, 95, 17, 17}, nullptr, true},
+        {"failedFilter", "filtersPanel", {28, 96, 145, 17}, "Forget it", true},
+        {"exportButton", "filtersPanel", {200, 88, 74, 21}, "Export", false},
+        {"infoPanel", "mainWindow", {323, 120, 282, 89}, nullptr, true},
+        {"infoLabel", "infoPanel", {1, 3, 279, 13}, "Info", true},
+        {"photoTotalCaption", "infoPanel", {8, 24, 120, 13}, "Photos in the album :", true},
+        {"photoTotalLabel", "infoPanel", {132, 24, 40, 13}, "0", true},
+        {"commentTotalCaption", "infoPanel", {8, 40, 120, 13}, "Total comments :", true},
+        {"commentTotalLabel", "infoPanel", {132, 40, 40, 13}, "0", true},
+        {"awardTotalCaption", "infoPanel", {8, 56, 120, 13}, "Awards from groups :", true},
+        {"awardTotalLabel", "infoPanel", {132, 56, 40, 13}, "0", true},
+        {"authorLink", "infoPanel", {198, 70, 80, 16}, nullptr, true},
+        {"statusBar", "mainWindow", {0, 208, 605, 19}, nullptr, true},
+    };
+    for (const auto& c : controls) {
+        auto* widget = m_form->findChild<QWidget*>(QString::fromLatin1(c.Name));
+        ASSERT_NE(widget, nullptr) << c.Name;
+        EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromLatin1(c.Parent)) << c.Name;
+        EXPECT_EQ(widget->geometry(), c.Geometry) << c.Name;
+        EXPECT_EQ(widget->isEnabled(), c.Enabled) << c.Name;
+        if (!c.Text)
+            continue;
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            text = label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            text = button->text();
+        else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            text = edit->text();
+        else if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget))
+            text = spin->text();
+        EXPECT_EQ(text, QString::fromLatin1(c.Text)) << c.Name;
+    }
+
+    EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Quillmark - 1.4.6"));
+    EXPECT_EQ(m_form->size(), QSize(605, 227));
+    EXPECT_EQ(m_form->minimumSize(), m_form->maximumSize());
+    EXPECT_FALSE(m_form->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(m_form->pos(), QPoint(100, 100));
+    EXPECT_TRUE(Control<QRadioButton>(*m_form, "albumRadio")->isChecked());
+    EXPECT_FALSE(Control<QRadioButton>(*m_form, "singlePhotoRadio")->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>(*m_form, "similarCheck")->isChecked());
+    for (QCheckBox* filter : {Control<QCheckBox>(*m_form, "passedFilter"), Control<QCheckBox>(*m_form, "secondChanceFilter"), Control<QCheckBox>(*m_form, "lastChanceFilter"), Control<QCheckBox>(*m_form, "failedFilter")})
+        EXPECT_TRUE(filter->isChecked()) << filter->objectName().toStdString();
+    EXPECT_FALSE(Control<QLabel>(*m_form, "authorLink")->text().isEmpty());
+    EXPECT_TRUE(Control<QLabel>(*m_form, "authorLink")->font().bold());
+    EXPECT_TRUE(Control<QLabel>(*m_form, "authorLink")->font().underline());
+    EXPECT_EQ(Control<QLabel>(*m_form, "authorLink")->font().pointSize(), 10);
+    EXPECT_EQ(Control<QLabel>(*m_form, "authorLink")->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    EXPECT_EQ(Control<QLabel>(*m_form, "userIdLabel")->font().pointSize(), 8);
+    EXPECT_EQ(Control<QTimer>(*m_form, "startupTimer")->interval(), 1000);
+    EXPECT_EQ(Control<QTimer>(*m_form, "updateCheckTimer")->interval(), 250);
+}
+
+TEST(FormCreate, TranslatesTheCaptionsOnce)
+{
+    ASSERT_EQ(base::LoadTranslation(QUILLMARK_CAPTIONS_DIR, "it_IT"), std::nullopt);
+    TempFolder data;
+    app::MainWindow form(TestSettings(), data.Folder());
+    Control<QTimer>(form, "startupTimer")->stop();
+    Control<QTimer>(form, "updateCheckTimer")->stop();
+    base::UnloadTranslation();
+
+    EXPECT_EQ(Control<QPushButton>(form, "startButton")->text().toStdString(), "Avvia");
+    EXPECT_EQ(Control<QLabel>(form, "photosToCheckLabel")->text().toStdString(), "Foto da controllare");
+    EXPECT_EQ(Control<QRadioButton>(form, "albumRadio")->text().toStdString(), "Album utente");
+    EXPECT_EQ(Control<QCheckBox>(form, "similarCheck")->text().toStdString(), "Simili");
+    EXPECT_EQ(Control<QLabel>(form, "authorLink")->text().toStdString(), "Su Flickr");
+    EXPECT_EQ(Control<QPushButton>(form, "stopButton")->text().toStdString(), "Stop");  // no translation: stays English
+    // Empty texts are not looked up: the catalogue's header is the translation of "".
+    EXPECT_EQ(Control<QLabel>(form, "passedStar")->text().toStdString(), "");
+    EXPECT_EQ(form.PhotoAddress(), "");
+}
+
+TEST_F(FormTest, TimersRunWhenTheWindowIsCreated)
+{
+    app::MainWindow fresh(TestSettings(), m_data.Folder());
+    EXPECT_TRUE(Control<QTimer>(fresh, "startupTimer")->isActive());
+    EXPECT_TRUE(Control<QTimer>(fresh, "updateCheckTimer")->isActive());
+    Control<QTimer>(fresh, "startupTimer")->stop();
+    Control<QTimer>(fresh, "updateCheckTimer")->stop();
+}
+
+TEST_F(FormTest, FocusBeginsInPhotoCountAndFollowsTheDesignedOrder)
+{
+    ShowAndActivate();
+    EXPECT_EQ(QApplication::focusWidget(), Control<app::IntSpinEdit>(*m_form, "photosToCheckEdit"));
+
+    // Enabled here so that the walk passes every control of the order.
+    Control<QLineEdit>(*m_form, "photoAddressEdit")->setEnabled(true);
+    m_form->SetStartEnabled(true);
+    m_form->SetStopEnabled(true);
+    m_form->SetExportEnabled(true);
+    const std::vector<QWidget*> expected = {Control<app::IntSpinEdit>(*m_form, "startFromEdit"), Control<QLineEdit>(*m_form, "userIdEdit"), Control<QLineEdit>(*m_form, "photoAddressEdit"), Control<QRadioButton>(*m_form, "albumRadio"),
+                                            Control<QPushButton>(*m_form, "startButton"), Control<QPushButton>(*m_form, "stopButton"), Control<QCheckBox>(*m_form, "passedFilter"), Control<QCheckBox>(*m_form, "secondChanceFilter"), Control<QCheckBox>(*m_form, "lastChanceFilter"),
+                                            Control<QCheckBox>(*m_form, "failedFilter"), Control<QPushButton>(*m_form, "exportButton"), Control<QCheckBox>(*m_form, "similarCheck"), Control<app::IntSpinEdit>(*m_form, "photosToCheckEdit")};
+    std::vector<QWidget*> visited;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(visited, expected);
+}
+
+TEST_F(FormTest, ModeSwitchEnablesOneInputSetAndEmptiesThePhotoAddress)
+{
+    m_form->SetPhotosToCheck(42);
+    m_form->SetStartFrom(7);
+
+    Control<QRadioButton>(*m_form, "singlePhotoRadio")->click();
+    for (QWidget* w : std::initializer_list<QWidget*>{Control<QLabel>(*m_form, "photoAddressLabel"), Control<QLineEdit>(*m_form, "photoAddressEdit")})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    for (QWidget* w : std::initializer_list<QWidget*>{Control<QLineEdit>(*m_form, "userIdEdit"), Control<QLabel>(*m_form, "userIdLabel"), Control<app::IntSpinEdit>(*m_form, "photosToCheckEdit"), Control<QLabel>(*m_form, "photosToCheckLabel"),
+                                                      Control<app::IntSpinEdit>(*m_form, "startFromEdit"), Control<QLabel>(*m_form, "startFromLabel")})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+
+    Control<QLineEdit>(*m_form, "photoAddressEdit")->setText(QStringLiteral("http://www.flickr.com/photos/someone/123"));
+    Control<QRadioButton>(*m_form, "albumRadio")->click();
+    EXPECT_TRUE(Control<QRadioButton>(*m_form, "albumRadio")->isChecked());
+    EXPECT_EQ(m_form->PhotoAddress(), "");
+    for (QWidget* w : std::initializer_list<QWidget*>{Control<QLabel>(*m_form, "photoAddressLabel"), Control<QLineEdit>(*m_form, "photoAddressEdit")})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    for (QWidget* w : std::initializer_list<QWidget*>{Control<QLineEdit>(*m_form, "userIdEdit"), Control<QLabel>(*m_form, "userIdLabel"), Control<app::IntSpinEdit>(*m_form, "photosToCheckEdit"), Control<QLabel>(*m_form, "photosToCheckLabel"),
+                                                      Control<app::IntSpinEdit>(*m_form, "startFromEdit"), Control<QLabel>(*m_form, "startFromLabel")})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_EQ(m_form->PhotosToCheck(), 42);
+    EXPECT_EQ(m_form->StartFrom(), 7);
+    EXPECT_EQ(m_form->UserId(), "00000000@N00");
+}
+
+TEST_F(FormTest, LeavingTheTextBoxesCleansThem)
+{
+    ShowAndActivate();
+    Control<QRadioButton>(*m_form, "singlePhotoRadio")->click();
+
+    Control<QLineEdit>(*m_form, "userIdEdit")->setEnabled(true);
+    Control<QLineEdit>(*m_form, "userIdEdit")->setFocus(Qt::TabFocusReason);
+    Control<QLineEdit>(*m_form, "userIdEdit")->setText(QStringLiteral(" 12345678@n90;"));
+    Control<QLineEdit>(*m_form, "photoAddressEdit")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(m_form->UserId(), "12345678@N90");
+
+    Control<QLineEdit>(*m_form, "photoAddressEdit")->setText(QStringLiteral(" HTTP://www.flickr.com/photos/Someone/123/in/pool/ "));
+    Control<QCheckBox>(*m_form, "similarCheck")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(m_form->PhotoAddress(), "http://www.flickr.com/photos/someone/123");
+
+    // Switching to another window is not leaving the field: a half-typed address survives.
+    Control<QLineEdit>(*m_form, "photoAddressEdit")->setFocus(Qt::TabFocusReason);
+    Control<QLineEdit>(*m_form, "photoAddressEdit")->setText(QStringLiteral("http://www.fl"));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(m_form->PhotoAddress(), "http://www.fl");
+}
+
+TEST_F(FormTest, CtrlASelectsThePhotoAddressAndAAloneTypes)
+{
+    ShowAndActivate();
+    Control<QRadioButton>(*m_form, "singlePhotoRadio")->click();
+    Control<QLineEdit>(*m_form, "photoAddressEdit")->setFocus(Qt::TabFocusReason);
+    Control<QLineEdit>(*m_form, "photoAddressEdit")->setText(QStringLiteral("http://www.flickr.com/photos/x/1"));
+    Control<QLineEdit>(*m_form, "photoAddressEdit")->setCursorPosition(3);
+
+    QTest::keyClick(Control<QLineEdit>(*m_form, "photoAddressEdit"), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Control<QLineEdit>(*m_form, "photoAddressEdit")->selectedText(), Control<QLineEdit>(*m_form, "photoAddressEdit")->text());
+    EXPECT_EQ(m_form->PhotoAddress(), "http://www.flickr.com/photos/x/1");
+
+    Control<QLineEdit>(*m_form, "photoAddressEdit")->end(false);
+    QTest::keyClick(Control<QLineEdit>(*m_form, "photoAddressEdit"), Qt::Key_A);
+    EXPECT_EQ(m_form->PhotoAddress(), "http://www.flickr.com/photos/x/1a");
+}
+
+TEST_F(FormTest, StartUpRestoresSavedSettingsFromTheProgramFolder)
+{
+    const struct {
+        const char* Name;
+        const char* UserDat;  // nullptr: no file
+        const char* Edit1;
+        const char* Token;
+        bool Prompt;
+    } cases[] = {
+        {"no file", nullptr, "00000000@N00", "", false},
+        {"empty file", "", "00000000@N00", "", false},
+        {"both names", "UserID=12345678@N90\r\nToken=721-x\r\n", "12345678@N90", "721-x", false},
+        {"other capitals, = in token", "TOKEN=a=b\r\nuserid=1@N2\r\n", "1@N2", "a=b", false},
+        {"only a token", "Token=721-y\r\n", "", "721-y", true},
+        {"empty user id", "UserID=\r\nToken=\r\n", "", "", true},
+    };
+    // Files are found beside the program, not in the working directory, which holds decoys.
+    TempFolder elsewhere;
+    elsewhere.Write("GroupInfo.txt", "[broken\r\n");
+    elsewhere.Write("User.dat", "UserID=decoy\r\n");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(elsewhere.Path);
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempFolder data;
+        data.Write("GroupInfo.txt", OneGroup);
+        if (c.UserDat)
+            data.Write("User.dat", c.UserDat);
+        app::MainWindow form(TestSettings(), data.Folder());
+        Control<QTimer>(form, "startupTimer")->stop();
+        Control<QTimer>(form, "updateCheckTimer")->stop();
+        std::vector<std::string> messages;
+        form.setMessageDisplay([&](const std::string& text) { messages.push_back(text); });
+
+        form.loadStartupData();
+
+        EXPECT_EQ(form.dataFolder(), data.Folder());
+        EXPECT_EQ(form.groups().GroupCount, 1);
+        EXPECT_EQ(Control<QStatusBar>(form, "statusBar")->currentMessage(), QStringLiteral("The list contains 1 groups"));
+        EXPECT_EQ(form.UserId(), c.Edit1);
+        EXPECT_EQ(form.authToken(), c.Token);
+        EXPECT_EQ(messages, c.Prompt ? std::vector<std::string>{UserIdPrompt} : std::vector<std::string>{});
+        EXPECT_TRUE(Control<QPushButton>(form, "startButton")->isEnabled());
+        EXPECT_FALSE(Control<QPushButton>(form, "stopButton")->isEnabled());
+        EXPECT_FALSE(Control<QPushButton>(form, "exportButton")->isEnabled());
+        EXPECT_FALSE(Control<QTimer>(form, "startupTimer")->isActive());
+    }
+    std::filesystem::current_path(previous);
+}
+
+TEST_F(FormTest, FaultyGroupFileStopsStartUpBeforeUserSettings)
+{
+    m_data.Write("GroupInfo.txt", "[]\r\nAWARD\r\n\r\n1\r\n1\r\n1\r\n");
+    m_data.Write("User.dat", "UserID=12345678@N90\r\nToken=t\r\n");
+
+    m_form->loadStartupData();
+
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].rfind("Group name is wrong", 0), 0u) << m_messages[0];
+    EXPECT_EQ(m_form->groups().GroupCount, 0);
+    EXPECT_EQ(m_form->UserId(), "00000000@N00");
+    EXPECT_EQ(m_form->authToken(), "");
+    EXPECT_FALSE(StartEnabled());
+}
+
+TEST_F(FormTest, UnreadableUserSettingsEndStartUpWithTheError)
+{
+    m_data.Write("GroupInfo.txt", OneGroup);
+    std::filesystem::create_directory(m_data.File("User.dat"));  // exists, but cannot be read as a file
+
+    EXPECT_THROW(m_form->loadStartupData(), base::FileError);
+    EXPECT_FALSE(StartEnabled());
+}
+
+TEST_F(FormTest, MissingGroupFileEndsTheProgram)
+{
+    m_data.Write("User.dat", "UserID=12345678@N90\r\n");
+    ShowAndActivate();
+
+    m_form->loadStartupData();
+
+    EXPECT_EQ(m_messages, std::vector<std::string>{"Unable to find the GroupInfo.txt file"});
+    EXPECT_FALSE(m_form->isVisible());
+    EXPECT_FALSE(StartEnabled());
+    EXPECT_EQ(m_form->UserId(), "00000000@N00");
+}
+
+TEST_F(FormTest, UpdateCheckWithoutAddressEnablesStartAtOnce)
+{
+    m_form->checkForUpdate();
+
+    EXPECT_TRUE(StartEnabled());
+    EXPECT_FALSE(Control<QPushButton>(*m_form, "stopButton")->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(*m_form, "exportButton")->isEnabled());
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(FormTest, SaveUserSettingsWritesTheFieldAndTheToken)
+{
+    m_data.Write("GroupInfo.txt", OneGroup);
+    m_data.Write("User.dat", "UserID=00000000@N00\r\nToken=721-token\r\n");
+    m_form->loadStartupData();
+    Control<QLineEdit>(*m_form, "userIdEdit")->setText("12345678@N90");
+
+    m_form->saveUserSettings();
+
+    EXPECT_EQ(m_data.Read("User.dat"), "UserID=12345678@N90\r\nToken=721-token\r\n");
+    struct stat info {};
+    ASSERT_EQ(stat(m_data.File("User.dat").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(FormTest, AuthorLinkOpensTheAuthorPage)
+{
+    // A recorder in place of the desktop's open command.
+    TempFolder bin;
+    bin.Write("xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > \"" + bin.File("opened") + ".part\" && mv \"" +
+                              bin.File("opened") + ".part\" \"" + bin.File("opened") + "\"\n");
+    chmod(bin.File("xdg-open").c_str(), 0755);
+    const std::string previousPath = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (bin.Path.string() + ":" + previousPath).c_str(), 1);
+    ShowAndActivate();
+
+    QTest::mouseClick(Control<QLabel>(*m_form, "authorLink"), Qt::LeftButton);
+
+    for (int i = 0; i < 500 && !std::filesystem::exists(bin.File("opened")); ++i)
+        QTest::qWait(10);
+    setenv("PATH", previousPath.c_str(), 1);
+    EXPECT_EQ(bin.Read("opened"), "https://www.flickr.com/people/the-author/");
+}
+
+TEST_F(FormTest, WindowOperationsReachTheControls)
+{
+    m_form->ShowPhotoTotal(150);
+    m_form->ShowCommentTotal(1329);
+    m_form->ShowAwardTotal(12);
+    m_form->ShowStatus("Processing photo 3/10");
+    m_form->SetStopEnabled(true);
+    m_form->SetExportEnabled(true);
+    Control<QCheckBox>(*m_form, "lastChanceFilter")->setChecked(false);
+    Control<QCheckBox>(*m_form, "similarCheck")->setChecked(true);
+    m_form->SetPhotosToCheck(999);
+    m_form->SetStartFrom(0);
+
+    EXPECT_EQ(Control<QLabel>(*m_form, "photoTotalLabel")->text(), QStringLiteral("150"));
+    EXPECT_EQ(Control<QLabel>(*m_form, "commentTotalLabel")->text(), QStringLiteral("1329"));
+    EXPECT_EQ(Control<QLabel>(*m_form, "awardTotalLabel")->text(), QStringLiteral("12"));
+    EXPECT_EQ(Control<QStatusBar>(*m_form, "statusBar")->currentMessage(), QStringLiteral("Processing photo 3/10"));
+    EXPECT_TRUE(Control<QPushButton>(*m_form, "stopButton")->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(*m_form, "exportButton")->isEnabled());
+    using scan::Star;
+    EXPECT_EQ((std::vector<bool>{m_form->IsStarShown(Star::Passed), m_form->IsStarShown(Star::SecondChance),
+                                 m_form->IsStarShown(Star::LastChance), m_form->IsStarShown(Star::Failed)}),
+              (std::vector<bool>{true, true, false, true}));
+    EXPECT_TRUE(m_form->IgnoresRefinements());
+    EXPECT_EQ(m_form->PhotosToCheck(), 500);
+    EXPECT_EQ(m_form->StartFrom(), 1);
+    EXPECT_EQ(m_form->windowTitle().toStdString(), "Quillmark - 1.4.6");
+}
+
+} // namespace

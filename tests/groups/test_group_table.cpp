@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "groups/GroupData.h"
+#include "base/Errors.h"
+
+TEST(GroupTable, IsNumberedFromOneToFiveHundred)
+{
+    groups::GroupTable table;
+    EXPECT_EQ(table.GroupCount, 0);
+    table[1].Name = "first";
+    table[500].Name = "last";
+    EXPECT_EQ(table[1].Name, "first");
+    EXPECT_EQ(table[500].Name, "last");
+    for (int outside : {0, -1, 501}) {
+        try {
+            table[outside];
+            ADD_FAILURE() << outside;
+        } catch (const base::ListError& error) {
+            EXPECT_EQ(error.Message, "List index out of bounds (" + std::to_string(outside) + ")");
+        }
+    }
+}
+
+TEST(GroupTable, ResetClearsTheRunCountersOnly)
+{
+    groups::GroupTable table;
+    for (int i : {1, 250, 500}) {
+        table[i] = {"G", "mark", "", 5, 3, 65535, 7, 2, 9};
+    }
+    table.GroupCount = 3;
+    table.ResetRunCounters();
+    for (int i : {1, 250, 500}) {
+        const groups::Group& group = table[i];
+        EXPECT_EQ(group.AwardCount, 0);
+        EXPECT_EQ(group.PhotoCount, 0);
+        EXPECT_EQ(group.LastPhotoIndex, 2147483647);
+        EXPECT_EQ(group.Marker, "mark");
+        EXPECT_EQ(group.Required, 5);
+        EXPECT_EQ(group.LastChance, 65535);
+    }
+    EXPECT_EQ(table.GroupCount, 3);
+}

@@ -1,0 +1,192 @@
+// The HTTP layer against the real stand-in service on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+#include "net/Http.h"
+#include "standin/StandInService.h"
+
+using net::HttpError;
+using standin::StandInFault;
+using standin::StandInService;
+
+namespace {
+
+class HttpLayer : public testing::Test {
+protected:
+    static void SetUpTestSuite() { Service = std::make_unique<StandInService>(); }
+    static void TearDownTestSuite() { Service.reset(); }
+
+    static std::string Rest(const std::string& query) { return Service->BaseUrl() + "services/rest/?" + query; }
+    static std::string Host() { return "127.0.0.1:" + std::to_string(Service->Port()); }
+
+    static inline std::unique_ptr<StandInService> Service;
+};
+
+TEST_F(HttpLayer, PostSendsTheQueryInTheAddressAsHttp10WithAnEmptyBody)
+{
+    // The reply comes back as the bytes sent, a NUL and bytes above 127 included.
+    const std::string body = std::string("<rsp>\0\xE9\xFF</rsp>", 12);
+    Service->ScriptReply("wire.post", body);
+    Service->ClearRequests();
+
+    const std::string query = "method=wire%2Epost&api%5Fkey=k+1&x=%41";
+    EXPECT_EQ(net::HttpSend(Rest(query), net::HttpVerb::Post), body);
+
+    const auto requests = Service->Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Verb, "POST");
+    EXPECT_EQ(requests[0].Version, "HTTP/1.0");
+    EXPECT_EQ(requests[0].Target, "/services/rest/?" + query);
+    EXPECT_EQ(requests[0].Body, "");
+}
+
+TEST_F(HttpLayer, PostJoinsFormLinesUnencodedIntoTheBody)
+{
+    Service->ScriptReply("wire.form", "ok");
+    Service->ClearRequests();
+    base::StringList lines;
+    lines.Add("a=1 2");
+    lines.Add("b=%");
+
+    EXPECT_EQ(net::HttpRequest(Rest("method=wire.form"), &lines, net::HttpVerb::Post), "ok");
+    ASSERT_EQ(Service->Requests().size(), 1u);
+    EXPECT_EQ(Service->Requests()[0].Body, "a=1 2&b=%");
+}
+
+TEST_F(HttpLayer, UnknownVerbSendsNothing)
+{
+    Service->ClearRequests();
+    EXPECT_EQ(net::HttpSend(Rest("method=wire.none"), static_cast<net::HttpVerb>(2)), "");
+    EXPECT_TRUE(Service->Requests().empty());
+}
+
+struct PostFault {
+    const char* Name;
+    StandInFault Fault;
+    long Status; // HttpError::Status expected
+};
+
+class PostFaults : public HttpLayer, public testing::WithParamInterface<PostFault> {};
+
+TEST_P(PostFaults, RaiseWithHostAndStatusButNoQuery)
+{
+    const PostFault& c = GetParam();
+    const std::string method = std::string("fault.") + c.Name;
+    Service->ScriptReply(method, "<rsp stat=\"ok\">" + std::string(400, 'x') + "</rsp>");
+    Service->InjectFault(method, 1, c.Fault);
+    Service->ClearRequests();
+
+    const std::string query = "method=" + method + "&auth%5Ftoken=SECRET123&api%5Fsig=abc";
+    try {
+        net::HttpSend(Rest(query), net::HttpVerb::Post);
+        FAIL() << "no error raised";
+    } catch (const HttpError& error) {
+        EXPECT_EQ(error.Status, c.Status);
+        EXPECT_NE(error.Message.find(Host()), std::string::npos) << error.Message;
+        if (c.Status != 0) {
+            EXPECT_NE(error.Message.find(std::to_string(c.Status)), std::string::npos) << error.Message;
+        }
+        EXPECT_EQ(error.Message.find("SECRET123"), std::string::npos) << error.Message;
+        EXPECT_EQ(error.Message.find("api%5Fsig"), std::string::npos) << error.Message;
+        EXPECT_EQ(error.Message.find('?'), std::string::npos) << error.Message;
+    }
+    // A redirect is not followed: the service saw one request only.
+    EXPECT_EQ(Service->Requests().size(), 1u);
+    // The next call of the same method is answered normally.
+    EXPECT_NO_THROW(net::HttpSend(Rest(query), net::HttpVerb::Post));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HttpLayer, PostFaults,
+    testing::Values(PostFault{"s500", StandInFault::HttpStatus(500), 500},
+                    PostFault{"s503", StandInFault::HttpStatus(503), 503},
+                    PostFault{"s404", StandInFault::HttpStatus(404), 404},
+                    PostFault{"r302", StandInFault::RedirectTo("/services/rest/?method=elsewhere", 302), 302},
+                    PostFault{"r301", StandInFault::RedirectTo("http://127.0.0.1:1/", 301), 301},
+                    PostFault{"closedBefore", StandInFault::CloseBefore(), 0},
+                    PostFault{"closedMidway", StandInFault::CloseMiddle(), 0}),
+    [](const testing::TestParamInfo<PostFault>& info) { return std::string(info.param.Name); });
+
+TEST_F(HttpLayer, NoContentStatusIsASuccess)
+{
+    // 204 lies inside 200..299: no error, an empty body.
+    Service->ScriptReply("status.204", "ignored");
+    Service->InjectFault("status.204", 1, StandInFault::HttpStatus(204));
+    EXPECT_EQ(net::HttpSend(Rest("method=status.204"), net::HttpVerb::Post), "");
+}
+
+TEST_F(HttpLayer, UnreachableServiceRaisesWithTheHost)
+{
+    std::string url;
+    {
+        StandInService gone;
+        url = gone.BaseUrl() + "services/rest/?auth%5Ftoken=SECRET123";
+    }
+    try {
+        net::HttpSend(url, net::HttpVerb::Post);
+        FAIL() << "no error raised";
+    } catch (const HttpError& error) {
+        EXPECT_EQ(error.Status, 0);
+        EXPECT_NE(error.Message.find("127.0.0.1"), std::string::npos) << error.Message;
+        EXPECT_EQ(error.Message.find("SECRET123"), std::string::npos) << error.Message;
+    }
+}
+
+TEST_F(HttpLayer, StalledTransferIsAbortedAfterTheStallTime)
+{
+    const net::HttpTimeouts saved = net::CurrentHttpTimeouts();
+    net::SetHttpTimeouts({5, 1});
+    Service->ScriptReply("slow.call", "late");
+    Service->InjectFault("slow.call", 1, StandInFault::Delay(20000));
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(net::HttpSend(Rest("method=slow.call"), net::HttpVerb::Post), HttpError);
+    net::SetHttpTimeouts(saved);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+TEST_F(HttpLayer, GetFollowsRedirectsAndSendsTheUserAgentEachTime)
+{
+    Service->ServeGet("/version/a", standin::StandInReply::Redirect("/version/b", 301));
+    Service->ServeGet("/version/b", standin::StandInReply::Redirect(Service->BaseUrl() + "version/c", 307));
+    Service->ServeGet("/version/c", "1.4.7\r\nnotes");
+    Service->ClearRequests();
+
+    EXPECT_EQ(net::HttpGet(Service->BaseUrl() + "version/a", "Agent/1.0 (test; x)"), "1.4.7\r\nnotes");
+
+    const auto requests = Service->Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    for (const auto& request : requests) {
+        EXPECT_EQ(request.Verb, "GET");
+        EXPECT_EQ(request.UserAgent, "Agent/1.0 (test; x)");
+    }
+    EXPECT_EQ(requests[2].Path, "/version/c");
+}
+
+TEST_F(HttpLayer, GetGivesUpAfterFifteenRedirects)
+{
+    // A chain of exactly 15 redirects is followed; one more is refused.
+    for (int i = 0; i < 16; ++i)
+        Service->ServeGet("/hop/" + std::to_string(i), standin::StandInReply::Redirect("/hop/" + std::to_string(i + 1)));
+    Service->ServeGet("/hop/16", "end");
+    Service->ServeGet("/hop/15", standin::StandInReply::Redirect("/hop/16"));
+
+    EXPECT_EQ(net::HttpGet(Service->BaseUrl() + "hop/1", "ua"), "end");
+    EXPECT_THROW(net::HttpGet(Service->BaseUrl() + "hop/0", "ua"), HttpError);
+}
+
+TEST_F(HttpLayer, GetRaisesOnAnUnsuccessfulFinalStatus)
+{
+    Service->ServeGet("/moved", standin::StandInReply::Redirect("/missing"));
+    try {
+        net::HttpGet(Service->BaseUrl() + "moved", "ua");
+        FAIL() << "no error raised";
+    } catch (const HttpError& error) {
+        EXPECT_EQ(error.Status, 404);
+        EXPECT_NE(error.Message.find("404 Not Found"), std::string::npos) << error.Message;
+    }
+}
+
+} // namespace

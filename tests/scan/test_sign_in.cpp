@@ -1,0 +1,233 @@
+// The authorisation group and its dialogue against the stand-in service.
+#include <gtest/gtest.h>
+
+#include "flickr/AuthApi.h"
+#include "scan/SignIn.h"
+#include "net/Http.h"
+#include "tests/support/RecordingWindow.h"
+#include "flickr/test_queries_fixture.h"
+
+using namespace flickr;
+using namespace net;
+
+namespace {
+
+const std::string FirstMessage =
+    "Your browser will open and take you to Flickr.\r\n"
+    "If you are not already logged into your Flickr account, login and you will see the authorization "
+    "screen.\r\nAuthorize the application, then close or minimize your browser to continue\r\n"
+    "Press OK to open the browser";
+const std::string SecondMessage = "Press OK only after you have authorized the application!";
+
+// A window whose browser shows the login page and lets the user press its "Authorize" button.
+class AuthorisingWindow : public RecordingWindow {
+public:
+    bool OpenAddress(const std::string& address) override
+    {
+        RecordingWindow::OpenAddress(address);
+        const std::string page = HttpSend(address, HttpVerb::Get);
+        EXPECT_NE(page.find("<button type=\"submit\">Authorize</button>"), std::string::npos) << page;
+        HttpSend(address + "&confirm=1", HttpVerb::Get);
+        return true;
+    }
+};
+
+class Authorisation : public StandInTest {
+protected:
+    // Each window effect and pause with the number of service calls made before it.
+    void Trace(RecordingWindow& window)
+    {
+        window.OnShowMessage = [this](const std::string& text) { Note("message " + text.substr(0, 10)); };
+        base::SetSleepFunction([this](unsigned ms) { Note("sleep " + std::to_string(ms)); });
+    }
+    void Note(const std::string& what) { m_log.push_back(std::to_string(RestCalls().size()) + " " + what); }
+
+    std::vector<std::string> Methods() const
+    {
+        std::vector<std::string> methods;
+        for (const auto& call : RestCalls())
+            methods.push_back(call.Params.Value("method"));
+        return methods;
+    }
+};
+
+TEST_F(Authorisation, LoginUrlIsSignedOverKeyFrobAndPermsOnly)
+{
+    // The expected signature is MD5 of secret + "api_key" key + "frob" frob + "perms" "read".
+    const std::string frob = "72157600000100001-5a1b2c3d4e5f6a7b-1";
+    EXPECT_EQ(m_flickr.Auth().LoginUrl("read", frob),
+              m_service.BaseUrl() + "services/auth/?api%5Fkey=" + Key +
+                  "&frob=72157600000100001%2D5a1b2c3d4e5f6a7b%2D1&perms=read&api%5Fsig=3174b8beeea54ecbaf40b020e1adf8e7");
+    EXPECT_TRUE(RestCalls().empty());
+
+    // Another service gets neither the permission nor a signature.
+    FlickrClient other(Key, Secret, 1, ServiceTable(m_service.BaseUrl(), "http://second.example/"));
+    EXPECT_EQ(other.Auth().LoginUrl("read", "f1"), "http://second.example/services/auth/?api%5Fkey=" + Key + "&frob=f1");
+}
+
+TEST_F(Authorisation, CallsAreSignedAndNeverCarryTheFacadesToken)
+{
+    m_flickr.AuthToken = "72157-saved";
+    m_flickr.SetSigned(false);
+    AuthApi& auth = m_flickr.Auth();
+    EXPECT_TRUE(auth.Signed);
+
+    const std::string frob = auth.GetFrob();
+    EXPECT_EQ(frob, "72157600000100001-5a1b2c3d4e5f6a7b-1");
+    EXPECT_EQ(auth.Frob, frob);
+    EXPECT_EQ(LastCall().Query, "method=flickr%2Eauth%2EgetFrob&api%5Fkey=" + Key + "&api%5Fsig=" +
+                                    m_auth->Signature(LastCall().Params));
+
+    // Not granted yet: the service's "Invalid frob" raises the group's error.
+    try {
+        auth.GetToken(frob);
+        FAIL() << "no error";
+    } catch (const FlickrAuthError& error) {
+        EXPECT_EQ(error.Message, "Flickr call error in TAuth:\n108 - Invalid frob");
+        EXPECT_EQ(error.Code, 108);
+    }
+    // MD5 of secret + "api_key" key + "frob" frob + "method" "flickr.auth.getToken".
+    EXPECT_EQ(LastCall().Query, "method=flickr%2Eauth%2EgetToken&api%5Fkey=" + Key +
+                                    "&frob=72157600000100001%2D5a1b2c3d4e5f6a7b%2D1"
+                                    "&api%5Fsig=56dd471f0e87908a3a97b47b739e220c");
+
+    const std::string token = m_auth->IssueToken();
+    auth.CheckToken(token);
+    EXPECT_EQ(LastCall().Query, "method=flickr%2Eauth%2EcheckToken&api%5Fkey=" + Key + "&auth%5Ftoken=" +
+                                    UrlEncode(token) + "&api%5Fsig=" + m_auth->Signature(LastCall().Params));
+    EXPECT_EQ(m_flickr.AuthToken, token);
+    EXPECT_EQ(m_flickr.Perms, "read");
+    EXPECT_EQ(m_flickr.User().Nsid, "12345678@N00");
+    EXPECT_EQ(m_flickr.User().UserName, "standin");
+    EXPECT_EQ(m_flickr.User().FullName, "Stand-in User");
+}
+
+TEST_F(Authorisation, RejectedTokenRaisesTheAuthErrorNamingTAuth)
+{
+    m_flickr.AuthToken = "72157-before";
+    try {
+        m_flickr.Auth().CheckToken("72157-unknown");
+        FAIL() << "no error";
+    } catch (const FlickrAuthError& error) {
+        EXPECT_EQ(error.Message, "Flickr call error in TAuth:\n98 - Invalid auth token");
+        EXPECT_EQ(error.Code, 98);
+    }
+    // The facade is written only from an accepted reply.
+    EXPECT_EQ(m_flickr.AuthToken, "72157-before");
+}
+
+TEST_F(Authorisation, FullDialogueGetsTheTokenInTheOrderOfTheExchange)
+{
+    AuthorisingWindow window;
+    Trace(window);
+
+    const std::string token = SignInWithFrob(m_flickr, window);
+
+    EXPECT_EQ(Methods(), (std::vector<std::string>{"flickr.auth.getFrob", "flickr.auth.getToken"}));
+    EXPECT_EQ(window.Events, (std::vector<std::string>{"message:" + FirstMessage,
+                                                       "open:" + m_flickr.Auth().LoginUrl("read", m_flickr.Auth().Frob),
+                                                       "message:" + SecondMessage}));
+    // getFrob's pause, the first message, the login wait, the second message, getToken's pause.
+    EXPECT_EQ(m_log, (std::vector<std::string>{"1 sleep 0", "1 message Your brows", "1 sleep 5000",
+                                             "1 message Press OK o", "2 sleep 0"}));
+    ASSERT_FALSE(token.empty());
+    EXPECT_EQ(token, m_flickr.AuthToken);
+
+    // A later run confirms the token it was given.
+    FlickrClient later(Key, Secret, 0, ServiceTable(m_service.BaseUrl()));
+    later.Auth().CheckToken(token);
+    EXPECT_EQ(later.Perms, "read");
+}
+
+TEST_F(Authorisation, LastStepSwallowsEveryFailureAndShowsNothing)
+{
+    struct Case {
+        const char* Name;
+        std::function<void(standin::StandInService&)> Break;
+    } cases[] = {
+        {"OK pressed before authorising", [](standin::StandInService&) {}},
+        {"server error", [](standin::StandInService& s) {
+             s.InjectFault("flickr.auth.getToken", 1, standin::StandInFault::HttpStatus(500));
+         }},
+        {"connection lost", [](standin::StandInService& s) {
+             s.InjectFault("flickr.auth.getToken", 1, standin::StandInFault::CloseMiddle());
+         }},
+        {"reply without status", [](standin::StandInService& s) {
+             s.ScriptReply("flickr.auth.getToken", "<error>BOOM!</error>");
+         }},
+    };
+    for (const Case& c : cases) {
+        standin::StandInService service;
+        standin::InstallAuth(service, m_auth);
+        c.Break(service);
+        FlickrClient flickr(Key, Secret, 0, ServiceTable(service.BaseUrl()));
+        RecordingWindow window;  // its browser does nothing
+
+        EXPECT_EQ(SignInWithFrob(flickr, window), "") << c.Name;
+        EXPECT_EQ(window.Messages, (std::vector<std::string>{FirstMessage, SecondMessage})) << c.Name;
+        EXPECT_EQ(flickr.AuthToken, "") << c.Name;
+        EXPECT_EQ(service.Requests().back().Params.Value("method"), "flickr.auth.getToken") << c.Name;
+    }
+}
+
+TEST_F(Authorisation, FailingFrobEndsTheDialogueBeforeAnyMessage)
+{
+    FlickrClient wrongKey("ffffffffffffffffffffffffffffffff", Secret, 0, ServiceTable(m_service.BaseUrl()));
+    RecordingWindow window;
+    try {
+        SignInWithFrob(wrongKey, window);
+        FAIL() << "no error";
+    } catch (const FlickrAuthError& error) {
+        EXPECT_EQ(error.Code, 100);
+        EXPECT_NE(error.Message.find("Flickr call error in TAuth:"), std::string::npos);
+    }
+    EXPECT_TRUE(window.Events.empty());
+}
+
+class AuthorisationWithoutFullName : public Authorisation {
+protected:
+    AuthorisationWithoutFullName() { m_auth = std::make_shared<standin::StandInAuth>(Key, Secret, NoFullName()); }
+    static standin::StandInUser NoFullName()
+    {
+        standin::StandInUser user;
+        user.FullName.reset();
+        return user;
+    }
+};
+
+TEST_F(AuthorisationWithoutFullName, ReplyWithoutFullNameLeavesItEmpty)
+{
+    m_flickr.User().FullName = "from an earlier reply";
+    const std::string reply = m_flickr.Auth().CheckToken(m_auth->IssueToken());
+    EXPECT_EQ(reply.find("fullname"), std::string::npos) << reply;
+    EXPECT_EQ(m_flickr.User().Nsid, "12345678@N00");
+    EXPECT_EQ(m_flickr.User().FullName, "");
+}
+
+TEST_F(Authorisation, LoginPageRefusesWhatItCannotTrust)
+{
+    const std::string frob = m_flickr.Auth().GetFrob();
+    const std::string good = m_flickr.Auth().LoginUrl("read", frob);
+    FlickrClient otherSecret(Key, "0000000000000000", 0, ServiceTable(m_service.BaseUrl()));
+    FlickrClient otherKey("ffffffffffffffffffffffffffffffff", Secret, 0, ServiceTable(m_service.BaseUrl()));
+    const std::string refused[] = {
+        otherSecret.Auth().LoginUrl("read", frob),  // bad signature
+        otherKey.Auth().LoginUrl("read", frob),     // unknown key
+        m_flickr.Auth().LoginUrl("read", "72157-never-issued"),
+        m_flickr.Auth().LoginUrl("admin", frob),
+    };
+    for (const std::string& address : refused) {
+        try {
+            HttpSend(address + "&confirm=1", HttpVerb::Get);
+            ADD_FAILURE() << "accepted " << address;
+        } catch (const HttpError& error) {
+            EXPECT_EQ(error.Status, 400) << address;
+        }
+    }
+    // Nothing was granted on the way.
+    EXPECT_THROW(m_flickr.Auth().GetToken(frob), FlickrAuthError);
+    HttpSend(good + "&confirm=1", HttpVerb::Get);
+    EXPECT_NO_THROW(m_flickr.Auth().GetToken(frob));
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+// The stand-in service itself: how it picks its answers, its faults, stopping, and the program.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <future>
+
+#include "net/Http.h"
+#include "standin/StandInService.h"
+
+using standin::StandInFault;
+using standin::StandInReply;
+using standin::StandInRequest;
+using standin::StandInService;
+
+namespace {
+
+std::string Rest(const StandInService& service, const std::string& query)
+{
+    return net::HttpSend(service.BaseUrl() + "services/rest/?" + query, net::HttpVerb::Post);
+}
+
+TEST(StandIn, ParseQueryDecodesInOrder)
+{
+    const auto params = standin::ParseQuery("a=1&b=x+y&c=%41%2d%2D&d&=e&f=%zz%4&&g=h=i");
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"a", "1"}, {"b", "x y"}, {"c", "A--"}, {"d", ""}, {"", "e"}, {"f", "%zz%4"}, {"g", "h=i"}};
+    EXPECT_EQ(params.List, expected);
+    EXPECT_EQ(params.Value("g"), "h=i");
+    EXPECT_EQ(params.Value("missing"), "");
+    EXPECT_TRUE(params.Has("d"));
+}
+
+TEST(StandIn, AnswersByIdThenMethodThenHandlerElseMethodNotFound)
+{
+    StandInService service;
+    std::vector<std::string> handled;
+    service.HandleMethod("flickr.photos.getInfo", [&handled](const StandInRequest& request) {
+        handled.push_back(request.Params.Value("photo_id"));
+        return StandInReply("from handler");
+    });
+    EXPECT_EQ(Rest(service, "method=flickr.photos.getInfo&photo%5Fid=1"), "from handler");
+
+    service.ScriptReply("flickr.photos.getInfo", "photo_id", "7", "scripted for 7");
+    EXPECT_EQ(Rest(service, "method=flickr.photos.getInfo&photo%5Fid=7"), "scripted for 7");
+    EXPECT_EQ(Rest(service, "method=flickr.photos.getInfo&photo%5Fid=8"), "from handler");
+
+    service.ScriptReply("flickr.photos.getInfo", "scripted for all");
+    EXPECT_EQ(Rest(service, "method=flickr.photos.getInfo&photo%5Fid=8"), "scripted for all");
+    EXPECT_EQ(Rest(service, "method=flickr.photos.getInfo&photo%5Fid=7"), "scripted for 7");
+    EXPECT_EQ(handled, (std::vector<std::string>{"1", "8"}));
+
+    EXPECT_EQ(Rest(service, "method=no.such%3Cmethod"),
+              "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"fail\">\n"
+              "\t<err code=\"112\" msg=\"Method &quot;no.such&lt;method&quot; not found\" />\n</rsp>\n");
+    EXPECT_EQ(service.Requests().size(), 6u);
+}
+
+TEST(StandIn, FaultHitsOnlyTheChosenCallOfItsMethodOrPath)
+{
+    StandInService service;
+    service.ScriptReply("m.one", "one");
+    service.ScriptReply("m.two", "two");
+    service.ServeGet("/page", StandInReply::Html("page"));
+    service.InjectFault("m.one", 2, StandInFault::HttpStatus(503));
+    service.InjectFault("/page", 1, StandInFault::HttpStatus(418));
+
+    EXPECT_EQ(Rest(service, "method=m.one"), "one");
+    EXPECT_EQ(Rest(service, "method=m.two"), "two");
+    EXPECT_THROW(Rest(service, "method=m.one"), net::HttpError);
+    EXPECT_EQ(Rest(service, "method=m.one"), "one");
+
+    EXPECT_THROW(net::HttpGet(service.BaseUrl() + "page", "ua"), net::HttpError);
+    EXPECT_EQ(net::HttpGet(service.BaseUrl() + "page", "ua"), "page");
+    EXPECT_THROW(net::HttpGet(service.BaseUrl() + "other", "ua"), net::HttpError);
+}
+
+TEST(StandIn, StoppingCutsADelayedReplyShort)
+{
+    auto service = std::make_unique<StandInService>();
+    service->ScriptReply("m.slow", "late");
+    service->InjectFault("m.slow", 1, StandInFault::Delay(60000));
+    const std::string url = service->BaseUrl() + "services/rest/?method=m.slow";
+    auto pending = std::async(std::launch::async, [url] { return net::HttpSend(url, net::HttpVerb::Post); });
+    while (service->Requests().empty())
+        std::this_thread::yield();
+
+    const auto start = std::chrono::steady_clock::now();
+    service.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // Cut short, the reply still goes out whole.
+    EXPECT_EQ(pending.get(), "late");
+}
+
+TEST(StandIn, ProgramServesReplyFilesAndPrintsItsPort)
+{
+    const std::filesystem::path reply = std::filesystem::temp_directory_path() /
+                                        ("standin-reply-" + std::to_string(getpid()) + ".xml");
+    std::ofstream(reply, std::ios::binary) << "<rsp stat=\"ok\">from file</rsp>";
+
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const std::string file = reply.string();
+    const char* argv[] = {QUILLMARK_STANDIN_PROGRAM, "--reply-for", "flickr.photos.getInfo", "photo_id", "42",
+                          file.c_str(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+
+    FILE* printed = fdopen(out[0], "r");
+    int port = 0;
+    EXPECT_EQ(fscanf(printed, "%d", &port), 1);
+    fclose(printed);
+    if (port > 0) {
+        const std::string url = "http://127.0.0.1:" + std::to_string(port) +
+                                "/services/rest/?method=flickr.photos.getInfo&photo_id=42";
+        EXPECT_EQ(net::HttpSend(url, net::HttpVerb::Post), "<rsp stat=\"ok\">from file</rsp>");
+    }
+
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::filesystem::remove(reply);
+}
+
+} // namespace

@@ -1,0 +1,15 @@
+#pragma once
+// The window's controls for tests, found by their object names as a user's tools would.
+#include <QString>
+#include <QWidget>
+#include <stdexcept>
+#include <string>
+
+template <class Widget>
+Widget* Control(const QWidget& window, const char* name)
+{
+    Widget* control = window.findChild<Widget*>(QString::fromLatin1(name));
+    if (!control)
+        throw std::logic_error(std::string("the window has no control named ") + name);
+    return control;
+}
