@@ -146,7 +146,7 @@ void MainWindow::createControls()
     m_albumRadio = Place<QRadioButton>(m_albumPanel, "albumRadio", {8, 8, 113, 17}, QStringLiteral("Personal album"));
     m_albumRadio->setChecked(true);
     m_userIdLabel = Label(m_albumPanel, "userIdLabel", {40, 36, 81, 13}, "User ID", Qt::AlignRight);
-    m_userIdEdit = Place<QLineEdit>(m_albumPanel, "userIdEdit", {128, 32, 88, 21}, QStringLiteral("00000000@N00"));
+    m_userIdEdit = Place<QLineEdit>(m_albumPanel, "userIdEdit", {128, 32, 88, 21}, QString::fromLatin1(scan::PlaceholderUserId));
     m_photosToCheckLabel = Label(m_albumPanel, "photosToCheckLabel", {40, 64, 120, 13}, "Photos to check", Qt::AlignRight);
     m_photosToCheckEdit = Place<IntSpinEdit>(m_albumPanel, "photosToCheckEdit", {168, 61, 49, 22}, 1, 500, 10);
     m_photosToCheckEdit->setAlignment(Qt::AlignRight);

@@ -58,7 +58,7 @@ bool ScanRun::CanRun() const
     if (!m_window.PhotoAddress().empty())
         return true;
     const std::string userId = m_window.UserId();
-    return userId != "00000000@N00" && userId.find("@N") != std::string::npos;
+    return userId != PlaceholderUserId && userId.find("@N") != std::string::npos;
 }
 
 void ScanRun::StartScan()

@@ -6,6 +6,9 @@
 
 namespace scan {
 
+// What the user id field shows until the user types one; a run refuses to start with it.
+inline constexpr const char* PlaceholderUserId = "00000000@N00";
+
 // What the scan run reads from and shows in the main window. MainWindow implements it; logic
 // tests use a recording fake. Keeps the logic folders free of any toolkit header.
 class ScanView : public groups::GroupListView {

@@ -290,7 +290,7 @@ TEST_F(ScanRunTest, SinglePhotoModeFitsTheFieldsAndSkipsTheListing)
 {
     UseAlbum(3, [](standin::StandInAlbum& album) { album.SetComments(2, {"GoldAward"}); });
     m_authToken.clear();
-    m_window.UserIdText = "00000000@N00";
+    m_window.UserIdText = scan::PlaceholderUserId;
     m_window.PhotoAddressText = "https://www.flickr.com/photos/someone/" + m_album->Photo(2).Id;
     m_window.StartFromValue = 3;
     m_window.PhotosToCheckValue = 10;
@@ -315,7 +315,7 @@ TEST_F(ScanRunTest, SinglePhotoModeFitsTheFieldsAndSkipsTheListing)
 TEST_F(ScanRunTest, NothingHappensWithoutAUserIdOrWithoutTheKey)
 {
     UseAlbum(3);
-    for (const char* userId : {"00000000@N00", "12345678"}) {
+    for (const char* userId : {scan::PlaceholderUserId, "12345678"}) {
         m_window.UserIdText = userId;
         m_run.StartScan();
         EXPECT_TRUE(m_window.Events.empty()) << userId;

@@ -9,7 +9,7 @@
 
 class RecordingWindow : public scan::ScanView {
 public:
-    std::string UserIdText = "00000000@N00";
+    std::string UserIdText = scan::PlaceholderUserId;
     std::string PhotoAddressText;
     int PhotosToCheckValue = 10;
     int StartFromValue = 1;
