@@ -3,6 +3,8 @@
 // stand-in service runs in the parent, so its memory counts in neither.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
 #include <QThread>
 
 #include <cstdio>
@@ -13,8 +15,8 @@
 #include "Bench.h"
 #include "ScanFixture.h"
 #include "app/MainWindow.h"
+#include "tests/support/WindowControls.h"
 #include "base/Sleep.h"
-#include "scan/ScanRun.h"
 
 namespace bench {
 
@@ -85,20 +87,20 @@ int MemoryChild(const std::string& mode, const std::string& serviceUrl, const st
     WriteDataFiles(folder.Path(), token);
     const base::Settings settings = BenchSettings(serviceUrl);
     app::MainWindow form(settings, folder.Path());
-    form.MessageDisplay = [](const std::string& text) { std::fprintf(stderr, "message: %s\n", text.c_str()); };
+    form.setMessageDisplay([](const std::string& text) { std::fprintf(stderr, "message: %s\n", text.c_str()); });
     form.show();
     // Past the update check and the start-up step that loads GroupInfo.txt.
     ProcessEventsFor(1500);
-    if (form.Groups.GroupCount == 0 || form.AuthToken != token)
+    if (form.groups().GroupCount == 0 || form.authToken() != token)
         return 1;
 
     if (mode == "run") {
         base::SetSleepFunction([](unsigned) {});
         form.SetStartFrom(1);
         form.SetPhotosToCheck(Photos);
-        scan::ScanRun run(form, form.Groups, settings, form.DataFolder, form.AuthToken, [] {});
-        run.StartScan();
-        if (run.CommentTotal() == 0 || !std::filesystem::exists(folder.Path() + "html/results.html"))
+        Control<QPushButton>(form, "startButton")->click();
+        if (Control<QLabel>(form, "commentTotalLabel")->text() == QStringLiteral("0")
+            || !std::filesystem::exists(folder.Path() + "html/results.html"))
             return 1;
     }
     std::printf("%ld\n", PeakResidentKb());

@@ -20,9 +20,9 @@ std::vector<Ratio> MeasureOverhead()
     const base::Settings settings = BenchSettings(service.BaseUrl());
     std::string token = service.IssueToken();
     RecordingWindow window;
-    window.Edit1 = BenchUser;
-    window.NPhoto = Photos;
-    window.StartFrom = 1;
+    window.UserIdText = BenchUser;
+    window.PhotosToCheckValue = Photos;
+    window.StartFromValue = 1;
     window.StartEnabled = true;
 
     unsigned long long askedMs = 0;

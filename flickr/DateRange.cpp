@@ -40,9 +40,9 @@ std::string FormatApiDate(DateTime value)
     const year_month_day date{DayZero + days(dayNumber)};
     const int64_t secs = msecs / 1000;
     return base::Format("%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(date.year()),
-                       static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                       static_cast<int>(secs / 3600), static_cast<int>(secs / 60 % 60),
-                       static_cast<int>(secs % 60));
+                        static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                        static_cast<int>(secs / 3600), static_cast<int>(secs / 60 % 60),
+                        static_cast<int>(secs % 60));
 }
 
 int64_t ToUnixTime(DateTime value)

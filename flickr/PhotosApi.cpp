@@ -49,7 +49,7 @@ PhotosApi::PhotosApi(FlickrClient& owner, int signFlag) : ApiGroup(owner, signFl
 PhotosApi::~PhotosApi() = default;
 
 std::string PhotosApi::Search(const std::string& userId, const PhotoSearchCriteria& criteria,
-                            const SearchPaging& paging, uint8_t sortOrder)
+                              const SearchPaging& paging, uint8_t sortOrder)
 {
     if (sortOrder >= SortOrderNames.size())
         throw base::ListIndexError(sortOrder);

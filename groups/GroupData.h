@@ -14,11 +14,11 @@ inline constexpr int32_t NoPhotoYet = 2147483647;
 // One group definition from GroupInfo.txt plus the counters of the current scan.
 struct Group {
     std::string Name;
-    std::string Marker;                 // award marker, never empty
-    std::string Refinement;                 // refinement; "[!]" inside makes it negative
-    uint16_t Required = 0;            // NoThreshold: never
-    uint16_t SecondChance = 0;        // NoThreshold: never
-    uint16_t LastChance = 0;          // NoThreshold: never
+    std::string Marker;        // text every award comment of the group holds; never empty
+    std::string Refinement;    // refining text; "[!]" inside makes it negative
+    uint16_t Required = 0;     // NoThreshold: never
+    uint16_t SecondChance = 0; // NoThreshold: never
+    uint16_t LastChance = 0;   // NoThreshold: never
     int32_t AwardCount = 0;
     int32_t PhotoCount = 0;
     int32_t LastPhotoIndex = 0;

@@ -12,7 +12,7 @@ bool PassesRefinement(const std::string& refinement, const std::string& comment)
     return refinement.empty() || comment.find(refinement) != std::string::npos;
 }
 
-AwardMatcher::AwardMatcher(groups::GroupTable& groups, PhotoTable& photos, const scan::ScanView& window)
+AwardMatcher::AwardMatcher(groups::GroupTable& groups, PhotoTable& photos, const ScanView& window)
     : m_groups(groups), m_photos(photos), m_window(window)
 {
 }

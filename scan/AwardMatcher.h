@@ -8,16 +8,16 @@
 
 namespace scan {
 
-// True when a comment that carries a group's marker passes the group's refining text Refinement:
-// "[!]" anywhere makes it negative (the text after Refinement's first three characters must not
-// occur), an empty Refinement passes, any other Refinement must occur in the comment.
+// True when a comment that carries a group's marker passes the group's refining text:
+// "[!]" anywhere makes it negative (the text after its first three characters must not occur),
+// an empty refinement passes, any other must occur in the comment.
 bool PassesRefinement(const std::string& refinement, const std::string& comment);
 
 // Counts the awards found in comment chunks into the photo table, the groups' run counters
 // and the run's total.
 class AwardMatcher {
 public:
-    AwardMatcher(groups::GroupTable& groups, PhotoTable& photos, const scan::ScanView& window);
+    AwardMatcher(groups::GroupTable& groups, PhotoTable& photos, const ScanView& window);
 
     // Photo table entry of the photo whose comments are being matched.
     uint16_t PhotoIndex = 0;
@@ -33,7 +33,7 @@ private:
 
     groups::GroupTable& m_groups;
     PhotoTable& m_photos;
-    const scan::ScanView& m_window;
+    const ScanView& m_window;
 };
 
 } // namespace scan

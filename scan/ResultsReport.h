@@ -14,7 +14,7 @@ namespace scan {
 
 // What the report reads. It changes none of it but the shared RetryCount.
 struct ReportSources {
-    scan::ScanView& Window;
+    ScanView& Window;
     const groups::GroupTable& Groups;
     const PhotoTable& Photos;
     const std::string& DataFolder;   // ends with "/"

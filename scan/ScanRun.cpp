@@ -39,8 +39,8 @@ std::string PhotoIdOfAddress(const std::string& address)
 
 } // namespace
 
-ScanRun::ScanRun(scan::ScanView& window, groups::GroupTable& groups, const base::Settings& settings,
-                   const std::string& dataFolder, std::string& authToken, std::function<void()> saveUserSettings)
+ScanRun::ScanRun(ScanView& window, groups::GroupTable& groups, const base::Settings& settings,
+                 const std::string& dataFolder, std::string& authToken, std::function<void()> saveUserSettings)
     : m_window(window), m_groups(groups), m_settings(settings), m_dataFolder(dataFolder), m_authToken(authToken),
       m_saveUserSettings(std::move(saveUserSettings))
 {
@@ -95,7 +95,7 @@ void ScanRun::StartScan()
 bool ScanRun::Run()
 {
     m_flickrClient = std::make_unique<flickr::FlickrClient>(m_settings.ApiKey, m_settings.SharedSecret, FlickrService,
-                                                       flickr::ServiceTable(m_settings.ServiceBaseUrl));
+                                                            flickr::ServiceTable(m_settings.ServiceBaseUrl));
     Authorise();
 
     const std::string photoAddress = m_window.PhotoAddress();

@@ -24,8 +24,8 @@ class ScanRun {
 public:
     // window, groups, settings, dataFolder and authToken belong to the window and outlive the run;
     // dataFolder ends with "/". saveUserSettings writes the user id and authToken to User.dat.
-    ScanRun(scan::ScanView& window, groups::GroupTable& groups, const base::Settings& settings,
-             const std::string& dataFolder, std::string& authToken, std::function<void()> saveUserSettings);
+    ScanRun(ScanView& window, groups::GroupTable& groups, const base::Settings& settings,
+            const std::string& dataFolder, std::string& authToken, std::function<void()> saveUserSettings);
     ~ScanRun();
     ScanRun(const ScanRun&) = delete;
     ScanRun& operator=(const ScanRun&) = delete;
@@ -56,7 +56,7 @@ private:
     void ScanPhoto(int photoCount, int position);
     void WriteResultsReport();
 
-    scan::ScanView& m_window;
+    ScanView& m_window;
     groups::GroupTable& m_groups;
     const base::Settings& m_settings;
     const std::string& m_dataFolder;

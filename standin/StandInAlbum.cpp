@@ -95,8 +95,8 @@ std::vector<AlbumSize> StandInAlbum::SizesOf(const AlbumPhoto& photo) const
     std::vector<AlbumSize> sizes;
     for (const SizeRow& size : Sizes)
         sizes.push_back({size.Label, size.Width, size.Height,
-                         ImageBaseUrl + photo.Id + "_" + photo.Secret + size.Suffix + ".jpg",
-                         PageUrl(photo) + "sizes/" + size.Segment + "/"});
+                        ImageBaseUrl + photo.Id + "_" + photo.Secret + size.Suffix + ".jpg",
+                        PageUrl(photo) + "sizes/" + size.Segment + "/"});
     return sizes;
 }
 

@@ -36,31 +36,31 @@ base::Settings TestSettings()
 
 // The real window over a data folder of the test's own, with message boxes recorded instead
 // of shown and the start-up timers held back so each test runs the handlers itself.
-class FormTest : public testing::Test {
+class MainWindowTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_form = std::make_unique<app::MainWindow>(TestSettings(), m_data.Folder());
-        Control<QTimer>(*m_form, "startupTimer")->stop();
-        Control<QTimer>(*m_form, "updateCheckTimer")->stop();
-        m_form->setMessageDisplay([this](const std::string& text) { m_messages.push_back(text); });
+        m_mainWindow = std::make_unique<app::MainWindow>(TestSettings(), m_data.Folder());
+        Control<QTimer>(*m_mainWindow, "startupTimer")->stop();
+        Control<QTimer>(*m_mainWindow, "updateCheckTimer")->stop();
+        m_mainWindow->setMessageDisplay([this](const std::string& text) { m_messages.push_back(text); });
     }
 
     void ShowAndActivate()
     {
-        m_form->show();
-        m_form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+        m_mainWindow->show();
+        m_mainWindow->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_mainWindow.get()));
     }
 
-    bool StartEnabled() const { return Control<QPushButton>(*m_form, "startButton")->isEnabled(); }
+    bool StartEnabled() const { return Control<QPushButton>(*m_mainWindow, "startButton")->isEnabled(); }
 
     TempFolder m_data;
-    std::unique_ptr<app::MainWindow> m_form;
+    std::unique_ptr<app::MainWindow> m_mainWindow;
     std::vector<std::string> m_messages;
 };
 
-TEST_F(FormTest, ControlsStartAsTheWindowIsDesigned)
+TEST_F(MainWindowTest, ControlsStartAsTheWindowIsDesigned)
 {
     const struct {
         const char* Name;
@@ -110,7 +110,7 @@ TEST_F(FormTest, ControlsStartAsTheWindowIsDesigned)
         {"statusBar", "mainWindow", {0, 208, 605, 19}, nullptr, true},
     };
     for (const auto& c : controls) {
-        auto* widget = m_form->findChild<QWidget*>(QString::fromLatin1(c.Name));
+        auto* widget = m_mainWindow->findChild<QWidget*>(QString::fromLatin1(c.Name));
         ASSERT_NE(widget, nullptr) << c.Name;
         EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromLatin1(c.Parent)) << c.Name;
         EXPECT_EQ(widget->geometry(), c.Geometry) << c.Name;
@@ -129,27 +129,27 @@ TEST_F(FormTest, ControlsStartAsTheWindowIsDesigned)
         EXPECT_EQ(text, QString::fromLatin1(c.Text)) << c.Name;
     }
 
-    EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Quillmark - 1.4.6"));
-    EXPECT_EQ(m_form->size(), QSize(605, 227));
-    EXPECT_EQ(m_form->minimumSize(), m_form->maximumSize());
-    EXPECT_FALSE(m_form->windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(m_form->pos(), QPoint(100, 100));
-    EXPECT_TRUE(Control<QRadioButton>(*m_form, "albumRadio")->isChecked());
-    EXPECT_FALSE(Control<QRadioButton>(*m_form, "singlePhotoRadio")->isChecked());
-    EXPECT_FALSE(Control<QCheckBox>(*m_form, "similarCheck")->isChecked());
-    for (QCheckBox* filter : {Control<QCheckBox>(*m_form, "passedFilter"), Control<QCheckBox>(*m_form, "secondChanceFilter"), Control<QCheckBox>(*m_form, "lastChanceFilter"), Control<QCheckBox>(*m_form, "failedFilter")})
+    EXPECT_EQ(m_mainWindow->windowTitle(), QStringLiteral("Quillmark - 1.4.6"));
+    EXPECT_EQ(m_mainWindow->size(), QSize(605, 227));
+    EXPECT_EQ(m_mainWindow->minimumSize(), m_mainWindow->maximumSize());
+    EXPECT_FALSE(m_mainWindow->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(m_mainWindow->pos(), QPoint(100, 100));
+    EXPECT_TRUE(Control<QRadioButton>(*m_mainWindow, "albumRadio")->isChecked());
+    EXPECT_FALSE(Control<QRadioButton>(*m_mainWindow, "singlePhotoRadio")->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>(*m_mainWindow, "similarCheck")->isChecked());
+    for (QCheckBox* filter : {Control<QCheckBox>(*m_mainWindow, "passedFilter"), Control<QCheckBox>(*m_mainWindow, "secondChanceFilter"), Control<QCheckBox>(*m_mainWindow, "lastChanceFilter"), Control<QCheckBox>(*m_mainWindow, "failedFilter")})
         EXPECT_TRUE(filter->isChecked()) << filter->objectName().toStdString();
-    EXPECT_FALSE(Control<QLabel>(*m_form, "authorLink")->text().isEmpty());
-    EXPECT_TRUE(Control<QLabel>(*m_form, "authorLink")->font().bold());
-    EXPECT_TRUE(Control<QLabel>(*m_form, "authorLink")->font().underline());
-    EXPECT_EQ(Control<QLabel>(*m_form, "authorLink")->font().pointSize(), 10);
-    EXPECT_EQ(Control<QLabel>(*m_form, "authorLink")->palette().color(QPalette::WindowText), QColor(Qt::blue));
-    EXPECT_EQ(Control<QLabel>(*m_form, "userIdLabel")->font().pointSize(), 8);
-    EXPECT_EQ(Control<QTimer>(*m_form, "startupTimer")->interval(), 1000);
-    EXPECT_EQ(Control<QTimer>(*m_form, "updateCheckTimer")->interval(), 250);
+    EXPECT_FALSE(Control<QLabel>(*m_mainWindow, "authorLink")->text().isEmpty());
+    EXPECT_TRUE(Control<QLabel>(*m_mainWindow, "authorLink")->font().bold());
+    EXPECT_TRUE(Control<QLabel>(*m_mainWindow, "authorLink")->font().underline());
+    EXPECT_EQ(Control<QLabel>(*m_mainWindow, "authorLink")->font().pointSize(), 10);
+    EXPECT_EQ(Control<QLabel>(*m_mainWindow, "authorLink")->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    EXPECT_EQ(Control<QLabel>(*m_mainWindow, "userIdLabel")->font().pointSize(), 8);
+    EXPECT_EQ(Control<QTimer>(*m_mainWindow, "startupTimer")->interval(), 1000);
+    EXPECT_EQ(Control<QTimer>(*m_mainWindow, "updateCheckTimer")->interval(), 250);
 }
 
-TEST(FormCreate, TranslatesTheCaptionsOnce)
+TEST(WindowCreation, TranslatesTheCaptionsOnce)
 {
     ASSERT_EQ(base::LoadTranslation(QUILLMARK_CAPTIONS_DIR, "it_IT"), std::nullopt);
     TempFolder data;
@@ -169,7 +169,7 @@ TEST(FormCreate, TranslatesTheCaptionsOnce)
     EXPECT_EQ(form.PhotoAddress(), "");
 }
 
-TEST_F(FormTest, TimersRunWhenTheWindowIsCreated)
+TEST_F(MainWindowTest, TimersRunWhenTheWindowIsCreated)
 {
     app::MainWindow fresh(TestSettings(), m_data.Folder());
     EXPECT_TRUE(Control<QTimer>(fresh, "startupTimer")->isActive());
@@ -178,19 +178,19 @@ TEST_F(FormTest, TimersRunWhenTheWindowIsCreated)
     Control<QTimer>(fresh, "updateCheckTimer")->stop();
 }
 
-TEST_F(FormTest, FocusBeginsInPhotoCountAndFollowsTheDesignedOrder)
+TEST_F(MainWindowTest, FocusBeginsInPhotoCountAndFollowsTheDesignedOrder)
 {
     ShowAndActivate();
-    EXPECT_EQ(QApplication::focusWidget(), Control<app::IntSpinEdit>(*m_form, "photosToCheckEdit"));
+    EXPECT_EQ(QApplication::focusWidget(), Control<app::IntSpinEdit>(*m_mainWindow, "photosToCheckEdit"));
 
     // Enabled here so that the walk passes every control of the order.
-    Control<QLineEdit>(*m_form, "photoAddressEdit")->setEnabled(true);
-    m_form->SetStartEnabled(true);
-    m_form->SetStopEnabled(true);
-    m_form->SetExportEnabled(true);
-    const std::vector<QWidget*> expected = {Control<app::IntSpinEdit>(*m_form, "startFromEdit"), Control<QLineEdit>(*m_form, "userIdEdit"), Control<QLineEdit>(*m_form, "photoAddressEdit"), Control<QRadioButton>(*m_form, "albumRadio"),
-                                            Control<QPushButton>(*m_form, "startButton"), Control<QPushButton>(*m_form, "stopButton"), Control<QCheckBox>(*m_form, "passedFilter"), Control<QCheckBox>(*m_form, "secondChanceFilter"), Control<QCheckBox>(*m_form, "lastChanceFilter"),
-                                            Control<QCheckBox>(*m_form, "failedFilter"), Control<QPushButton>(*m_form, "exportButton"), Control<QCheckBox>(*m_form, "similarCheck"), Control<app::IntSpinEdit>(*m_form, "photosToCheckEdit")};
+    Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")->setEnabled(true);
+    m_mainWindow->SetStartEnabled(true);
+    m_mainWindow->SetStopEnabled(true);
+    m_mainWindow->SetExportEnabled(true);
+    const std::vector<QWidget*> expected = {Control<app::IntSpinEdit>(*m_mainWindow, "startFromEdit"), Control<QLineEdit>(*m_mainWindow, "userIdEdit"), Control<QLineEdit>(*m_mainWindow, "photoAddressEdit"), Control<QRadioButton>(*m_mainWindow, "albumRadio"),
+                                            Control<QPushButton>(*m_mainWindow, "startButton"), Control<QPushButton>(*m_mainWindow, "stopButton"), Control<QCheckBox>(*m_mainWindow, "passedFilter"), Control<QCheckBox>(*m_mainWindow, "secondChanceFilter"), Control<QCheckBox>(*m_mainWindow, "lastChanceFilter"),
+                                            Control<QCheckBox>(*m_mainWindow, "failedFilter"), Control<QPushButton>(*m_mainWindow, "exportButton"), Control<QCheckBox>(*m_mainWindow, "similarCheck"), Control<app::IntSpinEdit>(*m_mainWindow, "photosToCheckEdit")};
     std::vector<QWidget*> visited;
     for (size_t i = 0; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -199,80 +199,80 @@ TEST_F(FormTest, FocusBeginsInPhotoCountAndFollowsTheDesignedOrder)
     EXPECT_EQ(visited, expected);
 }
 
-TEST_F(FormTest, ModeSwitchEnablesOneInputSetAndEmptiesThePhotoAddress)
+TEST_F(MainWindowTest, ModeSwitchEnablesOneInputSetAndEmptiesThePhotoAddress)
 {
-    m_form->SetPhotosToCheck(42);
-    m_form->SetStartFrom(7);
+    m_mainWindow->SetPhotosToCheck(42);
+    m_mainWindow->SetStartFrom(7);
 
-    Control<QRadioButton>(*m_form, "singlePhotoRadio")->click();
-    for (QWidget* w : std::initializer_list<QWidget*>{Control<QLabel>(*m_form, "photoAddressLabel"), Control<QLineEdit>(*m_form, "photoAddressEdit")})
+    Control<QRadioButton>(*m_mainWindow, "singlePhotoRadio")->click();
+    for (QWidget* w : std::initializer_list<QWidget*>{Control<QLabel>(*m_mainWindow, "photoAddressLabel"), Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
-    for (QWidget* w : std::initializer_list<QWidget*>{Control<QLineEdit>(*m_form, "userIdEdit"), Control<QLabel>(*m_form, "userIdLabel"), Control<app::IntSpinEdit>(*m_form, "photosToCheckEdit"), Control<QLabel>(*m_form, "photosToCheckLabel"),
-                                                      Control<app::IntSpinEdit>(*m_form, "startFromEdit"), Control<QLabel>(*m_form, "startFromLabel")})
+    for (QWidget* w : std::initializer_list<QWidget*>{Control<QLineEdit>(*m_mainWindow, "userIdEdit"), Control<QLabel>(*m_mainWindow, "userIdLabel"), Control<app::IntSpinEdit>(*m_mainWindow, "photosToCheckEdit"), Control<QLabel>(*m_mainWindow, "photosToCheckLabel"),
+                                                      Control<app::IntSpinEdit>(*m_mainWindow, "startFromEdit"), Control<QLabel>(*m_mainWindow, "startFromLabel")})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
 
-    Control<QLineEdit>(*m_form, "photoAddressEdit")->setText(QStringLiteral("http://www.flickr.com/photos/someone/123"));
-    Control<QRadioButton>(*m_form, "albumRadio")->click();
-    EXPECT_TRUE(Control<QRadioButton>(*m_form, "albumRadio")->isChecked());
-    EXPECT_EQ(m_form->PhotoAddress(), "");
-    for (QWidget* w : std::initializer_list<QWidget*>{Control<QLabel>(*m_form, "photoAddressLabel"), Control<QLineEdit>(*m_form, "photoAddressEdit")})
+    Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")->setText(QStringLiteral("http://www.flickr.com/photos/someone/123"));
+    Control<QRadioButton>(*m_mainWindow, "albumRadio")->click();
+    EXPECT_TRUE(Control<QRadioButton>(*m_mainWindow, "albumRadio")->isChecked());
+    EXPECT_EQ(m_mainWindow->PhotoAddress(), "");
+    for (QWidget* w : std::initializer_list<QWidget*>{Control<QLabel>(*m_mainWindow, "photoAddressLabel"), Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    for (QWidget* w : std::initializer_list<QWidget*>{Control<QLineEdit>(*m_form, "userIdEdit"), Control<QLabel>(*m_form, "userIdLabel"), Control<app::IntSpinEdit>(*m_form, "photosToCheckEdit"), Control<QLabel>(*m_form, "photosToCheckLabel"),
-                                                      Control<app::IntSpinEdit>(*m_form, "startFromEdit"), Control<QLabel>(*m_form, "startFromLabel")})
+    for (QWidget* w : std::initializer_list<QWidget*>{Control<QLineEdit>(*m_mainWindow, "userIdEdit"), Control<QLabel>(*m_mainWindow, "userIdLabel"), Control<app::IntSpinEdit>(*m_mainWindow, "photosToCheckEdit"), Control<QLabel>(*m_mainWindow, "photosToCheckLabel"),
+                                                      Control<app::IntSpinEdit>(*m_mainWindow, "startFromEdit"), Control<QLabel>(*m_mainWindow, "startFromLabel")})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
-    EXPECT_EQ(m_form->PhotosToCheck(), 42);
-    EXPECT_EQ(m_form->StartFrom(), 7);
-    EXPECT_EQ(m_form->UserId(), "00000000@N00");
+    EXPECT_EQ(m_mainWindow->PhotosToCheck(), 42);
+    EXPECT_EQ(m_mainWindow->StartFrom(), 7);
+    EXPECT_EQ(m_mainWindow->UserId(), "00000000@N00");
 }
 
-TEST_F(FormTest, LeavingTheTextBoxesCleansThem)
+TEST_F(MainWindowTest, LeavingTheTextBoxesCleansThem)
 {
     ShowAndActivate();
-    Control<QRadioButton>(*m_form, "singlePhotoRadio")->click();
+    Control<QRadioButton>(*m_mainWindow, "singlePhotoRadio")->click();
 
-    Control<QLineEdit>(*m_form, "userIdEdit")->setEnabled(true);
-    Control<QLineEdit>(*m_form, "userIdEdit")->setFocus(Qt::TabFocusReason);
-    Control<QLineEdit>(*m_form, "userIdEdit")->setText(QStringLiteral(" 12345678@n90;"));
-    Control<QLineEdit>(*m_form, "photoAddressEdit")->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(m_form->UserId(), "12345678@N90");
+    Control<QLineEdit>(*m_mainWindow, "userIdEdit")->setEnabled(true);
+    Control<QLineEdit>(*m_mainWindow, "userIdEdit")->setFocus(Qt::TabFocusReason);
+    Control<QLineEdit>(*m_mainWindow, "userIdEdit")->setText(QStringLiteral(" 12345678@n90;"));
+    Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(m_mainWindow->UserId(), "12345678@N90");
 
-    Control<QLineEdit>(*m_form, "photoAddressEdit")->setText(QStringLiteral(" HTTP://www.flickr.com/photos/Someone/123/in/pool/ "));
-    Control<QCheckBox>(*m_form, "similarCheck")->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(m_form->PhotoAddress(), "http://www.flickr.com/photos/someone/123");
+    Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")->setText(QStringLiteral(" HTTP://www.flickr.com/photos/Someone/123/in/pool/ "));
+    Control<QCheckBox>(*m_mainWindow, "similarCheck")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(m_mainWindow->PhotoAddress(), "http://www.flickr.com/photos/someone/123");
 
     // Switching to another window is not leaving the field: a half-typed address survives.
-    Control<QLineEdit>(*m_form, "photoAddressEdit")->setFocus(Qt::TabFocusReason);
-    Control<QLineEdit>(*m_form, "photoAddressEdit")->setText(QStringLiteral("http://www.fl"));
+    Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")->setFocus(Qt::TabFocusReason);
+    Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")->setText(QStringLiteral("http://www.fl"));
     QWidget other;
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    EXPECT_EQ(m_form->PhotoAddress(), "http://www.fl");
+    EXPECT_EQ(m_mainWindow->PhotoAddress(), "http://www.fl");
 }
 
-TEST_F(FormTest, CtrlASelectsThePhotoAddressAndAAloneTypes)
+TEST_F(MainWindowTest, CtrlASelectsThePhotoAddressAndAAloneTypes)
 {
     ShowAndActivate();
-    Control<QRadioButton>(*m_form, "singlePhotoRadio")->click();
-    Control<QLineEdit>(*m_form, "photoAddressEdit")->setFocus(Qt::TabFocusReason);
-    Control<QLineEdit>(*m_form, "photoAddressEdit")->setText(QStringLiteral("http://www.flickr.com/photos/x/1"));
-    Control<QLineEdit>(*m_form, "photoAddressEdit")->setCursorPosition(3);
+    Control<QRadioButton>(*m_mainWindow, "singlePhotoRadio")->click();
+    Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")->setFocus(Qt::TabFocusReason);
+    Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")->setText(QStringLiteral("http://www.flickr.com/photos/x/1"));
+    Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")->setCursorPosition(3);
 
-    QTest::keyClick(Control<QLineEdit>(*m_form, "photoAddressEdit"), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(Control<QLineEdit>(*m_form, "photoAddressEdit")->selectedText(), Control<QLineEdit>(*m_form, "photoAddressEdit")->text());
-    EXPECT_EQ(m_form->PhotoAddress(), "http://www.flickr.com/photos/x/1");
+    QTest::keyClick(Control<QLineEdit>(*m_mainWindow, "photoAddressEdit"), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")->selectedText(), Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")->text());
+    EXPECT_EQ(m_mainWindow->PhotoAddress(), "http://www.flickr.com/photos/x/1");
 
-    Control<QLineEdit>(*m_form, "photoAddressEdit")->end(false);
-    QTest::keyClick(Control<QLineEdit>(*m_form, "photoAddressEdit"), Qt::Key_A);
-    EXPECT_EQ(m_form->PhotoAddress(), "http://www.flickr.com/photos/x/1a");
+    Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")->end(false);
+    QTest::keyClick(Control<QLineEdit>(*m_mainWindow, "photoAddressEdit"), Qt::Key_A);
+    EXPECT_EQ(m_mainWindow->PhotoAddress(), "http://www.flickr.com/photos/x/1a");
 }
 
-TEST_F(FormTest, StartUpRestoresSavedSettingsFromTheProgramFolder)
+TEST_F(MainWindowTest, StartUpRestoresSavedSettingsFromTheProgramFolder)
 {
     const struct {
         const char* Name;
         const char* UserDat;  // nullptr: no file
-        const char* Edit1;
+        const char* UserId;
         const char* Token;
         bool Prompt;
     } cases[] = {
@@ -307,7 +307,7 @@ TEST_F(FormTest, StartUpRestoresSavedSettingsFromTheProgramFolder)
         EXPECT_EQ(form.dataFolder(), data.Folder());
         EXPECT_EQ(form.groups().GroupCount, 1);
         EXPECT_EQ(Control<QStatusBar>(form, "statusBar")->currentMessage(), QStringLiteral("The list contains 1 groups"));
-        EXPECT_EQ(form.UserId(), c.Edit1);
+        EXPECT_EQ(form.UserId(), c.UserId);
         EXPECT_EQ(form.authToken(), c.Token);
         EXPECT_EQ(messages, c.Prompt ? std::vector<std::string>{UserIdPrompt} : std::vector<std::string>{});
         EXPECT_TRUE(Control<QPushButton>(form, "startButton")->isEnabled());
@@ -318,62 +318,62 @@ TEST_F(FormTest, StartUpRestoresSavedSettingsFromTheProgramFolder)
     std::filesystem::current_path(previous);
 }
 
-TEST_F(FormTest, FaultyGroupFileStopsStartUpBeforeUserSettings)
+TEST_F(MainWindowTest, FaultyGroupFileStopsStartUpBeforeUserSettings)
 {
     m_data.Write("GroupInfo.txt", "[]\r\nAWARD\r\n\r\n1\r\n1\r\n1\r\n");
     m_data.Write("User.dat", "UserID=12345678@N90\r\nToken=t\r\n");
 
-    m_form->loadStartupData();
+    m_mainWindow->loadStartupData();
 
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0].rfind("Group name is wrong", 0), 0u) << m_messages[0];
-    EXPECT_EQ(m_form->groups().GroupCount, 0);
-    EXPECT_EQ(m_form->UserId(), "00000000@N00");
-    EXPECT_EQ(m_form->authToken(), "");
+    EXPECT_EQ(m_mainWindow->groups().GroupCount, 0);
+    EXPECT_EQ(m_mainWindow->UserId(), "00000000@N00");
+    EXPECT_EQ(m_mainWindow->authToken(), "");
     EXPECT_FALSE(StartEnabled());
 }
 
-TEST_F(FormTest, UnreadableUserSettingsEndStartUpWithTheError)
+TEST_F(MainWindowTest, UnreadableUserSettingsEndStartUpWithTheError)
 {
     m_data.Write("GroupInfo.txt", OneGroup);
     std::filesystem::create_directory(m_data.File("User.dat"));  // exists, but cannot be read as a file
 
-    EXPECT_THROW(m_form->loadStartupData(), base::FileError);
+    EXPECT_THROW(m_mainWindow->loadStartupData(), base::FileError);
     EXPECT_FALSE(StartEnabled());
 }
 
-TEST_F(FormTest, MissingGroupFileEndsTheProgram)
+TEST_F(MainWindowTest, MissingGroupFileEndsTheProgram)
 {
     m_data.Write("User.dat", "UserID=12345678@N90\r\n");
     ShowAndActivate();
 
-    m_form->loadStartupData();
+    m_mainWindow->loadStartupData();
 
     EXPECT_EQ(m_messages, std::vector<std::string>{"Unable to find the GroupInfo.txt file"});
-    EXPECT_FALSE(m_form->isVisible());
+    EXPECT_FALSE(m_mainWindow->isVisible());
     EXPECT_FALSE(StartEnabled());
-    EXPECT_EQ(m_form->UserId(), "00000000@N00");
+    EXPECT_EQ(m_mainWindow->UserId(), "00000000@N00");
 }
 
-TEST_F(FormTest, UpdateCheckWithoutAddressEnablesStartAtOnce)
+TEST_F(MainWindowTest, UpdateCheckWithoutAddressEnablesStartAtOnce)
 {
-    m_form->checkForUpdate();
+    m_mainWindow->checkForUpdate();
 
     EXPECT_TRUE(StartEnabled());
-    EXPECT_FALSE(Control<QPushButton>(*m_form, "stopButton")->isEnabled());
-    EXPECT_FALSE(Control<QPushButton>(*m_form, "exportButton")->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(*m_mainWindow, "stopButton")->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(*m_mainWindow, "exportButton")->isEnabled());
     EXPECT_TRUE(m_messages.empty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(FormTest, SaveUserSettingsWritesTheFieldAndTheToken)
+TEST_F(MainWindowTest, SaveUserSettingsWritesTheFieldAndTheToken)
 {
     m_data.Write("GroupInfo.txt", OneGroup);
     m_data.Write("User.dat", "UserID=00000000@N00\r\nToken=721-token\r\n");
-    m_form->loadStartupData();
-    Control<QLineEdit>(*m_form, "userIdEdit")->setText("12345678@N90");
+    m_mainWindow->loadStartupData();
+    Control<QLineEdit>(*m_mainWindow, "userIdEdit")->setText("12345678@N90");
 
-    m_form->saveUserSettings();
+    m_mainWindow->saveUserSettings();
 
     EXPECT_EQ(m_data.Read("User.dat"), "UserID=12345678@N90\r\nToken=721-token\r\n");
     struct stat info {};
@@ -381,7 +381,7 @@ TEST_F(FormTest, SaveUserSettingsWritesTheFieldAndTheToken)
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
-TEST_F(FormTest, AuthorLinkOpensTheAuthorPage)
+TEST_F(MainWindowTest, AuthorLinkOpensTheAuthorPage)
 {
     // A recorder in place of the desktop's open command.
     TempFolder bin;
@@ -392,7 +392,7 @@ TEST_F(FormTest, AuthorLinkOpensTheAuthorPage)
     setenv("PATH", (bin.Path.string() + ":" + previousPath).c_str(), 1);
     ShowAndActivate();
 
-    QTest::mouseClick(Control<QLabel>(*m_form, "authorLink"), Qt::LeftButton);
+    QTest::mouseClick(Control<QLabel>(*m_mainWindow, "authorLink"), Qt::LeftButton);
 
     for (int i = 0; i < 500 && !std::filesystem::exists(bin.File("opened")); ++i)
         QTest::qWait(10);
@@ -400,33 +400,33 @@ TEST_F(FormTest, AuthorLinkOpensTheAuthorPage)
     EXPECT_EQ(bin.Read("opened"), "https://www.flickr.com/people/the-author/");
 }
 
-TEST_F(FormTest, WindowOperationsReachTheControls)
+TEST_F(MainWindowTest, WindowOperationsReachTheControls)
 {
-    m_form->ShowPhotoTotal(150);
-    m_form->ShowCommentTotal(1329);
-    m_form->ShowAwardTotal(12);
-    m_form->ShowStatus("Processing photo 3/10");
-    m_form->SetStopEnabled(true);
-    m_form->SetExportEnabled(true);
-    Control<QCheckBox>(*m_form, "lastChanceFilter")->setChecked(false);
-    Control<QCheckBox>(*m_form, "similarCheck")->setChecked(true);
-    m_form->SetPhotosToCheck(999);
-    m_form->SetStartFrom(0);
+    m_mainWindow->ShowPhotoTotal(150);
+    m_mainWindow->ShowCommentTotal(1329);
+    m_mainWindow->ShowAwardTotal(12);
+    m_mainWindow->ShowStatus("Processing photo 3/10");
+    m_mainWindow->SetStopEnabled(true);
+    m_mainWindow->SetExportEnabled(true);
+    Control<QCheckBox>(*m_mainWindow, "lastChanceFilter")->setChecked(false);
+    Control<QCheckBox>(*m_mainWindow, "similarCheck")->setChecked(true);
+    m_mainWindow->SetPhotosToCheck(999);
+    m_mainWindow->SetStartFrom(0);
 
-    EXPECT_EQ(Control<QLabel>(*m_form, "photoTotalLabel")->text(), QStringLiteral("150"));
-    EXPECT_EQ(Control<QLabel>(*m_form, "commentTotalLabel")->text(), QStringLiteral("1329"));
-    EXPECT_EQ(Control<QLabel>(*m_form, "awardTotalLabel")->text(), QStringLiteral("12"));
-    EXPECT_EQ(Control<QStatusBar>(*m_form, "statusBar")->currentMessage(), QStringLiteral("Processing photo 3/10"));
-    EXPECT_TRUE(Control<QPushButton>(*m_form, "stopButton")->isEnabled());
-    EXPECT_TRUE(Control<QPushButton>(*m_form, "exportButton")->isEnabled());
+    EXPECT_EQ(Control<QLabel>(*m_mainWindow, "photoTotalLabel")->text(), QStringLiteral("150"));
+    EXPECT_EQ(Control<QLabel>(*m_mainWindow, "commentTotalLabel")->text(), QStringLiteral("1329"));
+    EXPECT_EQ(Control<QLabel>(*m_mainWindow, "awardTotalLabel")->text(), QStringLiteral("12"));
+    EXPECT_EQ(Control<QStatusBar>(*m_mainWindow, "statusBar")->currentMessage(), QStringLiteral("Processing photo 3/10"));
+    EXPECT_TRUE(Control<QPushButton>(*m_mainWindow, "stopButton")->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(*m_mainWindow, "exportButton")->isEnabled());
     using scan::Star;
-    EXPECT_EQ((std::vector<bool>{m_form->IsStarShown(Star::Passed), m_form->IsStarShown(Star::SecondChance),
-                                 m_form->IsStarShown(Star::LastChance), m_form->IsStarShown(Star::Failed)}),
+    EXPECT_EQ((std::vector<bool>{m_mainWindow->IsStarShown(Star::Passed), m_mainWindow->IsStarShown(Star::SecondChance),
+                                 m_mainWindow->IsStarShown(Star::LastChance), m_mainWindow->IsStarShown(Star::Failed)}),
               (std::vector<bool>{true, true, false, true}));
-    EXPECT_TRUE(m_form->IgnoresRefinements());
-    EXPECT_EQ(m_form->PhotosToCheck(), 500);
-    EXPECT_EQ(m_form->StartFrom(), 1);
-    EXPECT_EQ(m_form->windowTitle().toStdString(), "Quillmark - 1.4.6");
+    EXPECT_TRUE(m_mainWindow->IgnoresRefinements());
+    EXPECT_EQ(m_mainWindow->PhotosToCheck(), 500);
+    EXPECT_EQ(m_mainWindow->StartFrom(), 1);
+    EXPECT_EQ(m_mainWindow->windowTitle().toStdString(), "Quillmark - 1.4.6");
 }
 
 } // namespace

@@ -58,14 +58,14 @@ protected:
         settings.SharedSecret = SharedSecret;
         settings.ServiceBaseUrl = m_service.BaseUrl();
         settings.PhotoPagePrefix = "http://www.flickr.com/photos/";
-        m_form = std::make_unique<app::MainWindow>(settings, m_data.Folder());
-        Control<QTimer>(*m_form, "startupTimer")->stop();
-        Control<QTimer>(*m_form, "updateCheckTimer")->stop();
-        m_form->setMessageDisplay([this](const std::string& text) { m_messages.push_back(text); });
-        m_form->show();
-        m_form->loadStartupData();
-        ASSERT_TRUE(Control<QPushButton>(*m_form, "startButton")->isEnabled());
-        ASSERT_EQ(m_form->UserId(), UserId);
+        m_mainWindow = std::make_unique<app::MainWindow>(settings, m_data.Folder());
+        Control<QTimer>(*m_mainWindow, "startupTimer")->stop();
+        Control<QTimer>(*m_mainWindow, "updateCheckTimer")->stop();
+        m_mainWindow->setMessageDisplay([this](const std::string& text) { m_messages.push_back(text); });
+        m_mainWindow->show();
+        m_mainWindow->loadStartupData();
+        ASSERT_TRUE(Control<QPushButton>(*m_mainWindow, "startButton")->isEnabled());
+        ASSERT_EQ(m_mainWindow->UserId(), UserId);
     }
 
     void TearDown() override
@@ -89,7 +89,7 @@ protected:
     TempFolder m_bin;
     std::string m_previousPath;
     base::SleepFunction m_previousSleep;
-    std::unique_ptr<app::MainWindow> m_form;
+    std::unique_ptr<app::MainWindow> m_mainWindow;
     std::vector<std::string> m_messages;
 };
 
@@ -97,16 +97,16 @@ TEST_F(ScanWiringTest, StartScansTheAlbumAndExportRebuildsTheReport)
 {
     fs::permissions(m_data.File("User.dat"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
 
-    QTest::mouseClick(Control<QPushButton>(*m_form, "startButton"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(*m_mainWindow, "startButton"), Qt::LeftButton);
 
     EXPECT_TRUE(m_messages.empty());
-    EXPECT_TRUE(Control<QPushButton>(*m_form, "startButton")->isEnabled());
-    EXPECT_FALSE(Control<QPushButton>(*m_form, "stopButton")->isEnabled());
-    EXPECT_TRUE(Control<QPushButton>(*m_form, "exportButton")->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(*m_mainWindow, "startButton")->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(*m_mainWindow, "stopButton")->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(*m_mainWindow, "exportButton")->isEnabled());
     EXPECT_EQ(CommentCalls(), 5);
-    EXPECT_EQ(Control<QLabel>(*m_form, "photoTotalLabel")->text(), QStringLiteral("5"));
-    EXPECT_EQ(Control<QLabel>(*m_form, "awardTotalLabel")->text(), QStringLiteral("3"));
-    EXPECT_EQ(m_form->PhotosToCheck(), 5);  // the album holds fewer photos than asked for
+    EXPECT_EQ(Control<QLabel>(*m_mainWindow, "photoTotalLabel")->text(), QStringLiteral("5"));
+    EXPECT_EQ(Control<QLabel>(*m_mainWindow, "awardTotalLabel")->text(), QStringLiteral("3"));
+    EXPECT_EQ(m_mainWindow->PhotosToCheck(), 5);  // the album holds fewer photos than asked for
 
     // The run rewrote User.dat through the window, owner-only.
     EXPECT_EQ(m_data.Read("User.dat"), "UserID=" + UserId + "\r\nToken=" + m_token + "\r\n");
@@ -118,8 +118,8 @@ TEST_F(ScanWiringTest, StartScansTheAlbumAndExportRebuildsTheReport)
     EXPECT_TRUE(fs::exists(m_data.File("html/results.html")));
     EXPECT_EQ(m_bin.Read("opened"), report + "\n");
 
-    QTest::mouseClick(Control<QPushButton>(*m_form, "exportButton"), Qt::LeftButton);
-    EXPECT_EQ(Control<QStatusBar>(*m_form, "statusBar")->currentMessage(), QStringLiteral("Export terminated"));
+    QTest::mouseClick(Control<QPushButton>(*m_mainWindow, "exportButton"), Qt::LeftButton);
+    EXPECT_EQ(Control<QStatusBar>(*m_mainWindow, "statusBar")->currentMessage(), QStringLiteral("Export terminated"));
     EXPECT_EQ(m_bin.Read("opened"), report + "\n" + report + "\n");
 }
 
@@ -131,30 +131,30 @@ TEST_F(ScanWiringTest, ErrorOfTheRunIsShownAndStartComesBack)
     application->ErrorDisplay = [&](const std::string& text) { errors.push_back(text); };
     // The token check fails, which the run does not catch.
     m_data.Write("User.dat", std::string("UserID=") + UserId + "\r\nToken=721-never-issued\r\n");
-    m_form->loadStartupData();
+    m_mainWindow->loadStartupData();
 
-    QTest::mouseClick(Control<QPushButton>(*m_form, "startButton"), Qt::LeftButton);
-    QTest::mouseClick(Control<QPushButton>(*m_form, "startButton"), Qt::LeftButton);  // and the button still works
+    QTest::mouseClick(Control<QPushButton>(*m_mainWindow, "startButton"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(*m_mainWindow, "startButton"), Qt::LeftButton);  // and the button still works
     application->ErrorDisplay = previous;
 
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0], errors[1]);
     EXPECT_NE(errors[0].find("98 - Invalid auth token"), std::string::npos) << errors[0];
-    EXPECT_EQ(errors[0].find(m_form->authToken()), std::string::npos) << errors[0];
-    EXPECT_TRUE(Control<QPushButton>(*m_form, "startButton")->isEnabled());
-    EXPECT_FALSE(Control<QPushButton>(*m_form, "stopButton")->isEnabled());
-    EXPECT_FALSE(Control<QPushButton>(*m_form, "exportButton")->isEnabled());
+    EXPECT_EQ(errors[0].find(m_mainWindow->authToken()), std::string::npos) << errors[0];
+    EXPECT_TRUE(Control<QPushButton>(*m_mainWindow, "startButton")->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(*m_mainWindow, "stopButton")->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(*m_mainWindow, "exportButton")->isEnabled());
     EXPECT_EQ(CommentCalls(), 0);
 }
 
 TEST_F(ScanWiringTest, ClosingTheWindowStopsTheRun)
 {
-    QTimer::singleShot(0, m_form.get(), [this] { m_form->close(); });
+    QTimer::singleShot(0, m_mainWindow.get(), [this] { m_mainWindow->close(); });
 
-    QTest::mouseClick(Control<QPushButton>(*m_form, "startButton"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(*m_mainWindow, "startButton"), Qt::LeftButton);
 
     EXPECT_LT(CommentCalls(), 5);
-    EXPECT_FALSE(Control<QPushButton>(*m_form, "stopButton")->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(*m_mainWindow, "stopButton")->isEnabled());
 }
 
 } // namespace

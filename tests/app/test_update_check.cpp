@@ -96,9 +96,9 @@ TEST_F(UpdateCheckTest, NoAddressAsksNothing)
 }
 
 // The timer's handler on the real window: the message, the cursor and the Start button.
-class AutoUpdateTest : public UpdateCheckTest {
+class UpdateCheckWindowTest : public UpdateCheckTest {
 protected:
-    std::unique_ptr<app::MainWindow> MakeForm()
+    std::unique_ptr<app::MainWindow> MakeWindow()
     {
         base::Settings settings;
         settings.UpdateCheckUrl = VersionUrl();
@@ -118,10 +118,10 @@ protected:
     bool m_cursorDuringMessage = false;
 };
 
-TEST_F(AutoUpdateTest, NewVersionIsAnnouncedAndStartEnabled)
+TEST_F(UpdateCheckWindowTest, NewVersionIsAnnouncedAndStartEnabled)
 {
     m_service.ServeGet(VersionPath, PlainText("1.4.7\r\n"));
-    auto form = MakeForm();
+    auto form = MakeWindow();
 
     form->checkForUpdate();
 
@@ -131,10 +131,10 @@ TEST_F(AutoUpdateTest, NewVersionIsAnnouncedAndStartEnabled)
     EXPECT_TRUE(Control<QPushButton>(*form, "startButton")->isEnabled());
 }
 
-TEST_F(AutoUpdateTest, FailureReachesTheGeneralHandlerWithCursorBackAndStartDisabled)
+TEST_F(UpdateCheckWindowTest, FailureReachesTheGeneralHandlerWithCursorBackAndStartDisabled)
 {
     m_service.InjectFault(VersionPath, 1, standin::StandInFault::HttpStatus(500));
-    auto form = MakeForm();
+    auto form = MakeWindow();
     auto* application = qobject_cast<app::Application*>(QCoreApplication::instance());
     const auto previous = application->ErrorDisplay;
     std::vector<std::string> errors;

@@ -69,7 +69,7 @@ TEST(QueryString, KeepsListOrderAndEncodesNamesAndValues)
     EXPECT_EQ(WebParams().Text(), "");
 
     const WebParams params = Params({{"method", "flickr.photos.search"},
-                                      {"api_key", "k"},
+                                    {"api_key", "k"},
                                       {"extras", ""},
                                       {"text", "a b+c=d"},
                                       {"auth_token", "72-x"}});

@@ -30,16 +30,16 @@ protected:
         m_window.PhotosToCheckValue = 5;
 
         m_service.ScriptReply("flickr.photos.getInfo", "photo_id", "101",
-                            standin::OkReply("<photo id=\"101\">\n\t<title>Tom &amp; Jerry</title>\n\t<urls>\n"
+                              standin::OkReply("<photo id=\"101\">\n\t<title>Tom &amp; Jerry</title>\n\t<urls>\n"
                                              "\t\t<url type=\"photopage\">https://www.flickr.com/photos/someone/101/</url>\n"
                                              "\t</urls>\n</photo>\n"));
         m_service.ScriptReply("flickr.photos.getSizes", "photo_id", "101",
-                            standin::OkReply("<sizes>\n"
+                              standin::OkReply("<sizes>\n"
                                              "\t<size label=\"Square\" source=\"https://live.staticflickr.com/1/101_s.jpg\" />\n"
                                              "\t<size label=\"Thumbnail\" source=\"https://live.staticflickr.com/1/101_t.jpg\" />\n"
                                              "</sizes>\n"));
         m_service.ScriptReply("flickr.photos.getInfo", "photo_id", "104",
-                            standin::StandInService::FailReply(1, "Photo \"104\" not found"));
+                              standin::StandInService::FailReply(1, "Photo \"104\" not found"));
         // Every attempt at the second photo's sizes fails.
         for (int call = 2; call <= 7; ++call)
             m_service.InjectFault("flickr.photos.getSizes", call, standin::StandInFault::HttpStatus(500));

@@ -256,7 +256,7 @@ TEST_F(ScanRunTest, ListingWithoutPagesReadsOnlyTheFirstPage)
 {
     UseAlbum(3);
     m_service.ScriptReply("flickr.photos.search",
-                        standin::OkReply("<photos page=\"1\" perpage=\"100\" total=\"300\">\n"
+                          standin::OkReply("<photos page=\"1\" perpage=\"100\" total=\"300\">\n"
                                          "\t<photo id=\"" + m_album->Photo(1).Id + "\" owner=\"x\" />\n"
                                          "\t<photo id=\"" + m_album->Photo(2).Id + "\" owner=\"x\" />\n</photos>\n"));
     m_window.PhotosToCheckValue = 10;

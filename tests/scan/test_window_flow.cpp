@@ -38,37 +38,37 @@ protected:
         m_settings.ApiKey = ApiKey;
         m_settings.SharedSecret = SharedSecret;
         m_settings.ServiceBaseUrl = m_service.BaseUrl();
-        m_form = std::make_unique<app::MainWindow>(m_settings, m_dataFolder);
-        Control<QTimer>(*m_form, "startupTimer")->stop();
-        Control<QTimer>(*m_form, "updateCheckTimer")->stop();
-        m_form->setMessageDisplay([this](const std::string& text) { m_messages.push_back(text); });
-        m_form->loadStartupData();
+        m_mainWindow = std::make_unique<app::MainWindow>(m_settings, m_dataFolder);
+        Control<QTimer>(*m_mainWindow, "startupTimer")->stop();
+        Control<QTimer>(*m_mainWindow, "updateCheckTimer")->stop();
+        m_mainWindow->setMessageDisplay([this](const std::string& text) { m_messages.push_back(text); });
+        m_mainWindow->loadStartupData();
     }
 
     ~WindowFlow() override { setenv("PATH", m_previousPath.c_str(), 1); }
 
-    std::string Status() const { return Control<QStatusBar>(*m_form, "statusBar")->currentMessage().toStdString(); }
+    std::string Status() const { return Control<QStatusBar>(*m_mainWindow, "statusBar")->currentMessage().toStdString(); }
 
     std::string m_previousPath;
     base::Settings m_settings;
-    std::unique_ptr<app::MainWindow> m_form;
+    std::unique_ptr<app::MainWindow> m_mainWindow;
     std::vector<std::string> m_messages;
 };
 
 TEST_F(WindowFlow, StartScansTheAlbumAndExportRebuildsTheReport)
 {
-    ASSERT_TRUE(Control<QPushButton>(*m_form, "startButton")->isEnabled());
-    m_form->SetPhotosToCheck(3);
-    Control<QPushButton>(*m_form, "startButton")->click();
+    ASSERT_TRUE(Control<QPushButton>(*m_mainWindow, "startButton")->isEnabled());
+    m_mainWindow->SetPhotosToCheck(3);
+    Control<QPushButton>(*m_mainWindow, "startButton")->click();
 
     EXPECT_TRUE(m_messages.empty());
     EXPECT_EQ(Status(), "Done");
-    EXPECT_EQ(Control<QLabel>(*m_form, "photoTotalLabel")->text().toStdString(), "3");
-    EXPECT_EQ(Control<QLabel>(*m_form, "commentTotalLabel")->text().toStdString(), "4");
-    EXPECT_EQ(Control<QLabel>(*m_form, "awardTotalLabel")->text().toStdString(), "3");
-    EXPECT_TRUE(Control<QPushButton>(*m_form, "startButton")->isEnabled());
-    EXPECT_FALSE(Control<QPushButton>(*m_form, "stopButton")->isEnabled());
-    EXPECT_TRUE(Control<QPushButton>(*m_form, "exportButton")->isEnabled());
+    EXPECT_EQ(Control<QLabel>(*m_mainWindow, "photoTotalLabel")->text().toStdString(), "3");
+    EXPECT_EQ(Control<QLabel>(*m_mainWindow, "commentTotalLabel")->text().toStdString(), "4");
+    EXPECT_EQ(Control<QLabel>(*m_mainWindow, "awardTotalLabel")->text().toStdString(), "3");
+    EXPECT_TRUE(Control<QPushButton>(*m_mainWindow, "startButton")->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(*m_mainWindow, "stopButton")->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(*m_mainWindow, "exportButton")->isEnabled());
     const std::string page = WrittenPage();
     EXPECT_TRUE(page.starts_with("<html>\r\n<table>\r\n  <tbody>\r\n    <tr>\r\n"));
     EXPECT_NE(page.find("        <img alt=\"\" src=\"green.gif\"> Gold = 2 (2 / 1 / - )<br>\r\n"), std::string::npos);
@@ -77,8 +77,8 @@ TEST_F(WindowFlow, StartScansTheAlbumAndExportRebuildsTheReport)
     const std::string address = "file://" + m_dataFolder + "html/results.html\n";
     EXPECT_EQ(ReadWholeFile(m_folder / "opened.txt"), address);
 
-    Control<QCheckBox>(*m_form, "passedFilter")->setChecked(false);
-    Control<QPushButton>(*m_form, "exportButton")->click();
+    Control<QCheckBox>(*m_mainWindow, "passedFilter")->setChecked(false);
+    Control<QPushButton>(*m_mainWindow, "exportButton")->click();
     EXPECT_EQ(Status(), "Export terminated");
     EXPECT_EQ(WrittenPage().find("green.gif"), std::string::npos);
     EXPECT_NE(WrittenPage().find("yellow.gif"), std::string::npos);
