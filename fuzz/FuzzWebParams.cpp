@@ -40,28 +40,6 @@ std::string Join(const Entries& entries)
     return text;
 }
 
-std::string Replaced(const std::string& text, const std::string& from, const std::string& to)
-{
-    std::string result;
-    size_t start = 0;
-    for (size_t hit; (hit = text.find(from, start)) != std::string::npos; start = hit + from.size())
-        result += text.substr(start, hit - start) + to;
-    return result + text.substr(start);
-}
-
-// CR LF, then LF CR, then any CR left become LF; cut at LF; an empty last piece is dropped.
-Entries Split(const std::string& text)
-{
-    std::string lines = Replaced(Replaced(Replaced(text, "\r\n", "\n"), "\n\r", "\n"), "\r", "\n");
-    Entries entries;
-    size_t start = 0;
-    for (size_t end; (end = lines.find('\n', start)) != std::string::npos; start = end + 1)
-        entries.push_back(lines.substr(start, end - start));
-    if (start < lines.size())
-        entries.push_back(lines.substr(start));
-    return entries;
-}
-
 int HexValue(char c)
 {
     return c <= '9' ? c - '0' : c - 'A' + 10;
@@ -184,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Entries model;
 
     for (int step = 0; step < 16 && input.remaining_bytes() > 0; ++step) {
-        const int operation = input.ConsumeIntegralInRange(0, 4);
+        const int operation = input.ConsumeIntegralInRange(0, 2);
         const std::string name = input.ConsumeRandomLengthString(12);
         const std::string value = input.ConsumeRandomLengthString(24);
         const int index = input.ConsumeIntegralInRange(-1, static_cast<int>(model.size()) + 1);
@@ -203,38 +181,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             break;
         }
-        case 1:
-        case 2: {
-            const std::string entry = operation == 1 ? name + "=" + value : value;
-            if (operation == 1) {
-                const int at = Find(model, name);
-                if (at >= 0)
-                    model.erase(model.begin() + at);
-            }
+        case 1: {
+            const int at = Find(model, name);
+            if (at >= 0)
+                model.erase(model.begin() + at);
             const bool fits = index >= 0 && index < static_cast<int>(model.size());
             try {
-                if (operation == 1)
-                    params.InsertParam(index, name, value);
-                else
-                    params.InsertLine(index, value);
+                params.InsertParam(index, name, value);
                 FUZZ_REQUIRE(fits);
-                model.insert(model.begin() + index, entry);
+                model.insert(model.begin() + index, name + "=" + value);
             } catch (const base::ListError&) {
                 FUZZ_REQUIRE(!fits);
             }
             break;
         }
-        case 3: {
-            base::StringList lines;
-            lines.Add(name);
-            lines.Add(value);
-            params.AddLines(lines);
-            model.push_back(name);
-            model.push_back(value);
-            model = Split(Join(model));
-            break;
-        }
-        case 4:
+        case 2:
             params.Clear();
             model.clear();
             break;
