@@ -1,12 +1,11 @@
 #include "base/DesktopOpen.h"
 
 #include <cerrno>
-#include <chrono>
-#include <future>
-#include <memory>
+#include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -14,9 +13,18 @@ namespace base {
 
 namespace {
 
-// Without a desktop environment xdg-open may run the browser itself and wait until it is
-// closed; after this long the address counts as accepted and the window goes on.
-constexpr std::chrono::seconds AcceptWait{5};
+// The calling environment less every QUILLMARK_* variable.
+std::vector<char*> EnvironmentWithoutSettings()
+{
+    static constexpr char Prefix[] = "QUILLMARK_";
+    std::vector<char*> kept;
+    for (char** entry = environ; *entry; ++entry) {
+        if (std::strncmp(*entry, Prefix, sizeof Prefix - 1) != 0)
+            kept.push_back(*entry);
+    }
+    kept.push_back(nullptr);
+    return kept;
+}
 
 } // namespace
 
@@ -25,29 +33,18 @@ bool DesktopOpen(const std::string& address)
     std::string program = "xdg-open";
     std::string argument = address;
     char* argv[] = {program.data(), argument.data(), nullptr};
+    std::vector<char*> environment = EnvironmentWithoutSettings();
 
     pid_t pid = 0;
-    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
+    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environment.data()) != 0)
         return false;
 
-    // The child is always reaped by this thread, also when it outlives the wait.
-    auto exitStatus = std::make_shared<std::promise<int>>();
-    std::future<int> finished = exitStatus->get_future();
-    std::thread([pid, exitStatus] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0) {
-            if (errno != EINTR) {
-                status = -1;
-                break;
-            }
+    // Without a desktop session xdg-open may run the browser itself until it is closed.
+    std::thread([pid] {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
-        exitStatus->set_value(status);
     }).detach();
-
-    if (finished.wait_for(AcceptWait) == std::future_status::timeout)
-        return true;
-    const int status = finished.get();
-    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return true;
 }
 
 } // namespace base

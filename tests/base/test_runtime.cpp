@@ -1,6 +1,12 @@
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <thread>
 #include <vector>
 
 #include "EnvironmentGuard.h"
@@ -48,20 +54,47 @@ TEST(Sleep, TheReplacementRecordsAndTheRealOneComesBack)
     EXPECT_EQ(waits.size(), 2u);
 }
 
+// A recorder in place of the desktop's open command. Each script writes its record whole (to a
+// side file first), since DesktopOpen does not wait for it.
 class DesktopOpen : public ::testing::Test {
 protected:
     void SetUp() override
     {
         m_folder = m_temp.Path;
         fs::create_directories(m_folder / "bin");
-        const fs::path script = m_folder / "bin" / "xdg-open";
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"$OPEN_RECORD\"\nexit \"${OPEN_EXIT:-0}\"\n";
-        fs::permissions(script, fs::perms::owner_all);
-        m_environment.Set("PATH", (m_folder / "bin").c_str());
+        const char* path = std::getenv("PATH");
+        m_environment.Set("PATH", ((m_folder / "bin").string() + ":" + (path ? path : "")).c_str());
         m_environment.Set("OPEN_RECORD", Record().c_str());
     }
+
+    void Recorder(const std::string& body) const
+    {
+        const fs::path script = m_folder / "bin" / "xdg-open";
+        std::ofstream(script) << "#!/bin/sh\n" << body << "\n";
+        fs::permissions(script, fs::perms::owner_all);
+    }
+    static std::string Recording(const std::string& what)
+    {
+        return what + " > \"$OPEN_RECORD.part\" && mv \"$OPEN_RECORD.part\" \"$OPEN_RECORD\"";
+    }
+
     std::string Record() const { return (m_folder / "record").string(); }
-    std::string Recorded() const { return ReadWholeFile(Record()); }
+    // The record once the script has written it; empty when it never does.
+    std::string Recorded() const
+    {
+        WaitUntil([&] { return fs::exists(Record()); });
+        return ReadWholeFile(Record());
+    }
+
+    static bool WaitUntil(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 1000; ++i) {
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return done();
+    }
 
     TempFolder m_temp;
     fs::path m_folder;
@@ -70,15 +103,55 @@ protected:
 
 TEST_F(DesktopOpen, HandsTheAddressOverAsOneArgumentWithoutAShell)
 {
+    Recorder(Recording("printf '%s\\n' \"$#\" \"$1\""));
     const std::string address = "file:///tmp/a b/results.html;touch \"$HOME\" `id` $(id)";
     EXPECT_TRUE(base::DesktopOpen(address));
     EXPECT_EQ(Recorded(), "1\n" + address + "\n");
 }
 
-TEST_F(DesktopOpen, ReportsWhenTheAddressWasNotAccepted)
+TEST_F(DesktopOpen, TheBrowserInheritsNoSettingOfTheProgram)
 {
-    m_environment.Set("OPEN_EXIT", "4");
-    EXPECT_FALSE(base::DesktopOpen("https://www.flickr.com/"));
+    Recorder(Recording("env"));
+    m_environment.Set("QUILLMARK_SHARED_SECRET", "0123456789abcdef");
+    m_environment.Set("QUILLMARK_API_KEY", "0123456789abcdef0123456789abcdef");
+    m_environment.Set("QUILLMARK_SERVICE_URL", "http://127.0.0.1:1/");
+    m_environment.Set("NOT_QUILLMARK_SETTING", "stays");
+
+    ASSERT_TRUE(base::DesktopOpen("https://www.flickr.com/"));
+
+    std::istringstream lines(Recorded());
+    std::vector<std::string> names;
+    for (std::string line; std::getline(lines, line);)
+        names.push_back(line.substr(0, line.find('=')));
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.starts_with("QUILLMARK"); }),
+              0);
+    for (const char* kept : {"PATH", "OPEN_RECORD", "NOT_QUILLMARK_SETTING"})
+        EXPECT_NE(std::find(names.begin(), names.end(), kept), names.end()) << kept;
+}
+
+// The window goes on while the browser runs; the ended child is reaped, not left a zombie.
+TEST_F(DesktopOpen, ReturnsWhileTheChildRunsAndReapsItLater)
+{
+    const std::string release = (m_folder / "release").string();
+    Recorder(Recording("echo $$") + "\nwhile [ ! -e \"" + release + "\" ]; do sleep 0.02; done");
+
+    ASSERT_TRUE(base::DesktopOpen("https://www.flickr.com/"));
+    std::string pid = Recorded();
+    pid = pid.substr(0, pid.find('\n'));
+    ASSERT_FALSE(pid.empty());
+    const fs::path process = fs::path("/proc") / pid;
+
+    std::ofstream(release).put('x');
+    EXPECT_TRUE(WaitUntil([&] { return !fs::exists(process); })) << "child " << pid << " was not reaped";
+}
+
+// Only a failure to start xdg-open is reported; what it does with the address is its own affair.
+TEST_F(DesktopOpen, ReportsOnlyWhenXdgOpenCannotBeStarted)
+{
+    Recorder(Recording("echo refused") + "\nexit 4");
+    EXPECT_TRUE(base::DesktopOpen("https://www.flickr.com/"));
+    EXPECT_EQ(Recorded(), "refused\n");
+
     m_environment.Set("PATH", m_folder.c_str());
     EXPECT_FALSE(base::DesktopOpen("https://www.flickr.com/"));
 }
