@@ -81,7 +81,18 @@ void WriteResultsReport(const ReportSources& sources)
 
 std::string FileAddress(const std::string& path)
 {
-    return (path.starts_with("/") ? "file://" : "file:///") + path;
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string address = path.starts_with("/") ? "file://" : "file:///";
+    for (const char c : path) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
+        const auto byte = static_cast<unsigned char>(c);
+        if (plain)
+            address += c;
+        else
+            address += {'%', Hex[byte >> 4], Hex[byte & 0x0F]};
+    }
+    return address;
 }
 
 } // namespace scan

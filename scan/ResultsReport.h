@@ -29,6 +29,8 @@ struct ReportSources {
 void WriteResultsReport(const ReportSources& sources);
 
 // The address the desktop opens for a file: "file://" and the full path, three slashes in all.
+// Every byte of the path but letters, digits, "/", "-", ".", "_" and "~" is percent-encoded, so
+// a folder name with "#", "%", "?" or a blank still names the file.
 std::string FileAddress(const std::string& path);
 
 } // namespace scan

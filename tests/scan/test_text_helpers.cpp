@@ -3,6 +3,7 @@
 #include "scan/PhotoDetails.h"
 #include "scan/QuotedValue.h"
 #include "scan/ReportLines.h"
+#include "scan/ResultsReport.h"
 
 namespace {
 
@@ -106,3 +107,19 @@ TEST(ReportLines, GroupLineShowsMissingThresholdsAsDashes)
 }
 
 } // namespace
+
+TEST(FileAddress, PercentEncodesWhatWouldEndOrBendTheAddress)
+{
+    const struct {
+        std::string Path;
+        std::string Address;
+    } cases[] = {
+        {"/home/jo/bin/html/results.html", "file:///home/jo/bin/html/results.html"},
+        {"/home/jo/My Photos #1/100%/why?/a&b;c=d/html/results.html",
+         "file:///home/jo/My%20Photos%20%231/100%25/why%3F/a%26b%3Bc%3Dd/html/results.html"},
+        {"/home/jos\xC3\xA9/Quill_mark-1.4~/r.html", "file:///home/jos%C3%A9/Quill_mark-1.4~/r.html"},
+        {"data/results.html", "file:///data/results.html"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(scan::FileAddress(c.Path), c.Address) << c.Path;
+}
