@@ -19,6 +19,36 @@ bool IsContinuation(unsigned char byte)
     return (byte & 0xC0) == 0x80;
 }
 
+// The length of the well-formed UTF-8 sequence at text[at], with its character; 0 when the
+// byte there does not begin one.
+size_t Utf8Sequence(std::string_view text, size_t at, char32_t& character)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+        character = lead;
+        return 1;
+    }
+    size_t length = 0;
+    char32_t minimum = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, character = lead & 0x1F, minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, character = lead & 0x0F, minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, character = lead & 0x07, minimum = 0x10000;
+    }
+    if (length == 0 || at + length > text.size())
+        return 0;
+    for (size_t k = 1; k < length; ++k) {
+        const auto byte = static_cast<unsigned char>(text[at + k]);
+        if (!IsContinuation(byte))
+            return 0;
+        character = (character << 6) | (byte & 0x3F);
+    }
+    const bool valid = character >= minimum && character <= 0x10FFFF && !(character >= 0xD800 && character <= 0xDFFF);
+    return valid ? length : 0;
+}
+
 } // namespace
 
 unsigned char ToWindows1252(char32_t character)
@@ -35,39 +65,30 @@ std::string Utf8ToWindows1252(std::string_view utf8)
 {
     std::string out;
     out.reserve(utf8.size());
-    size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80) {
-            out += static_cast<char>(lead);
-            ++i;
+    for (size_t i = 0; i < utf8.size();) {
+        char32_t character = 0;
+        const size_t length = Utf8Sequence(utf8, i, character);
+        out += static_cast<char>(length > 0 ? ToWindows1252(character) : Unrepresentable);
+        i += length > 0 ? length : 1;
+    }
+    return out;
+}
+
+std::string ReadableUtf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        char32_t character = 0;
+        const size_t length = Utf8Sequence(text, i, character);
+        if (length > 0) {
+            out.append(text.substr(i, length));
+            i += length;
             continue;
         }
-        size_t length = 0;
-        char32_t character = 0;
-        char32_t minimum = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2, character = lead & 0x1F, minimum = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3, character = lead & 0x0F, minimum = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4, character = lead & 0x07, minimum = 0x10000;
-        }
-        bool valid = length > 0 && i + length <= utf8.size();
-        for (size_t k = 1; valid && k < length; ++k) {
-            const auto byte = static_cast<unsigned char>(utf8[i + k]);
-            valid = IsContinuation(byte);
-            character = (character << 6) | (byte & 0x3F);
-        }
-        valid = valid && character >= minimum && character <= 0x10FFFF
-                && !(character >= 0xD800 && character <= 0xDFFF);
-        if (valid) {
-            out += static_cast<char>(ToWindows1252(character));
-            i += length;
-        } else {
-            out += static_cast<char>(Unrepresentable);
-            ++i;
-        }
+        const auto byte = static_cast<unsigned char>(text[i++]);
+        character = byte >= 0xA0 ? byte : HighControls[byte - 0x80];
+        AppendUtf8(out, character != 0 ? character : char32_t{0xFFFD});
     }
     return out;
 }

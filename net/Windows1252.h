@@ -11,6 +11,10 @@ unsigned char ToWindows1252(char32_t character);
 // belong to a well-formed UTF-8 sequence, become 0xBF.
 std::string Utf8ToWindows1252(std::string_view utf8);
 
+// Text of mixed origin as UTF-8 for display: well-formed UTF-8 sequences stay as they are, every
+// other byte is read as Windows-1252, the code page of flattened reply texts.
+std::string ReadableUtf8(std::string_view text);
+
 // A Unicode character as UTF-8 (a valid scalar value is expected).
 void AppendUtf8(std::string& out, char32_t character);
 

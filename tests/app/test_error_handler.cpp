@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "app/QtText.h"
 #include "base/Errors.h"
+#include "net/FlattenXmlResponse.h"
 
 namespace {
 
@@ -67,6 +69,29 @@ TEST(ErrorBoxText, AddsAFullStopAfterCharactersThatSortAfterIt)
     };
     for (const auto& c : cases)
         EXPECT_EQ(app::Application::errorBoxText(c.Message), c.Shown) << c.Message;
+}
+
+// The window and the error box show the service's words as it wrote them, although the client
+// keeps its reply texts in Windows-1252; the program's own texts are UTF-8 and stay so.
+TEST(ShownText, ServiceTextsReadAsTheServiceWroteThem)
+{
+    const std::string serviceText = net::FlattenXmlResponse(
+        "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"fail\">\n\t<err code=\"1\" "
+        "msg=\"Photo &quot;7&quot; introuvable : caf\xC3\xA9 \xE2\x82\xAC" "5 l\xE2\x80\x99\xC5\x93uvre\" />\n</rsp>\n")
+        .Values("err.msg");
+    const struct {
+        std::string Text;
+        QString Shown;
+    } cases[] = {
+        {"Flickr call error in TPhotos:\n1 - " + serviceText,
+         QString::fromUtf8("Flickr call error in TPhotos:\n1 - Photo \"7\" introuvable : caf\xC3\xA9 \xE2\x82\xAC" "5 "
+                           "l\xE2\x80\x99\xC5\x93uvre")},
+        {"caff\xC3\xA8\r\nnext", QString::fromUtf8("caff\xC3\xA8\nnext")},
+        {"raw \xC3\xA9 and flattened \xE9", QString::fromUtf8("raw \xC3\xA9 and flattened \xC3\xA9")},
+        {"unused byte \x81", QString::fromUtf8("unused byte \xEF\xBF\xBD")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(app::ToQt(c.Text).toStdString(), c.Shown.toStdString()) << c.Text;
 }
 
 } // namespace
