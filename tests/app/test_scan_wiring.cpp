@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "QtPrinting.h"
+#include "tests/support/OpenRecorder.h"
 #include "tests/support/TempFolder.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
@@ -47,12 +48,6 @@ protected:
         m_token = m_auth->IssueToken();
         m_data.Write("User.dat", "UserID=" + UserId + "\r\nToken=" + m_token + "\r\n");
 
-        // A recorder in place of the desktop's open command.
-        m_bin.Write("xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + m_bin.File("opened") + "\"\n");
-        fs::permissions(m_bin.File("xdg-open"), fs::perms::owner_all);
-        m_previousPath = getenv("PATH") ? getenv("PATH") : "";
-        setenv("PATH", (m_bin.Path.string() + ":" + m_previousPath).c_str(), 1);
-
         base::Settings settings;
         settings.ApiKey = ApiKey;
         settings.SharedSecret = SharedSecret;
@@ -70,7 +65,6 @@ protected:
 
     void TearDown() override
     {
-        setenv("PATH", m_previousPath.c_str(), 1);
         base::SetSleepFunction(m_previousSleep);
     }
 
@@ -86,8 +80,7 @@ protected:
     std::shared_ptr<standin::StandInAuth> m_auth;
     std::string m_token;
     TempFolder m_data;
-    TempFolder m_bin;
-    std::string m_previousPath;
+    OpenRecorder m_recorder;
     base::SleepFunction m_previousSleep;
     std::unique_ptr<app::MainWindow> m_mainWindow;
     std::vector<std::string> m_messages;
@@ -116,11 +109,11 @@ TEST_F(ScanWiringTest, StartScansTheAlbumAndExportRebuildsTheReport)
 
     const std::string report = "file://" + m_data.File("html/results.html");
     EXPECT_TRUE(fs::exists(m_data.File("html/results.html")));
-    EXPECT_EQ(m_bin.Read("opened"), report + "\n");
+    EXPECT_EQ(m_recorder.Opened(1), report + "\n");
 
     QTest::mouseClick(Control<QPushButton>(*m_mainWindow, "exportButton"), Qt::LeftButton);
     EXPECT_EQ(Control<QStatusBar>(*m_mainWindow, "statusBar")->currentMessage(), QStringLiteral("Export terminated"));
-    EXPECT_EQ(m_bin.Read("opened"), report + "\n" + report + "\n");
+    EXPECT_EQ(m_recorder.Opened(2), report + "\n" + report + "\n");
 }
 
 TEST_F(ScanWiringTest, ErrorOfTheRunIsShownAndStartComesBack)

@@ -5,12 +5,11 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
-#include <cstdlib>
-#include <sys/stat.h>
 
 #include "app/MainWindow.h"
 #include "standin/StandInAlbum.h"
 #include "ScanTestSupport.h"
+#include "tests/support/OpenRecorder.h"
 #include "tests/support/WindowControls.h"
 
 namespace {
@@ -21,13 +20,6 @@ class WindowFlow : public ScanTest {
 protected:
     WindowFlow()
     {
-        const auto bin = m_folder / "bin";
-        std::filesystem::create_directory(bin);
-        WriteWholeFile(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + (m_folder / "opened.txt").string() + "'\n");
-        ::chmod((bin / "xdg-open").c_str(), 0755);
-        m_previousPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-        setenv("PATH", (bin.string() + ":" + m_previousPath).c_str(), 1);
-
         WriteWholeFile(m_folder / "GroupInfo.txt", "[Gold]\r\nGoldAward\r\n\r\n2\r\n1\r\n-\r\n");
         WriteWholeFile(m_folder / "User.dat", "UserID=12345678@N00\r\nToken=" + m_auth->IssueToken() + "\r\n");
         auto album = std::make_shared<standin::StandInAlbum>("12345678@N00", 3);
@@ -45,11 +37,9 @@ protected:
         m_mainWindow->loadStartupData();
     }
 
-    ~WindowFlow() override { setenv("PATH", m_previousPath.c_str(), 1); }
-
     std::string Status() const { return Control<QStatusBar>(*m_mainWindow, "statusBar")->currentMessage().toStdString(); }
 
-    std::string m_previousPath;
+    OpenRecorder m_recorder;
     base::Settings m_settings;
     std::unique_ptr<app::MainWindow> m_mainWindow;
     std::vector<std::string> m_messages;
@@ -75,14 +65,14 @@ TEST_F(WindowFlow, StartScansTheAlbumAndExportRebuildsTheReport)
     EXPECT_NE(page.find("        <img alt=\"\" src=\"yellow.gif\"> Gold = 1 (2 / 1 / - )<br>\r\n"), std::string::npos);
     EXPECT_NE(page.find("\r\nGold = 3 Awards / 2 photos<br>\r\n"), std::string::npos);
     const std::string address = "file://" + m_dataFolder + "html/results.html\n";
-    EXPECT_EQ(ReadWholeFile(m_folder / "opened.txt"), address);
+    EXPECT_EQ(m_recorder.Opened(1), address);
 
     Control<QCheckBox>(*m_mainWindow, "passedFilter")->setChecked(false);
     Control<QPushButton>(*m_mainWindow, "exportButton")->click();
     EXPECT_EQ(Status(), "Export terminated");
     EXPECT_EQ(WrittenPage().find("green.gif"), std::string::npos);
     EXPECT_NE(WrittenPage().find("yellow.gif"), std::string::npos);
-    EXPECT_EQ(ReadWholeFile(m_folder / "opened.txt"), address + address);
+    EXPECT_EQ(m_recorder.Opened(2), address + address);
 }
 
 } // namespace
