@@ -108,7 +108,7 @@ public:
 } // namespace
 
 MainWindow::MainWindow(const base::Settings& settings, std::string programFolder, QWidget* parent)
-    : QWidget(parent), m_settings(settings), m_programFolder(std::move(programFolder))
+    : QWidget(parent), m_settings(settings), m_dataFolder(std::move(programFolder))
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Quillmark - 1.4.6"));
@@ -170,7 +170,7 @@ void MainWindow::createControls()
     m_startButton = Button(m_runPanel, "startButton", {12, 16, 74, 21}, "Start");
     m_stopButton = Button(m_runPanel, "stopButton", {12, 58, 74, 21}, "Stop");
 
-    const std::string icons = m_programFolder + "html/";
+    const std::string icons = m_dataFolder + "html/";
     m_filtersPanel = Panel(this, "filtersPanel", {323, 0, 282, 120});
     m_filtersLabel = Label(m_filtersPanel, "filtersLabel", {1, 3, 279, 13}, "Filters", Qt::AlignHCenter);
     m_passedStar = Picture(m_filtersPanel, "passedStar", {6, 23, 17, 17}, icons + "green.gif");
@@ -276,7 +276,6 @@ void MainWindow::translateAndPlace()
 void MainWindow::loadStartupData()
 {
     m_startupTimer->stop();
-    m_dataFolder = m_programFolder;
 
     m_groupLines.Clear();
     const std::string groupFile = m_dataFolder + "GroupInfo.txt";
@@ -286,17 +285,34 @@ void MainWindow::loadStartupData()
         QCoreApplication::quit();
         return;
     }
-    m_groupLines.LoadFromFile(groupFile);
-    if (!groups::LoadGroupList(m_groupLines, m_groups, *this))
-        return;
+    bool groupsLoaded = false;
+    try {
+        m_groupLines.LoadFromFile(groupFile);
+        groupsLoaded = groups::LoadGroupList(m_groupLines, m_groups, *this);
+        if (groupsLoaded)
+            restoreUserSettings();
+    } catch (...) {
+        endStartup(false);
+        throw;
+    }
+    endStartup(groupsLoaded);
+}
 
+void MainWindow::restoreUserSettings()
+{
     if (const auto saved = ReadUserSettings(m_dataFolder + "User.dat")) {
         setUserId(saved->UserId);
         m_authToken = saved->Token;
     }
     if (UserId().empty())
         ShowMessage(base::_("Please insert your user ID\r\n\r\nNOTE: the user ID is something like 12345678@N90"));
-    SetStartEnabled(true);
+}
+
+void MainWindow::endStartup(bool groupsLoaded)
+{
+    m_startupEnded = true;
+    if (groupsLoaded || m_updateCheckEnded)
+        SetStartEnabled(true);
 }
 
 void MainWindow::checkForUpdate()
@@ -307,7 +323,11 @@ void MainWindow::checkForUpdate()
         if (IsUpdateAvailable(FromQt(windowTitle()), m_settings.UpdateCheckUrl))
             ShowMessage(base::_("Program updates available at ") + m_settings.UpdatePageUrl);
     }
-    SetStartEnabled(true);
+    // A run before the start-up step would find no groups and have its fields overwritten by
+    // that step, so when the check ends first, the step enables Start for it.
+    m_updateCheckEnded = true;
+    if (m_startupEnded)
+        SetStartEnabled(true);
 }
 
 void MainWindow::enableSinglePhotoFields(bool single)

@@ -62,8 +62,8 @@ public:
     bool OpenAddress(const std::string& address) override;
 
 public slots:
-    // The one-shot steps after the window appears: the start-up step finds the data folder and
-    // loads GroupInfo.txt and User.dat; the update check asks for a newer version.
+    // The one-shot steps after the window appears: the start-up step loads GroupInfo.txt and
+    // User.dat from the data folder; the update check asks for a newer version.
     void loadStartupData();
     void checkForUpdate();
     // Rewrites User.dat from the user id and the token.
@@ -93,17 +93,23 @@ private:
     // The photo ID field against the album fields: only one of the two can be typed in.
     void enableSinglePhotoFields(bool single);
     void setUserId(const std::string& userId);
+    // User.dat's user id and token into the window; the prompt when no user id is known.
+    void restoreUserSettings();
+    // Start waits for the start-up step, however it ends; then valid groups or an update
+    // check that ended normally enable it.
+    void endStartup(bool groupsLoaded);
 
     const base::Settings m_settings;
-    const std::string m_programFolder;
     std::function<void(const std::string& text)> m_messageDisplay;
 
     // State shared with the scan and the report.
-    std::string m_dataFolder;
+    std::string m_dataFolder;  // the program's folder, from the window's creation on
     base::StringList m_groupLines;
     std::string m_authToken;
     groups::GroupTable m_groups;
     std::unique_ptr<scan::ScanRun> m_scanRun;
+    bool m_startupEnded = false;
+    bool m_updateCheckEnded = false;
 
     QFrame* m_albumPanel;
     QRadioButton* m_albumRadio;

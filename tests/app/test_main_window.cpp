@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "QtPrinting.h"
+#include "tests/support/OpenRecorder.h"
 #include "tests/support/TempFolder.h"
 #include "app/IntSpinEdit.h"
 #include "app/MainWindow.h"
@@ -355,15 +355,26 @@ TEST_F(MainWindowTest, MissingGroupFileEndsTheProgram)
     EXPECT_EQ(m_mainWindow->UserId(), "00000000@N00");
 }
 
-TEST_F(MainWindowTest, UpdateCheckWithoutAddressEnablesStartAtOnce)
+// Without an address the check ends at once, long before the start-up step: a run started
+// then would find no groups and have its fields overwritten by that step.
+TEST_F(MainWindowTest, StartWaitsForTheStartUpStepAfterAnUpdateCheckWithoutAddress)
 {
+    EXPECT_EQ(m_mainWindow->dataFolder(), m_data.Folder());
+
     m_mainWindow->checkForUpdate();
 
+    EXPECT_FALSE(StartEnabled());
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // Faulty groups leave Start to the check, which has ended normally.
+    m_data.Write("GroupInfo.txt", "[]\r\nAWARD\r\n\r\n1\r\n1\r\n1\r\n");
+    m_mainWindow->loadStartupData();
+
+    EXPECT_EQ(m_messages.size(), 1u);
     EXPECT_TRUE(StartEnabled());
     EXPECT_FALSE(Control<QPushButton>(*m_mainWindow, "stopButton")->isEnabled());
     EXPECT_FALSE(Control<QPushButton>(*m_mainWindow, "exportButton")->isEnabled());
-    EXPECT_TRUE(m_messages.empty());
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(MainWindowTest, SaveUserSettingsWritesTheFieldAndTheToken)
@@ -383,21 +394,12 @@ TEST_F(MainWindowTest, SaveUserSettingsWritesTheFieldAndTheToken)
 
 TEST_F(MainWindowTest, AuthorLinkOpensTheAuthorPage)
 {
-    // A recorder in place of the desktop's open command.
-    TempFolder bin;
-    bin.Write("xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > \"" + bin.File("opened") + ".part\" && mv \"" +
-                              bin.File("opened") + ".part\" \"" + bin.File("opened") + "\"\n");
-    chmod(bin.File("xdg-open").c_str(), 0755);
-    const std::string previousPath = getenv("PATH") ? getenv("PATH") : "";
-    setenv("PATH", (bin.Path.string() + ":" + previousPath).c_str(), 1);
+    OpenRecorder recorder;
     ShowAndActivate();
 
     QTest::mouseClick(Control<QLabel>(*m_mainWindow, "authorLink"), Qt::LeftButton);
 
-    for (int i = 0; i < 500 && !std::filesystem::exists(bin.File("opened")); ++i)
-        QTest::qWait(10);
-    setenv("PATH", previousPath.c_str(), 1);
-    EXPECT_EQ(bin.Read("opened"), "https://www.flickr.com/people/the-author/");
+    EXPECT_EQ(recorder.Opened(1), "https://www.flickr.com/people/the-author/\n");
 }
 
 TEST_F(MainWindowTest, WindowOperationsReachTheControls)

@@ -106,6 +106,11 @@ protected:
         auto form = std::make_unique<app::MainWindow>(settings, m_data.Folder());
         Control<QTimer>(*form, "startupTimer")->stop();
         Control<QTimer>(*form, "updateCheckTimer")->stop();
+        // The start-up step has run over a faulty group file, so Start is the check's to enable.
+        m_data.Write("GroupInfo.txt", "[]\r\nAWARD\r\n\r\n1\r\n1\r\n1\r\n");
+        form->setMessageDisplay([](const std::string&) {});
+        form->loadStartupData();
+        EXPECT_FALSE(Control<QPushButton>(*form, "startButton")->isEnabled());
         form->setMessageDisplay([this](const std::string& text) {
             m_messages.push_back(text);
             m_cursorDuringMessage = QApplication::overrideCursor() != nullptr;

@@ -41,6 +41,10 @@ protected:
         app::MainWindow form(settings, m_temp.Folder());
         Control<QTimer>(form, "startupTimer")->stop();
         Control<QTimer>(form, "updateCheckTimer")->stop();
+        // The start-up step has run over a faulty group file, so Start is the check's to enable.
+        m_temp.Write("GroupInfo.txt", "[]\r\nAWARD\r\n\r\n1\r\n1\r\n1\r\n");
+        form.setMessageDisplay([](const std::string&) {});
+        form.loadStartupData();
         Result result;
         form.setMessageDisplay([&result](const std::string& text) { result.Messages.push_back(text); });
         try {
