@@ -21,6 +21,7 @@
 #include "app/QtText.h"
 #include "app/UpdateCheck.h"
 #include "app/UserSettings.h"
+#include "app/WindowFont.h"
 #include "groups/GroupList.h"
 #include "base/DesktopOpen.h"
 #include "base/Translation.h"
@@ -115,7 +116,7 @@ MainWindow::MainWindow(const base::Settings& settings, std::string programFolder
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(ClientWidth, ClientHeight);
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(WindowFont());
 
     m_messageDisplay = [this](const std::string& text) {
         QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), ToQt(text), QMessageBox::Ok, this);
@@ -147,6 +148,7 @@ void MainWindow::createControls()
     m_albumRadio->setChecked(true);
     m_userIdLabel = Label(m_albumPanel, "userIdLabel", {40, 36, 81, 13}, "User ID", Qt::AlignRight);
     m_userIdEdit = Place<QLineEdit>(m_albumPanel, "userIdEdit", {128, 32, 88, 21}, QString::fromLatin1(scan::PlaceholderUserId));
+    FitFontToText(*m_userIdEdit, QString::fromLatin1(scan::PlaceholderUserId));
     m_photosToCheckLabel = Label(m_albumPanel, "photosToCheckLabel", {40, 64, 120, 13}, "Photos to check", Qt::AlignRight);
     m_photosToCheckEdit = Place<IntSpinEdit>(m_albumPanel, "photosToCheckEdit", {168, 61, 49, 22}, 1, 500, 10);
     m_photosToCheckEdit->setAlignment(Qt::AlignRight);
@@ -192,7 +194,7 @@ void MainWindow::createControls()
     m_awardTotalCaption = Label(m_infoPanel, "awardTotalCaption", {8, 56, 120, 13}, "Awards from groups :", Qt::AlignRight);
     m_awardTotalLabel = Label(m_infoPanel, "awardTotalLabel", {132, 56, 40, 13}, "0", Qt::AlignRight);
     m_authorLink = Label(m_infoPanel, "authorLink", {198, 70, 80, 16}, "On Flickr", Qt::AlignHCenter);
-    QFont linkFont(QStringLiteral("MS Sans Serif"), 10);
+    QFont linkFont = WindowFont(10);
     linkFont.setBold(true);
     linkFont.setUnderline(true);
     m_authorLink->setFont(linkFont);

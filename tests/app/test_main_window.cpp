@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -390,6 +391,25 @@ TEST_F(MainWindowTest, SaveUserSettingsWritesTheFieldAndTheToken)
     struct stat info {};
     ASSERT_EQ(stat(m_data.File("User.dat").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// The field scrolls a text that does not fit so that its end shows: "53719264@N07" read as
+// "3719264@N07". A field of room to spare in the same font shows where an unscrolled text's
+// cursor stands.
+TEST_F(MainWindowTest, AUserIdOfTheUsualFormFitsItsField)
+{
+    QLineEdit* userId = Control<QLineEdit>(*m_mainWindow, "userIdEdit");
+    QLineEdit roomy(Control<QFrame>(*m_mainWindow, "albumPanel"));
+    roomy.setFont(userId->font());
+    roomy.resize(400, userId->height());
+    const auto cursorX = [](QLineEdit& field, const QString& text) {
+        field.setText(text);  // the cursor at the end, as the start-up leaves it
+        field.grab();         // the field works out its scrolling as it paints
+        return field.inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+    };
+    for (const char* id : {"53719264@N07", "00000000@N00"})
+        EXPECT_EQ(cursorX(*userId, id), cursorX(roomy, id)) << id << " in " << userId->font().toString().toStdString();
+    EXPECT_GE(QFontInfo(userId->font()).pixelSize(), 8);
 }
 
 TEST_F(MainWindowTest, AuthorLinkOpensTheAuthorPage)
