@@ -24,7 +24,7 @@ star_polygon() {
 
 # name fill outline
 draw() {
-  "$convert" -size 17x17 xc:white \
+  "$convert" -size 17x17 xc:none \
     -fill "$2" -stroke "$3" -strokewidth 0.8 -draw "polygon $(star_polygon)" \
     +dither -colors 64 "GIF:$out/$1.gif"
 }

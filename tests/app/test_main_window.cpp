@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -410,6 +411,23 @@ TEST_F(MainWindowTest, AUserIdOfTheUsualFormFitsItsField)
     for (const char* id : {"53719264@N07", "00000000@N00"})
         EXPECT_EQ(cursorX(*userId, id), cursorX(roomy, id)) << id << " in " << userId->font().toString().toStdString();
     EXPECT_GE(QFontInfo(userId->font()).pixelSize(), 8);
+}
+
+// The legend stars are the report's icons from the data folder; their corners must let the
+// panel show through instead of white squares.
+TEST(LegendStars, StandOnATransparentGround)
+{
+    app::MainWindow window(TestSettings(), std::string(QUILLMARK_DATA_DIR) + "/");
+    Control<QTimer>(window, "startupTimer")->stop();
+    Control<QTimer>(window, "updateCheckTimer")->stop();
+    for (const char* name : {"passedStar", "secondChanceStar", "lastChanceStar", "failedStar"}) {
+        SCOPED_TRACE(name);
+        const QImage picture = Control<QLabel>(window, name)->pixmap().toImage();
+        ASSERT_EQ(picture.size(), QSize(17, 17));
+        for (const QPoint corner : {QPoint(0, 0), QPoint(16, 0), QPoint(0, 16), QPoint(16, 16)})
+            EXPECT_EQ(picture.pixelColor(corner).alpha(), 0);
+        EXPECT_EQ(picture.pixelColor(8, 9).alpha(), 255);
+    }
 }
 
 TEST_F(MainWindowTest, AuthorLinkOpensTheAuthorPage)
