@@ -16,7 +16,7 @@ echo "== Sanitized build (build-deep)"
 cmake -S "$root" -B "$root/build-deep" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMARK_SANITIZE=ON >/dev/null
 "$root/scripts/build.sh" "$root/build-deep"
 echo "== Test suite under ASan and UBSan"
-(cd "$root/build-deep" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs")
+"$root/scripts/run-tests.sh" "$root/build-deep"
 
 echo "== Fuzz targets (build-fuzz)"
 cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

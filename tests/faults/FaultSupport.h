@@ -1,28 +1,16 @@
 #pragma once
 // What the fault tests share: a stand-in service that can go away in the middle of a run (so its
-// port refuses connections), short HTTP time-outs, a recorded non-XML reply, and the rows of a
-// written report in a form a table of cases can state.
+// port refuses connections), short HTTP time-outs, and the rows of a written report in a form a
+// table of cases can state.
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "net/Http.h"
-#include "tests/support/WholeFile.h"
 #include "standin/StandInService.h"
 
 namespace faults {
-
-// A real reply of the service that is not XML at all; nullopt when the recordings are absent.
-inline std::optional<std::string> RecordedNonXmlReply()
-{
-    const std::filesystem::path file = std::filesystem::path(QUILLMARK_RECORDED_REPLIES) / "photos.getInfo-nonxml-json.xml";
-    if (!std::filesystem::exists(file))
-        return std::nullopt;
-    return ReadWholeFile(file);
-}
 
 // The first half of a reply, as a sender that stopped half-way would leave it.
 inline std::string FirstHalf(const std::string& reply)

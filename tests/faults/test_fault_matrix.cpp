@@ -24,6 +24,7 @@
 #include "scan/ScanRun.h"
 #include "tests/support/GoldGroup.h"
 #include "tests/support/RecordingWindow.h"
+#include "tests/support/Replies.h"
 #include "tests/support/TempFolder.h"
 #include "standin/StandInAlbum.h"
 #include "standin/StandInAuth.h"
@@ -43,7 +44,9 @@ const char* const SecondDialogueMessage = "Press OK only after you have authoriz
 const std::string Green101 = "Photo 101 L P green";
 const std::string Yellow100 = "Photo 100 L P yellow";
 
-enum class Fault { Refused, CloseBefore, CloseMiddle, Status500, Redirect302, Stall, Truncated, NonXml, Empty };
+// NonXml answers with the tests' own body that is not XML, RecordedNonXml with the real
+// service's (the recorded-replies set).
+enum class Fault { Refused, CloseBefore, CloseMiddle, Status500, Redirect302, Stall, Truncated, NonXml, Empty, RecordedNonXml };
 
 const char* FaultName(Fault fault)
 {
@@ -57,6 +60,7 @@ const char* FaultName(Fault fault)
     case Fault::Truncated: return "TruncatedXml";
     case Fault::NonXml: return "NonXml";
     case Fault::Empty: return "EmptyBody";
+    case Fault::RecordedNonXml: return "RecordedNonXml";
     }
     return "?";
 }
@@ -143,7 +147,7 @@ struct SiteCase {
     Outcome Outage;     // refused from this call on
     Outcome Stalled;    // the first attempt stalls
     Outcome Truncated;  // 200 with the first half of the normal reply
-    Outcome NonXml;     // 200 with a recorded reply that is not XML
+    Outcome NonXml;     // 200 with a reply that is not XML
     Outcome Empty;      // 200 with an empty body
 };
 
@@ -219,7 +223,8 @@ const Outcome& Expected(const SiteCase& site, Fault fault)
     case Fault::Refused: return site.Outage;
     case Fault::Stall: return site.Stalled;
     case Fault::Truncated: return site.Truncated;
-    case Fault::NonXml: return site.NonXml;
+    case Fault::NonXml:
+    case Fault::RecordedNonXml: return site.NonXml;
     case Fault::Empty: return site.Empty;
     default: return site.Failing;
     }
@@ -424,7 +429,8 @@ protected:
             AnswerWith(site, half);
             break;
         }
-        case Fault::NonXml: AnswerWith(site, m_replyBody); break;
+        case Fault::NonXml:
+        case Fault::RecordedNonXml: AnswerWith(site, m_replyBody); break;
         case Fault::Empty: AnswerWith(site, ""); break;
         }
 
@@ -532,11 +538,12 @@ TEST_P(FaultMatrix, LeavesTheOutcomeTheFailureHandlingGives)
 {
     const auto& [site, fault] = GetParam();
     const Outcome& expected = Expected(site, fault);
-    if (fault == Fault::NonXml) {
-        const auto recorded = faults::RecordedNonXmlReply();
-        if (!recorded)
-            GTEST_SKIP() << "The recorded replies are not at " << QUILLMARK_RECORDED_REPLIES;
-        m_replyBody = *recorded;
+    if (fault == Fault::NonXml)
+        m_replyBody = OwnReply("photos.getInfo-nonxml-json.xml");
+    if (fault == Fault::RecordedNonXml) {
+        if (!HaveRecordedReplies())
+            GTEST_SKIP() << "The recorded replies are not at " << RecordedReplies;
+        m_replyBody = ReadReply(RecordedReplies / "photos.getInfo-nonxml-json.xml");
     }
     Arrange(site.Where, fault);
     if (HasFatalFailure())
@@ -596,5 +603,7 @@ INSTANTIATE_TEST_SUITE_P(EveryCallSite, FaultMatrix,
                                                           Fault::Status500, Fault::Redirect302, Fault::Stall,
                                                           Fault::Truncated, Fault::NonXml, Fault::Empty)),
                          CaseName);
+INSTANTIATE_TEST_SUITE_P(RecordedReplies, FaultMatrix,
+                         testing::Combine(testing::ValuesIn(Sites), testing::Values(Fault::RecordedNonXml)), CaseName);
 
 } // namespace

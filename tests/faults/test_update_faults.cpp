@@ -14,6 +14,7 @@
 #include "app/MainWindow.h"
 #include "base/Errors.h"
 #include "tests/support/PlainTextReply.h"
+#include "tests/support/Replies.h"
 #include "tests/support/TempFolder.h"
 #include "FaultSupport.h"
 #include "tests/support/WindowControls.h"
@@ -58,19 +59,8 @@ protected:
         return result;
     }
 
-    TempFolder m_temp;
-};
-
-TEST_F(UpdateCheckFaults, EveryFaultOfTheVersionEndpoint)
-{
-    const auto nonXml = faults::RecordedNonXmlReply();
-    if (!nonXml)
-        GTEST_SKIP() << "The recorded replies are not at " << QUILLMARK_RECORDED_REPLIES;
-    const std::string xmlPage = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"fail\">\n"
-                                "\t<err code=\"201\" msg=\"Service currently unavailable\" />\n</rsp>\n";
-
     enum Kind { Refused, Fault, Body };
-    const struct {
+    struct Case {
         const char* Name;
         Kind How;
         standin::StandInFault Injected;
@@ -78,20 +68,10 @@ TEST_F(UpdateCheckFaults, EveryFaultOfTheVersionEndpoint)
         size_t Requests;
         std::string Error;
         bool Announced;
-    } cases[] = {
-        {"refused", Refused, {}, "", 0, "HttpError", false},
-        {"closed before the reply", Fault, standin::StandInFault::CloseBefore(), "", 1, "HttpError", false},
-        {"closed mid-reply", Fault, standin::StandInFault::CloseMiddle(), "", 1, "HttpError", false},
-        {"status 500", Fault, standin::StandInFault::HttpStatus(500), "", 1, "HttpError", false},
-        // Followed, to an address that names the program's own version.
-        {"redirect 302", Fault, standin::StandInFault::RedirectTo("/flickr/current.php"), "", 2, "", false},
-        {"stall", Fault, standin::StandInFault::Delay(faults::ShortTimeouts::StallMs), "", 1, "HttpError", false},
-        // A reply that is not a version text differs from the own version.
-        {"truncated XML", Body, {}, faults::FirstHalf(xmlPage), 1, "", true},
-        {"not XML", Body, {}, *nonXml, 1, "", true},
-        {"empty body", Body, {}, "", 1, "", false},
     };
-    for (const auto& c : cases) {
+
+    void Expect(const Case& c)
+    {
         SCOPED_TRACE(c.Name);
         std::optional<faults::ShortTimeouts> timeouts;
         if (c.Injected.What == standin::StandInFault::DelayReply)
@@ -112,6 +92,38 @@ TEST_F(UpdateCheckFaults, EveryFaultOfTheVersionEndpoint)
         // Start is the check's to enable only when the check ended normally.
         EXPECT_EQ(result.StartEnabled, c.Error.empty());
     }
+
+    TempFolder m_temp;
+};
+
+TEST_F(UpdateCheckFaults, EveryFaultOfTheVersionEndpoint)
+{
+    const std::string xmlPage = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"fail\">\n"
+                                "\t<err code=\"201\" msg=\"Service currently unavailable\" />\n</rsp>\n";
+    const Case cases[] = {
+        {"refused", Refused, {}, "", 0, "HttpError", false},
+        {"closed before the reply", Fault, standin::StandInFault::CloseBefore(), "", 1, "HttpError", false},
+        {"closed mid-reply", Fault, standin::StandInFault::CloseMiddle(), "", 1, "HttpError", false},
+        {"status 500", Fault, standin::StandInFault::HttpStatus(500), "", 1, "HttpError", false},
+        // Followed, to an address that names the program's own version.
+        {"redirect 302", Fault, standin::StandInFault::RedirectTo("/flickr/current.php"), "", 2, "", false},
+        {"stall", Fault, standin::StandInFault::Delay(faults::ShortTimeouts::StallMs), "", 1, "HttpError", false},
+        // A reply that is not a version text differs from the own version.
+        {"truncated XML", Body, {}, faults::FirstHalf(xmlPage), 1, "", true},
+        {"not XML", Body, {}, OwnReply("photos.getInfo-nonxml-json.xml"), 1, "", true},
+        {"empty body", Body, {}, "", 1, "", false},
+    };
+    for (const auto& c : cases)
+        Expect(c);
+}
+
+class RecordedUpdateFaults : public UpdateCheckFaults {};
+
+TEST_F(RecordedUpdateFaults, ARealReplyThatIsNotXmlAnnouncesAnUpdate)
+{
+    if (!HaveRecordedReplies())
+        GTEST_SKIP() << "The recorded replies are not at " << RecordedReplies;
+    Expect({"not XML", Body, {}, ReadReply(RecordedReplies / "photos.getInfo-nonxml-json.xml"), 1, "", true});
 }
 
 } // namespace

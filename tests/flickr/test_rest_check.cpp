@@ -1,81 +1,96 @@
-// The reply check: status "ok", "fail" and everything else, on recorded replies of the service.
+// The reply check: status "ok", "fail" and everything else, on replies in the service's shapes.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "base/Errors.h"
-#include "tests/support/WholeFile.h"
+#include "tests/support/Replies.h"
 #include "test_rest_groups.h"
 
 using namespace flickr;
 
 namespace {
 
-const std::filesystem::path Replies = QUILLMARK_RECORDED_REPLIES;
-
-std::string Recorded(const std::string& name)
-{
-    return ReadWholeFile(Replies / name);
-}
-
 class CheckResponse : public testing::Test {
 protected:
+    // A "fail" reply raises the group's own class with the service's code and message.
+    static void ExpectFail(ApiGroup& group, const std::string& reply, const std::string& className, int32_t code,
+                           const std::string& message)
+    {
+        try {
+            group.CheckResponse(reply);
+            ADD_FAILURE() << "nothing raised";
+        } catch (const FlickrError& error) {
+            EXPECT_EQ(error.ClassName(), className);
+            EXPECT_EQ(error.Code, code);
+            EXPECT_EQ(error.Message, message);
+        }
+    }
+
+    // A body without a status raises a bad response carrying the whole reply, whatever the
+    // group's own class: it is not a "fail".
+    void ExpectBadResponse(const std::string& reply)
+    {
+        ASSERT_FALSE(reply.empty());
+        try {
+            m_auth.CheckResponse(reply);
+            ADD_FAILURE() << "nothing raised";
+        } catch (const FlickrError& error) {
+            EXPECT_EQ(error.ClassName(), "FlickrBadResponseError");
+            EXPECT_EQ(error.Code, 0);
+            EXPECT_EQ(error.Message, "Unrecognised REST response status\r\n" + reply);
+        }
+    }
+
     FlickrClient m_facade{"0123456789abcdef0123456789abcdef", "fedcba9876543210", 0,
                      ServiceTable("http://127.0.0.1:1/")};
     TestGroup m_photos{m_facade, 0};
     TestAuth m_auth{m_facade};
 };
 
-class RecordedReplies : public CheckResponse {
+TEST_F(CheckResponse, OkFailAndBodiesWithoutAStatus)
+{
+    EXPECT_NO_THROW(m_photos.CheckResponse(OwnReply("photos.getInfo-10000000001.xml")));
+    EXPECT_NO_THROW(m_auth.CheckResponse("<rsp stat=\"ok\"><frob>1-2</frob></rsp>"));
+
+    const std::string fail = OwnReply("photos.getInfo-fail-1.xml");
+    ExpectFail(m_photos, fail, "FlickrError", 1,
+               "Flickr call error in TTestGroup:\n1 - Photo \"10000000009\" not found (invalid ID)");
+    ExpectFail(m_auth, fail, "FlickrAuthError", 1,
+               "Flickr call error in TAuth:\n1 - Photo \"10000000009\" not found (invalid ID)");
+
+    for (const char* name : {"photos.getInfo-nonxml-error.xml", "photos.getInfo-nonxml-json.xml"}) {
+        SCOPED_TRACE(name);
+        ExpectBadResponse(OwnReply(name));
+    }
+}
+
+class RecordedResponseCheck : public CheckResponse {
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::is_directory(Replies))
-            GTEST_SKIP() << "recorded replies not found at " << Replies;
+        if (!HaveRecordedReplies())
+            GTEST_SKIP() << "recorded replies not found at " << RecordedReplies;
     }
+    static std::string Recorded(const std::string& name) { return ReadReply(RecordedReplies / name); }
 };
 
-TEST_F(RecordedReplies, OkReplyPasses)
+TEST_F(RecordedResponseCheck, OkReplyPasses)
 {
     EXPECT_NO_THROW(m_photos.CheckResponse(Recorded("photos.getInfo-12533665685.xml")));
-    EXPECT_NO_THROW(m_auth.CheckResponse("<rsp stat=\"ok\"><frob>1-2</frob></rsp>"));
 }
 
-TEST_F(RecordedReplies, FailRaisesTheGroupsClassWithCodeAndMessage)
+TEST_F(RecordedResponseCheck, FailRaisesTheGroupsClassWithCodeAndMessage)
 {
-    try {
-        m_photos.CheckResponse(Recorded("photos.getInfo-fail-1.xml"));
-        FAIL() << "nothing raised";
-    } catch (const FlickrError& error) {
-        EXPECT_EQ(error.ClassName(), "FlickrError");
-        EXPECT_EQ(error.Code, 1);
-        EXPECT_EQ(error.Message,
-                  "Flickr call error in TTestGroup:\n1 - Photo \"16062734376\" not found (invalid ID)");
-    }
-    try {
-        m_auth.CheckResponse(Recorded("photos.getInfo-fail-201.xml"));
-        FAIL() << "nothing raised";
-    } catch (const FlickrAuthError& error) {
-        EXPECT_EQ(error.Code, 201);
-        EXPECT_EQ(error.Message,
-                  "Flickr call error in TAuth:\n201 - Sorry, the Flickr API service is not currently available.");
-    }
+    ExpectFail(m_photos, Recorded("photos.getInfo-fail-1.xml"), "FlickrError", 1,
+               "Flickr call error in TTestGroup:\n1 - Photo \"16062734376\" not found (invalid ID)");
+    ExpectFail(m_auth, Recorded("photos.getInfo-fail-201.xml"), "FlickrAuthError", 201,
+               "Flickr call error in TAuth:\n201 - Sorry, the Flickr API service is not currently available.");
 }
 
-TEST_F(RecordedReplies, BodiesWithoutAStatusRaiseBadResponseCarryingTheWholeReply)
+TEST_F(RecordedResponseCheck, BodiesWithoutAStatusRaiseBadResponseCarryingTheWholeReply)
 {
     for (const char* name : {"photos.getInfo-nonxml-boom.xml", "photos.getInfo-nonxml-json.xml"}) {
-        const std::string reply = Recorded(name);
-        ASSERT_FALSE(reply.empty()) << name;
-        // The authorisation group's own class does not apply: this is not a "fail".
-        try {
-            m_auth.CheckResponse(reply);
-            FAIL() << name << ": nothing raised";
-        } catch (const FlickrError& error) {
-            EXPECT_EQ(error.ClassName(), "FlickrBadResponseError") << name;
-            EXPECT_EQ(error.Code, 0) << name;
-            EXPECT_EQ(error.Message, "Unrecognised REST response status\r\n" + reply) << name;
-        }
+        SCOPED_TRACE(name);
+        ExpectBadResponse(Recorded(name));
     }
 }
 

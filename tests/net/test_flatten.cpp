@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "net/FlattenXmlResponse.h"
-#include "tests/support/WholeFile.h"
+#include "tests/support/Replies.h"
 
 using Lines = std::vector<std::string>;
 
@@ -209,19 +209,19 @@ TEST(FlattenXmlResponse, AdversarialInputStaysLinear)
     }
 }
 
-TEST(FlattenXmlResponse, RecordedReplies)
-{
-    const std::filesystem::path folder = QUILLMARK_RECORDED_REPLIES;
-    if (!std::filesystem::is_directory(folder))
-        GTEST_SKIP() << "recorded replies not found at " << folder;
+namespace {
 
+// Every reply of a folder: the status its name announces ("-fail-", "-nonxml-", else "ok"),
+// and one section per comment element.
+void ExpectRepliesFlatten(const std::filesystem::path& folder, int leastFiles)
+{
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
         if (entry.path().extension() != ".xml")
             continue;
         ++files;
-        const std::string reply = ReadWholeFile(entry.path());
+        const std::string reply = ReadReply(entry.path());
         const base::StringList lines = net::FlattenXmlResponse(reply);
 
         const std::string expected = name.find("-nonxml-") != std::string::npos ? ""
@@ -229,16 +229,45 @@ TEST(FlattenXmlResponse, RecordedReplies)
                                                                                 : "ok";
         EXPECT_EQ(lines.Values("rsp.stat"), expected) << name;
 
-        // Every comment element of the reply becomes one section.
         size_t comments = 0;
         for (size_t at = reply.find("<comment id"); at != std::string::npos; at = reply.find("<comment id", at + 1))
             ++comments;
         EXPECT_EQ(std::count(lines.Lines.begin(), lines.Lines.end(), "[comment]"), static_cast<long>(comments))
             << name;
     }
-    EXPECT_GE(files, 40);
+    EXPECT_GE(files, leastFiles);
+}
 
-    const auto flatten = [&](const char* file) { return net::FlattenXmlResponse(ReadWholeFile(folder / file)); };
+base::StringList FlattenFile(const std::filesystem::path& file)
+{
+    return net::FlattenXmlResponse(ReadReply(file));
+}
+
+} // namespace
+
+TEST(FlattenXmlResponse, RepliesOfEveryShape)
+{
+    ExpectRepliesFlatten(OwnReplies, 5);
+
+    const base::StringList fail = FlattenFile(OwnReplies / "photos.getInfo-fail-1.xml");
+    EXPECT_EQ(fail.Values("err.code"), "1");
+    EXPECT_EQ(fail.Values("err.msg"), "Photo \"10000000009\" not found (invalid ID)");
+    EXPECT_EQ(FlattenFile(OwnReplies / "photos.getInfo-nonxml-error.xml").Lines,
+              (Lines{"", "[error]", "error=The service is resting"}));
+    EXPECT_EQ(FlattenFile(OwnReplies / "photos.getInfo-10000000001.xml").Values("title"),
+              "Caf\xE9 at dusk, 360\xB0 & more");
+    const base::StringList comments = FlattenFile(OwnReplies / "photos.comments.getList-10000000001.xml");
+    EXPECT_EQ(comments.Values("realname"), "Ana L\xF3pez");
+    EXPECT_EQ(comments.Values("comment"), "Lovely light on the water!");
+}
+
+TEST(RecordedFlatten, RepliesOfTheRealService)
+{
+    if (!HaveRecordedReplies())
+        GTEST_SKIP() << "recorded replies not found at " << RecordedReplies;
+    ExpectRepliesFlatten(RecordedReplies, 40);
+
+    const auto flatten = [](const char* file) { return FlattenFile(RecordedReplies / file); };
     const base::StringList fail = flatten("photos.getInfo-fail-1.xml");
     EXPECT_EQ(fail.Values("err.code"), "1");
     EXPECT_EQ(fail.Values("err.msg"), "Photo \"16062734376\" not found (invalid ID)");

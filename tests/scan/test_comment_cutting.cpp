@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "scan/CommentCutter.h"
+#include "tests/support/Replies.h"
 
 namespace {
 
@@ -70,11 +68,32 @@ TEST(CommentCutting, NothingMoreOnceTheCommentsAreUsedUp)
     EXPECT_EQ(comments.NextCommentChunk(), "<comment id=\"b\">B");
 }
 
-TEST(CommentCutting, RecordedRepliesGiveOneChunkPerCommentElement)
+// Each comment element of a reply becomes one chunk of its own, self-closing ones included.
+void ExpectOneChunkPerComment(const std::string& reply, size_t comments)
 {
-    const std::filesystem::path folder = QUILLMARK_RECORDED_REPLIES;
-    if (!std::filesystem::is_directory(folder))
-        GTEST_SKIP() << "recorded replies not found at " << folder;
+    const auto chunks = Chunks(reply);
+    ASSERT_EQ(chunks.size(), comments);
+    size_t selfClosing = 0;
+    for (const auto& chunk : chunks) {
+        EXPECT_EQ(chunk.rfind("<comment id", 0), 0u);
+        EXPECT_EQ(Occurrences(chunk, "<comment id"), 1u);
+        EXPECT_EQ(chunk.find("</comment"), std::string::npos);
+        selfClosing += chunk.ends_with("/>") ? 1 : 0;
+    }
+    EXPECT_EQ(selfClosing, Occurrences(reply, "<comment id") - Occurrences(reply, "</comment>"));
+}
+
+TEST(CommentCutting, AReplyGivesOneChunkPerCommentElement)
+{
+    const std::string reply = OwnReply("photos.comments.getList-10000000001.xml");
+    ExpectOneChunkPerComment(reply, 12);
+    EXPECT_EQ(Occurrences(reply, "</comment>"), 9u);  // three self-closing among them
+}
+
+TEST(RecordedCommentCutting, RepliesGiveOneChunkPerCommentElement)
+{
+    if (!HaveRecordedReplies())
+        GTEST_SKIP() << "recorded replies not found at " << RecordedReplies;
     const std::pair<const char*, size_t> replies[] = {
         {"photos.comments.getList-12584715825.xml", 154},
         {"photos.comments.getList-3334095096.xml", 376},
@@ -82,21 +101,8 @@ TEST(CommentCutting, RecordedRepliesGiveOneChunkPerCommentElement)
         {"photos.comments.getList-2960116125.xml", 1329},
     };
     for (const auto& [file, expected] : replies) {
-        std::ifstream in(folder / file, std::ios::binary);
-        ASSERT_TRUE(in) << file;
-        std::ostringstream content;
-        content << in.rdbuf();
-        const auto chunks = Chunks(content.str());
-        ASSERT_EQ(chunks.size(), expected) << file;
-        size_t selfClosing = 0;
-        for (const auto& chunk : chunks) {
-            EXPECT_EQ(chunk.rfind("<comment id", 0), 0u) << file;
-            EXPECT_EQ(Occurrences(chunk, "<comment id"), 1u) << file;
-            EXPECT_EQ(chunk.find("</comment"), std::string::npos) << file;
-            selfClosing += chunk.ends_with("/>") ? 1 : 0;
-        }
-        EXPECT_EQ(selfClosing, Occurrences(content.str(), "<comment id") - Occurrences(content.str(), "</comment>"))
-            << file;
+        SCOPED_TRACE(file);
+        ExpectOneChunkPerComment(ReadReply(RecordedReplies / file), expected);
     }
 }
 
