@@ -8,7 +8,6 @@
 #include <sys/time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -16,6 +15,7 @@
 #include <thread>
 
 #include "base/Errors.h"
+#include "net/FormFields.h"
 
 namespace net {
 
@@ -45,48 +45,13 @@ private:
     int m_descriptor;
 };
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-std::string Decode(std::string_view text)
-{
-    std::string result;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') {
-            result += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-            result += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-            i += 2;
-        } else {
-            result += text[i];
-        }
-    }
-    return result;
-}
-
 // The decoded value of a query parameter of a request target; "" when it is absent.
 std::string QueryValue(std::string_view target, std::string_view name)
 {
     const size_t question = target.find('?');
     if (question == std::string_view::npos)
         return "";
-    std::string_view query = target.substr(question + 1);
-    while (!query.empty()) {
-        const std::string_view piece = query.substr(0, query.find('&'));
-        const size_t equals = piece.find('=');
-        if (Decode(piece.substr(0, equals)) == name)
-            return equals == std::string_view::npos ? "" : Decode(piece.substr(equals + 1));
-        query.remove_prefix(std::min(piece.size() + 1, query.size()));
-    }
-    return "";
+    return FormValue(DecodeFormFields(target.substr(question + 1)), name).value_or("");
 }
 
 // The request target of a GET, or "" when the connection brings no complete GET request line.
