@@ -6,7 +6,7 @@
 #include "flickr/TestApi.h"
 #include "net/Http.h"
 #include "scan/SignIn.h"
-#include "tests/support/RecordingWindow.h"
+#include "tests/support/GrantingWindow.h"
 #include "flickr/test_queries_fixture.h"
 
 using namespace flickr;
@@ -21,30 +21,6 @@ const std::string FirstMessage =
 const std::string RequestStep = "Signing in with Flickr failed while asking for a request token.";
 const std::string AccessStep = "Signing in with Flickr failed while exchanging the code for an access token.";
 constexpr int64_t Now = 1700000000;
-
-// A window whose browser shows the authorize page and presses "Authorize": the service sends it on
-// to the callback, or shows the code, which the user will type.
-class GrantingWindow : public RecordingWindow {
-public:
-    int IgnoredOpens = 0;  // the first pages it is given are never looked at
-
-    bool OpenAddress(const std::string& address) override
-    {
-        RecordingWindow::OpenAddress(address);
-        if (IgnoredOpens-- > 0)
-            return true;
-        EXPECT_NE(net::HttpSend(address, net::HttpVerb::Get).find("<button type=\"submit\">Authorize</button>"),
-                  std::string::npos);
-        const std::string granted = net::HttpSend(address + "&confirm=1", net::HttpVerb::Get);
-        const std::string codeStart = "<code id=\"verifier\">";
-        const size_t code = granted.find(codeStart);
-        if (code != std::string::npos) {
-            const size_t start = code + codeStart.size();
-            SignInCode = granted.substr(start, granted.find('<', start) - start);
-        }
-        return true;
-    }
-};
 
 class OAuthDialogue : public StandInTest {
 protected:
