@@ -5,16 +5,12 @@
 
 #include <algorithm>
 
+#include "base/CaseFold.h"
 #include "base/Errors.h"
 
 namespace flickr {
 
 namespace {
-
-char LowerCase(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // Servers sign what they were asked for after normalising it, so the client must do the same.
 std::string NormalisedAddress(std::string_view address)
@@ -25,14 +21,14 @@ std::string NormalisedAddress(std::string_view address)
     std::string scheme;
     if (schemeEnd != std::string_view::npos) {
         for (const char c : address.substr(0, schemeEnd))
-            scheme += LowerCase(c);
+            scheme += base::FoldCase(c);
         address.remove_prefix(schemeEnd + 3);
         result = scheme + "://";
     }
     const size_t pathStart = address.find('/');
     std::string authority;
     for (const char c : address.substr(0, pathStart))
-        authority += LowerCase(c);
+        authority += base::FoldCase(c);
     if ((scheme == "http" && authority.ends_with(":80")) || (scheme == "https" && authority.ends_with(":443")))
         authority.erase(authority.rfind(':'));
     result += authority;
