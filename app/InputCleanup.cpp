@@ -23,7 +23,11 @@ std::string CleanPhotoPageAddress(std::string_view text, std::string_view prefix
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     }
-    if (!std::string_view(lower).starts_with(prefix))
+    // Today's browsers show the service's pages over https.
+    const std::string secure = prefix.starts_with("http://") ? "https://" + std::string(prefix.substr(7)) : "";
+    if (!secure.empty() && std::string_view(lower).starts_with(secure))
+        prefix = secure;
+    else if (!std::string_view(lower).starts_with(prefix))
         return {};
 
     std::string_view rest = std::string_view(lower).substr(prefix.size());

@@ -8,7 +8,8 @@ namespace app {
 std::string CleanUserId(std::string_view text);
 
 // A photo page address reduced to prefix + user + "/" + photo id, or empty when it is not one
-// (tidied when the field is left). prefix is expected in lower case.
+// (tidied when the field is left). prefix is expected in lower case; an "http://" prefix is
+// accepted in its "https://" form too, which is kept.
 std::string CleanPhotoPageAddress(std::string_view text, std::string_view prefix);
 
 } // namespace app

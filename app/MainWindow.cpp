@@ -19,6 +19,7 @@
 #include "app/InputCleanup.h"
 #include "app/IntSpinEdit.h"
 #include "app/QtText.h"
+#include "app/SignInBoxes.h"
 #include "app/UpdateCheck.h"
 #include "app/UserSettings.h"
 #include "app/WindowFont.h"
@@ -128,7 +129,8 @@ MainWindow::MainWindow(const base::Settings& settings, std::string programFolder
     setupTabOrder();
     connectHandlers();
     m_scanRun = std::make_unique<scan::ScanRun>(*this, m_groups, m_settings, m_dataFolder, m_authToken,
-                                                [this] { saveUserSettings(); });
+                                                [this] { saveUserSettings();
+    m_scanRun->SetForgetOAuthToken([this] { ForgetOAuthToken(m_dataFolder + "User.dat"); }); });
     translateAndPlace();
     m_startupTimer->start();
     m_updateCheckTimer->start();
@@ -305,6 +307,7 @@ void MainWindow::restoreUserSettings()
     if (const auto saved = ReadUserSettings(m_dataFolder + "User.dat")) {
         setUserId(saved->UserId);
         m_authToken = saved->Token;
+        m_scanRun->RestoreOAuthToken({saved->OAuthToken, saved->OAuthTokenSecret});
     }
     if (UserId().empty())
         ShowMessage(base::_("Please insert your user ID\r\n\r\nNOTE: the user ID is something like 12345678@N90"));
@@ -393,7 +396,8 @@ void MainWindow::openAuthorPage()
 
 void MainWindow::saveUserSettings()
 {
-    WriteUserSettings(m_dataFolder + "User.dat", {UserId(), m_authToken});
+    const flickr::OAuthToken& oauth = m_scanRun->SavedOAuthToken();
+    WriteUserSettings(m_dataFolder + "User.dat", {UserId(), m_authToken, oauth.Token, oauth.Secret});
 }
 
 void MainWindow::setUserId(const std::string& userId)
@@ -430,5 +434,15 @@ void MainWindow::SetExportEnabled(bool enabled) { m_exportButton->setEnabled(ena
 void MainWindow::ProcessPendingEvents() { QCoreApplication::processEvents(); }
 void MainWindow::ShowMessage(const std::string& text) { m_messageDisplay(text); }
 bool MainWindow::OpenAddress(const std::string& address) { return base::DesktopOpen(address); }
+
+scan::SignInWaitEnd MainWindow::WaitForSignIn(const std::function<bool()>& arrived, std::chrono::milliseconds limit)
+{
+    return ShowSignInWaitBox(this, arrived, limit);
+}
+
+std::optional<std::string> MainWindow::AskForSignInCode()
+{
+    return ShowSignInCodeBox(this);
+}
 
 } // namespace app

@@ -60,13 +60,15 @@ public:
     void ProcessPendingEvents() override;
     void ShowMessage(const std::string& text) override;
     bool OpenAddress(const std::string& address) override;
+    scan::SignInWaitEnd WaitForSignIn(const std::function<bool()>& arrived, std::chrono::milliseconds limit) override;
+    std::optional<std::string> AskForSignInCode() override;
 
 public slots:
     // The one-shot steps after the window appears: the start-up step loads GroupInfo.txt and
     // User.dat from the data folder; the update check asks for a newer version.
     void loadStartupData();
     void checkForUpdate();
-    // Rewrites User.dat from the user id and the token.
+    // Rewrites User.dat from the user id, the token and the run's OAuth token.
     void saveUserSettings();
 
 private slots:

@@ -3,22 +3,44 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+#include "base/CaseFold.h"
 #include "base/ReplaceFile.h"
 #include "base/StringList.h"
 
 namespace app {
 
-std::optional<UserSettings> ReadUserSettings(const std::string& path)
+namespace {
+
+// The tokens are credentials.
+constexpr mode_t OwnerOnly = 0600;
+
+bool FileMissing(const std::string& path)
 {
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0 && errno == ENOENT)
+    return stat(path.c_str(), &info) != 0 && errno == ENOENT;
+}
+
+// Names compare as ReadUserSettings reads them: without regard to letter case.
+bool IsOAuthLine(const std::string& line)
+{
+    const std::string_view name = std::string_view(line).substr(0, line.find('='));
+    return name.size() < line.size() &&
+           (base::EqualsIgnoringCase(name, "OAuthToken") || base::EqualsIgnoringCase(name, "OAuthTokenSecret"));
+}
+
+} // namespace
+
+std::optional<UserSettings> ReadUserSettings(const std::string& path)
+{
+    if (FileMissing(path))
         return std::nullopt;
 
     base::StringList lines;
     lines.LoadFromFile(path);
     if (lines.Empty())
         return std::nullopt;
-    return UserSettings{lines.Values("UserID"), lines.Values("Token")};
+    return UserSettings{lines.Values("UserID"), lines.Values("Token"), lines.Values("OAuthToken"),
+                        lines.Values("OAuthTokenSecret")};
 }
 
 void WriteUserSettings(const std::string& path, const UserSettings& settings)
@@ -26,8 +48,21 @@ void WriteUserSettings(const std::string& path, const UserSettings& settings)
     base::StringList lines;
     lines.Add("UserID=" + settings.UserId);
     lines.Add("Token=" + settings.Token);
-    // The token is a credential: owner-only.
-    base::SaveTextReplacing(lines.Text(), path, 0600);
+    if (!settings.OAuthToken.empty()) {
+        lines.Add("OAuthToken=" + settings.OAuthToken);
+        lines.Add("OAuthTokenSecret=" + settings.OAuthTokenSecret);
+    }
+    base::SaveTextReplacing(lines.Text(), path, OwnerOnly);
+}
+
+void ForgetOAuthToken(const std::string& path)
+{
+    if (FileMissing(path))
+        return;
+    base::StringList lines;
+    lines.LoadFromFile(path);
+    std::erase_if(lines.Lines, IsOAuthLine);
+    base::SaveTextReplacing(lines.Text(), path, OwnerOnly);
 }
 
 } // namespace app

@@ -21,6 +21,15 @@ std::string WithFinalSlash(std::string address)
     return address;
 }
 
+SignInMethod SignInOf(const std::string& choice, bool ownService)
+{
+    if (choice.empty())
+        return ownService ? SignInMethod::Frob : SignInMethod::OAuth;
+    if (choice == "oauth")
+        return SignInMethod::OAuth;
+    return choice == "frob" ? SignInMethod::Frob : SignInMethod::Unrecognised;
+}
+
 } // namespace
 
 Settings ReadSettingsFromEnvironment()
@@ -33,6 +42,8 @@ Settings ReadSettingsFromEnvironment()
     settings.UpdatePageUrl = Environment("QUILLMARK_UPDATE_PAGE_URL", "");
     settings.AuthorPageUrl = Environment("QUILLMARK_AUTHOR_URL", "https://www.flickr.com/people/quillmark/");
     settings.PhotoPagePrefix = "http://www.flickr.com/photos/";
+    settings.SignIn = SignInOf(Environment("QUILLMARK_AUTH", ""), !Environment("QUILLMARK_SERVICE_URL", "").empty());
+    settings.OAuthBaseUrl = WithFinalSlash(Environment("QUILLMARK_OAUTH_URL", "https://www.flickr.com/services/oauth/"));
     return settings;
 }
 

@@ -3,6 +3,9 @@
 
 namespace base {
 
+// How a run signs in: the service's OAuth 1.0a, or its frob and token exchange.
+enum class SignInMethod { OAuth, Frob, Unrecognised };
+
 // The program's fixed settings, read once at start from the environment.
 struct Settings {
     std::string ApiKey;          // QUILLMARK_API_KEY
@@ -12,6 +15,11 @@ struct Settings {
     std::string UpdatePageUrl;   // QUILLMARK_UPDATE_PAGE_URL
     std::string AuthorPageUrl;   // QUILLMARK_AUTHOR_URL
     std::string PhotoPagePrefix; // fixed: the service's photo pages, plain HTTP, lower case
+    // QUILLMARK_AUTH, "oauth" or "frob". Unset or empty: OAuth for the photo service itself, the
+    // frob exchange when QUILLMARK_SERVICE_URL names a service of one's own (so also for settings
+    // made in code, which name one).
+    SignInMethod SignIn = SignInMethod::Frob;
+    std::string OAuthBaseUrl;    // QUILLMARK_OAUTH_URL, ends with "/"
 };
 
 Settings ReadSettingsFromEnvironment();

@@ -3,8 +3,9 @@
 #include <initializer_list>
 
 #include "flickr/ApiSignature.h"
-#include "net/FlattenXmlResponse.h"
 #include "flickr/FlickrClient.h"
+#include "flickr/OAuthRequest.h"
+#include "net/FlattenXmlResponse.h"
 #include "flickr/PauseGenerator.h"
 #include "net/Http.h"
 #include "base/IntConvert.h"
@@ -39,11 +40,14 @@ ApiGroup::ApiGroup(FlickrClient& owner, int signFlag) : Signed(signFlag == 1), O
 std::string ApiGroup::SignedCall(const std::string& method)
 {
     PutMethodAndKey(method);
+    if (!Owner.OAuthToken.empty())
+        return Send(OAuthSignedAddress("POST", Owner.Service().EndpointUrl(EndpointKind::Rest), Params.Pairs(),
+                                       {Owner.ApiKey, Owner.SharedSecret, Owner.OAuthToken, Owner.OAuthTokenSecret}));
     if (!IsAuthorisationGroup())
         Params.SetParam("auth_token", SendAlways, Owner.AuthToken);
     if (Owner.Service().ServiceIndex == 0)
         Params.SetParam("api_sig", SendAlways, ApiSignature(Params, Owner.SharedSecret));
-    return Send();
+    return Send(QueryAddress());
 }
 
 std::string ApiGroup::Call(const std::string& method)
@@ -51,7 +55,7 @@ std::string ApiGroup::Call(const std::string& method)
     if (Signed)
         return SignedCall(method);
     PutMethodAndKey(method);
-    return Send();
+    return Send(QueryAddress());
 }
 
 void ApiGroup::CheckResponse(const std::string& response)
@@ -79,10 +83,14 @@ void ApiGroup::PutMethodAndKey(const std::string& method)
     }
 }
 
-std::string ApiGroup::Send()
+std::string ApiGroup::QueryAddress() const
 {
-    const std::string reply =
-        net::HttpSend(Owner.Service().EndpointUrl(EndpointKind::Rest) + "?" + Params.QueryString(), net::HttpVerb::Post);
+    return Owner.Service().EndpointUrl(EndpointKind::Rest) + "?" + Params.QueryString();
+}
+
+std::string ApiGroup::Send(const std::string& address)
+{
+    const std::string reply = net::HttpSend(address, net::HttpVerb::Post);
     LastResponse = reply;
     Pause();
     return reply;

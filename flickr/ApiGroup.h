@@ -21,7 +21,8 @@ public:
     virtual std::string NameInErrors() const { return "TRESTApi"; }
 
     // Puts method and api_key first, adds auth_token (unless this is the authorisation group)
-    // and, for service 0, api_sig; POSTs and returns the reply body, then pauses.
+    // and, for service 0, api_sig; POSTs and returns the reply body, then pauses. While the facade
+    // holds an OAuth token the call is signed with OAuth instead: no auth_token and no api_sig.
     virtual std::string SignedCall(const std::string& method);
     // SignedCall when Signed; otherwise method and api_key first and nothing added.
     virtual std::string Call(const std::string& method);
@@ -44,8 +45,10 @@ public:
 
 private:
     void PutMethodAndKey(const std::string& method);
-    // Sends Params to the REST endpoint, keeps the reply and pauses.
-    std::string Send();
+    // The REST endpoint with Params as its query.
+    std::string QueryAddress() const;
+    // POSTs to the address, keeps the reply and pauses.
+    std::string Send(const std::string& address);
     void Pause();
 };
 

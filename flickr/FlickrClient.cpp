@@ -2,6 +2,7 @@
 
 #include "flickr/AuthApi.h"
 #include "flickr/PhotosApi.h"
+#include "flickr/TestApi.h"
 #include "flickr/ApiGroup.h"
 
 namespace flickr {
@@ -44,6 +45,13 @@ PhotosApi& FlickrClient::Photos()
     if (!m_photos)
         m_photos = &AdoptGroup(std::make_unique<PhotosApi>(*this, SignAll ? 1 : 0));
     return *m_photos;
+}
+
+TestApi& FlickrClient::Test()
+{
+    if (!m_test)
+        m_test = &AdoptGroup(std::make_unique<TestApi>(*this));
+    return *m_test;
 }
 
 } // namespace flickr

@@ -12,6 +12,7 @@ namespace flickr {
 class ApiGroup;
 class AuthApi;
 class PhotosApi;
+class TestApi;
 
 // The authorised user.
 class FlickrUser {
@@ -36,6 +37,10 @@ public:
     std::string SharedSecret; // 16 lower-case hex characters
     std::string AuthToken;    // empty until the authorisation stores one
     std::string Perms;        // the permission that came with the token
+    // An OAuth access token and its secret: while set, signed calls are signed with OAuth instead
+    // of api_sig and carry no auth_token.
+    std::string OAuthToken;
+    std::string OAuthTokenSecret;
 
 private:
     std::unique_ptr<WebService> m_service;
@@ -61,6 +66,8 @@ public:
     AuthApi& Auth();
     // The photos group, made signed when SignAll is set at the first request.
     PhotosApi& Photos();
+    // The test group, whose login call tells whether the service accepts the OAuth token.
+    TestApi& Test();
 
     // Keeps a newly made group until the facade goes; returns it.
     template <class G>
@@ -75,6 +82,7 @@ private:
     std::vector<std::unique_ptr<ApiGroup>> m_groups; // in the order they were made
     AuthApi* m_auth = nullptr;
     PhotosApi* m_photos = nullptr;
+    TestApi* m_test = nullptr;
 };
 
 } // namespace flickr

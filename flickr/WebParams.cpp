@@ -117,6 +117,16 @@ std::string WebParams::QueryString() const
     return query;
 }
 
+std::vector<std::pair<std::string, std::string>> WebParams::Pairs() const
+{
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (int i = 0; i < m_params.Count(); ++i) {
+        const std::string name = m_params.NameAt(i);
+        pairs.emplace_back(name, m_params.ValueOf(name));
+    }
+    return pairs;
+}
+
 std::string UrlEncode(std::string_view text)
 {
     static constexpr char Hex[] = "0123456789ABCDEF";

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 
@@ -43,6 +44,8 @@ public:
     void Clear() { m_params.Clear(); }
     std::string Text() const { return m_params.Text(); }
     std::string QueryString() const;
+    // Each parameter's name and value, in order, as QueryString reads them.
+    std::vector<std::pair<std::string, std::string>> Pairs() const;
 
 private:
     StringArray m_params;

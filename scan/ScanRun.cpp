@@ -1,6 +1,8 @@
 #include "scan/ScanRun.h"
 
 #include "flickr/AuthApi.h"
+#include "flickr/TestApi.h"
+#include "net/Http.h"
 #include "scan/SignIn.h"
 #include "base/Translation.h"
 #include "scan/AlbumListing.h"
@@ -15,6 +17,14 @@ namespace {
 constexpr const char* MissingKeyMessage =
     "Quillmark needs the application key and shared secret it was given by Flickr.\r\n"
     "Set the environment variables QUILLMARK_API_KEY and QUILLMARK_SHARED_SECRET, then start Quillmark again.";
+
+constexpr const char* UnrecognisedSignInMessage =
+    "QUILLMARK_AUTH must be \"oauth\" or \"frob\", or not set.\r\n"
+    "Set it to one of them, or remove it, then start Quillmark again.";
+
+constexpr const char* RejectedOAuthTokenMessage =
+    "Flickr no longer accepts the saved sign-in.\r\n"
+    "Quillmark will ask you to sign in with Flickr again when you next press Start.";
 
 constexpr uint8_t FlickrService = 0;
 
@@ -69,6 +79,10 @@ void ScanRun::StartScan()
         m_window.ShowMessage(base::_(MissingKeyMessage));
         return;
     }
+    if (m_settings.SignIn == base::SignInMethod::Unrecognised) {
+        m_window.ShowMessage(base::_(UnrecognisedSignInMessage));
+        return;
+    }
 
     FlagGuard running(m_running);
     m_window.SetStartEnabled(false);
@@ -113,6 +127,10 @@ bool ScanRun::Run()
 
 void ScanRun::Authorise()
 {
+    if (m_settings.SignIn == base::SignInMethod::OAuth) {
+        AuthoriseWithOAuth();
+        return;
+    }
     if (m_window.PhotoAddress().empty() && m_authToken.empty())
         m_authToken = SignInWithFrob(*m_flickrClient, m_window);
     if (!m_authToken.empty()) {
@@ -122,6 +140,38 @@ void ScanRun::Authorise()
     } else {
         m_flickrClient->SetSigned(false);
     }
+}
+
+void ScanRun::AuthoriseWithOAuth()
+{
+    if (m_window.PhotoAddress().empty() && m_oauthToken.Token.empty())
+        m_oauthToken = SignInWithOAuth(m_settings.OAuthBaseUrl, {m_settings.ApiKey, m_settings.SharedSecret, "", ""},
+                                       m_window);
+    if (m_oauthToken.Token.empty()) {
+        m_flickrClient->SetSigned(false);
+        return;
+    }
+    m_flickrClient->OAuthToken = m_oauthToken.Token;
+    m_flickrClient->OAuthTokenSecret = m_oauthToken.Secret;
+    CheckOAuthToken();
+    m_flickrClient->SetSigned(true);
+    m_saveUserSettings();
+}
+
+void ScanRun::CheckOAuthToken()
+{
+    try {
+        m_flickrClient->Test().Login();
+        return;
+    } catch (const flickr::FlickrAuthError&) {
+    } catch (const net::HttpError& error) {
+        if (error.Status != 401)
+            throw;
+    }
+    m_oauthToken = {};
+    if (m_forgetOAuthToken)
+        m_forgetOAuthToken();
+    throw flickr::OAuthError(base::_(RejectedOAuthTokenMessage));
 }
 
 bool ScanRun::ListAlbum()

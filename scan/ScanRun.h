@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "flickr/FlickrClient.h"
+#include "flickr/OAuthEndpoints.h"
 #include "flickr/PhotosApi.h"
 #include "groups/GroupData.h"
 #include "base/Settings.h"
@@ -45,11 +46,22 @@ public:
     int32_t CommentTotal() const { return m_commentTotal; }
     int32_t AwardTotal() const { return m_matcher.AwardTotal; }
 
+    // The OAuth access token the runs sign with: the window restores it from User.dat at start-up
+    // and saves it there with the other settings.
+    const flickr::OAuthToken& SavedOAuthToken() const { return m_oauthToken; }
+    void RestoreOAuthToken(flickr::OAuthToken token) { m_oauthToken = std::move(token); }
+    // What removes the OAuth lines from User.dat when the service rejects the saved token.
+    void SetForgetOAuthToken(std::function<void()> forget) { m_forgetOAuthToken = std::move(forget); }
+
 private:
     bool CanRun() const;
     // The run from its client on; false when it ends before its report.
     bool Run();
     void Authorise();
+    void AuthoriseWithOAuth();
+    // flickr.test.login with the OAuth token; a token the service rejects is forgotten and ends
+    // the run with a message that says a new sign-in will be asked for.
+    void CheckOAuthToken();
     bool ListAlbum();
     void ResetCounters();
     void ScanPhotos();
@@ -62,6 +74,8 @@ private:
     const std::string& m_dataFolder;
     std::string& m_authToken;
     std::function<void()> m_saveUserSettings;
+    flickr::OAuthToken m_oauthToken;
+    std::function<void()> m_forgetOAuthToken;
 
     std::unique_ptr<flickr::FlickrClient> m_flickrClient;
     std::vector<std::string> m_photoIds;

@@ -1,4 +1,7 @@
 #pragma once
+#include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "groups/GroupListView.h"
@@ -8,6 +11,9 @@ namespace scan {
 
 // What the user id field shows until the user types one; a run refuses to start with it.
 inline constexpr const char* PlaceholderUserId = "00000000@N00";
+
+// How the wait for the browser's return from the sign-in page ended.
+enum class SignInWaitEnd { Arrived, TypeCode, Cancelled, TimedOut };
 
 // What the scan run reads from and shows in the main window. MainWindow implements it; logic
 // tests use a recording fake. Keeps the logic folders free of any toolkit header.
@@ -39,6 +45,13 @@ public:
 
     // Hands an address to the desktop's open action; true when it was accepted.
     virtual bool OpenAddress(const std::string& address) = 0;
+
+    // A small box saying the sign-in waits for the browser, with a button to type the code
+    // instead and Cancel, while the window keeps painting. It asks arrived often and closes by
+    // itself once that says true, or once limit has passed.
+    virtual SignInWaitEnd WaitForSignIn(const std::function<bool()>& arrived, std::chrono::milliseconds limit) = 0;
+    // A small input box for the code the service shows; nothing when it is cancelled.
+    virtual std::optional<std::string> AskForSignInCode() = 0;
 };
 
 } // namespace scan

@@ -1,11 +1,46 @@
 #include "scan/SignIn.h"
 
-#include "flickr/AuthApi.h"
-#include "net/FlattenXmlResponse.h"
+#include <memory>
+
 #include "base/Sleep.h"
 #include "base/Translation.h"
+#include "base/Trim.h"
+#include "flickr/AuthApi.h"
+#include "net/CallbackListener.h"
+#include "net/FlattenXmlResponse.h"
 
 namespace scan {
+
+namespace {
+
+std::string HtmlPage(const std::string& text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+        case '&': escaped += "&amp;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        default: escaped += c;
+        }
+    }
+    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Quillmark</title></head>\n<body><p>" +
+           escaped + "</p></body></html>\n";
+}
+
+// Nothing when no port can be had: the user then types the code.
+std::unique_ptr<net::CallbackListener> StartListener()
+{
+    try {
+        return std::make_unique<net::CallbackListener>(net::CallbackListener::Pages{
+            HtmlPage(base::_("Quillmark is signed in to Flickr. You may close this window.")),
+            HtmlPage(base::_("This is not the sign-in Quillmark is waiting for."))});
+    } catch (const base::Error&) {
+        return nullptr;
+    }
+}
+
+} // namespace
 
 std::string SignInWithFrob(flickr::FlickrClient& flickrClient, ScanView& window)
 {
@@ -13,11 +48,7 @@ std::string SignInWithFrob(flickr::FlickrClient& flickrClient, ScanView& window)
     const std::string frob = auth.GetFrob();
     const std::string loginUrl = auth.LoginUrl("read", frob);
 
-    window.ShowMessage(base::_("Your browser will open and take you to Flickr.\r\n"
-                              "If you are not already logged into your Flickr account, login and you will see "
-                              "the authorization screen.\r\n"
-                              "Authorize the application, then close or minimize your browser to continue\r\n"
-                              "Press OK to open the browser"));
+    window.ShowMessage(base::_(BrowserWillOpenMessage));
     window.OpenAddress(loginUrl);
     base::Sleep(5000);
     window.ShowMessage(base::_("Press OK only after you have authorized the application!"));
@@ -27,6 +58,48 @@ std::string SignInWithFrob(flickr::FlickrClient& flickrClient, ScanView& window)
     } catch (...) {
         // Not authorised yet, or the service refused: the run goes on without a token.
         return "";
+    }
+}
+
+flickr::OAuthToken SignInWithOAuth(const std::string& root, const flickr::OAuthCredentials& consumer,
+                                   ScanView& window)
+{
+    std::unique_ptr<net::CallbackListener> listener = StartListener();
+    try {
+        flickr::OAuthToken request = flickr::RequestToken(root, consumer, listener ? listener->Address() : "oob");
+        if (listener)
+            listener->Expect(request.Token);
+        window.ShowMessage(base::_(BrowserWillOpenMessage));
+        window.OpenAddress(flickr::AuthorizeAddress(root, request.Token));
+
+        std::string verifier;
+        if (listener) {
+            const SignInWaitEnd end =
+                window.WaitForSignIn([&listener] { return listener->Verifier().has_value(); }, SignInWaitLimit);
+            if (end == SignInWaitEnd::Cancelled)
+                return {};
+            if (const auto arrived = listener->Verifier()) {
+                verifier = *arrived;
+            } else {
+                // The page already open sends the browser to the listener; a code needs a new one.
+                listener.reset();
+                request = flickr::RequestToken(root, consumer, "oob");
+                window.OpenAddress(flickr::AuthorizeAddress(root, request.Token));
+            }
+        }
+        if (verifier.empty()) {
+            const auto code = window.AskForSignInCode();
+            if (!code || base::Trim(*code).empty())
+                return {};
+            verifier = base::Trim(*code);
+        }
+        flickr::OAuthCredentials withRequestToken = consumer;
+        withRequestToken.Token = request.Token;
+        withRequestToken.TokenSecret = request.Secret;
+        return flickr::AccessToken(root, withRequestToken, verifier);
+    } catch (const flickr::OAuthError& error) {
+        window.ShowMessage(error.Message);
+        return {};
     }
 }
 

@@ -1,11 +1,20 @@
 #pragma once
-// The authorisation dialogue of a run that starts without a token.
+// The sign-in dialogues of a run that starts without a token: the frob exchange and OAuth.
+#include <chrono>
 #include <string>
 
 #include "flickr/FlickrClient.h"
+#include "flickr/OAuthEndpoints.h"
 #include "scan/ScanView.h"
 
 namespace scan {
+
+// The first message of both sign-in dialogues; the English text is the translation key.
+inline constexpr const char* BrowserWillOpenMessage =
+    "Your browser will open and take you to Flickr.\r\n"
+    "If you are not already logged into your Flickr account, login and you will see the authorization screen.\r\n"
+    "Authorize the application, then close or minimize your browser to continue\r\n"
+    "Press OK to open the browser";
 
 // Takes the user through the service's frob and token exchange, in this order: a frob from
 // flickrClient.Auth().GetFrob(); the first message (translated); the login page for "read" handed
@@ -17,5 +26,20 @@ namespace scan {
 // swallowed and nothing is shown. Errors of the steps before it (getFrob failing) pass on to the
 // caller.
 std::string SignInWithFrob(flickr::FlickrClient& flickrClient, ScanView& window);
+
+// How long the browser's return is awaited before the user is asked to type the code.
+inline constexpr std::chrono::minutes SignInWaitLimit{5};
+
+// Takes the user through the OAuth sign-in under root (the OAuth endpoints' address, ending with
+// "/"): a request token whose callback is a one-shot listener on 127.0.0.1; the first message;
+// the authorize page in the browser; then the wait, which ends when the browser comes back with
+// the verifier. Without a listener, after the wait's time limit, or when the user prefers, a new
+// request token for "oob" is opened and the user types the code the service shows. Then the
+// access token.
+//
+// Returns the access token, or an empty one when the user cancels or a step fails; a failed step
+// has been reported in a message that names it.
+flickr::OAuthToken SignInWithOAuth(const std::string& root, const flickr::OAuthCredentials& consumer,
+                                   ScanView& window);
 
 } // namespace scan

@@ -63,4 +63,6 @@ if ! [[ "$port" =~ ^[0-9]+$ ]]; then
 fi
 
 service="http://127.0.0.1:$port/"
-QUILLMARK_SERVICE_URL="$service" QUILLMARK_UPDATE_URL="${service}quillmark/version" "$demo/Quillmark"
+# The demo signs in the way a user of the real service does: with OAuth, through the browser.
+QUILLMARK_SERVICE_URL="$service" QUILLMARK_UPDATE_URL="${service}quillmark/version" \
+  QUILLMARK_AUTH=oauth QUILLMARK_OAUTH_URL="${service}services/oauth/" "$demo/Quillmark"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the README's pictures under a virtual X server: docs/window.png, the window after a
 # scan of the demo album, and docs/report.png, the report that scan wrote, drawn by headless
-# Chromium. Drives the demo as a user would: Start, then OK in both authorisation messages.
+# Chromium. Drives the demo as a user would: Start, OK in the sign-in message, and "Authorize"
+# in the browser, which sends it back to the program.
 #   scripts/screenshots.sh [build folder]   (default: build/)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -35,13 +36,13 @@ wait_for() {
   return 1
 }
 
-# Stands in for the browser: notes each address and grants the demo's login page.
+# Stands in for the browser: notes each address and grants the demo's authorize page.
 mkdir -p "$work/bin"
 cat >"$work/bin/xdg-open" <<RECORDER
 #!/bin/sh
 printf '%s\n' "\$1" >> "$work/opened"
 case "\$1" in
-  */services/auth/\?*) curl -s -m 10 -o /dev/null "\$1&confirm=1" ;;
+  */services/oauth/authorize\?*) curl -s -L -m 10 -o /dev/null "\$1&confirm=1" ;;
 esac
 RECORDER
 chmod +x "$work/bin/xdg-open"
@@ -69,7 +70,6 @@ answer_box() {
 }
 
 xdotool mousemove --sync $((100 + 225 + 12 + 37)) $((100 + 120 + 16 + 10)) click 1
-answer_box
 answer_box
 wait_for 120 grep -q '^file:///' "$work/opened"
 sleep 1  # the status text "Done" and the counters

@@ -208,7 +208,7 @@ void InstallAlbum(StandInService& service, std::shared_ptr<const StandInAlbum> a
 {
     const auto answer = [&service, album, auth](const char* method, auto reply) {
         service.HandleMethod(method, [album, auth, reply](const StandInRequest& request) -> StandInReply {
-            if (auto rejected = auth->RejectCall(request.Params, false))
+            if (auto rejected = auth->RejectCall(request, false))
                 return *rejected;
             return reply(*album, request.Params);
         });

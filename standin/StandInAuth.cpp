@@ -46,7 +46,8 @@ StandInReply Refused(const std::string& reason)
 } // namespace
 
 StandInAuth::StandInAuth(std::string apiKey, std::string sharedSecret, StandInUser user)
-    : m_apiKey(std::move(apiKey)), m_sharedSecret(std::move(sharedSecret)), m_user(std::move(user))
+    : m_apiKey(apiKey), m_sharedSecret(sharedSecret), m_user(user),
+      m_oauth(std::move(apiKey), std::move(sharedSecret), std::move(user))
 {
 }
 
@@ -77,6 +78,14 @@ std::optional<std::string> StandInAuth::RejectCall(const StandInParams& params, 
     if (!token.empty() && !m_tokens.count(token))
         return StandInService::FailReply(98, "Invalid auth token");
     return std::nullopt;
+}
+
+std::optional<std::string> StandInAuth::RejectCall(const StandInRequest& request, bool signatureRequired) const
+{
+    for (const auto& param : request.Params.List)
+        if (param.first.starts_with("oauth_"))
+            return m_oauth.RejectCall(request);
+    return RejectCall(request.Params, signatureRequired);
 }
 
 std::string StandInAuth::GetFrob(const StandInParams& params)
@@ -175,6 +184,15 @@ void InstallAuth(StandInService& service, std::shared_ptr<StandInAuth> auth)
     service.HandleMethod("flickr.auth.checkToken",
                          [auth](const StandInRequest& r) { return auth->CheckToken(r.Params); });
     service.HandleGet("/services/auth/", [auth](const StandInRequest& r) { return auth->Login(r.Params); });
+    service.HandleMethod("flickr.test.login", [auth](const StandInRequest& r) -> StandInReply {
+        if (auto rejected = auth->RejectCall(r, true))
+            return *rejected;
+        return auth->OAuth().TestLoginReply();
+    });
+    const std::string root = StandInOAuth::RootPath;
+    service.HandleGet(root + "request_token", [auth](const StandInRequest& r) { return auth->OAuth().RequestToken(r); });
+    service.HandleGet(root + "authorize", [auth](const StandInRequest& r) { return auth->OAuth().Authorize(r); });
+    service.HandleGet(root + "access_token", [auth](const StandInRequest& r) { return auth->OAuth().AccessToken(r); });
 }
 
 } // namespace standin

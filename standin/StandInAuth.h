@@ -7,15 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "standin/StandInOAuth.h"
 #include "standin/StandInService.h"
 
 namespace standin {
-
-struct StandInUser {
-    std::string Nsid = "12345678@N00";
-    std::string UserName = "standin";
-    std::optional<std::string> FullName = "Stand-in User";  // nullopt: the reply has no fullname
-};
 
 // Every operation may run on the service's threads while a test asks for tokens.
 class StandInAuth {
@@ -26,6 +21,8 @@ public:
     // required or when the call carries a token) or wrong, or its non-empty auth_token is not
     // one the service issued; nullopt for an acceptable call.
     std::optional<std::string> RejectCall(const StandInParams& params, bool signatureRequired) const;
+    // The same for a whole request; one that carries OAuth parameters is checked by OAuth() instead.
+    std::optional<std::string> RejectCall(const StandInRequest& request, bool signatureRequired) const;
 
     // flickr.auth.getFrob, flickr.auth.getToken, flickr.auth.checkToken (signature required).
     std::string GetFrob(const StandInParams& params);
@@ -41,6 +38,10 @@ public:
     std::string IssueToken();
     // The signature the service expects for these parameters (api_sig itself left out).
     std::string Signature(const StandInParams& params) const;
+
+    // The OAuth side, with the same credentials and user.
+    StandInOAuth& OAuth() { return m_oauth; }
+    const StandInOAuth& OAuth() const { return m_oauth; }
 
 private:
     struct FrobState {
@@ -59,10 +60,12 @@ private:
     std::map<std::string, FrobState> m_frobs;
     std::map<std::string, std::string> m_tokens;  // token -> perms
     long m_issued = 0;
+    StandInOAuth m_oauth;
 };
 
-// Answers flickr.auth.getFrob, flickr.auth.getToken, flickr.auth.checkToken and the login page
-// GET /services/auth/ of the service from auth, which lives as long as the handlers.
+// Answers flickr.auth.getFrob, flickr.auth.getToken, flickr.auth.checkToken, flickr.test.login,
+// the login page GET /services/auth/ and the OAuth endpoints under /services/oauth/ of the
+// service from auth, which lives as long as the handlers.
 void InstallAuth(StandInService& service, std::shared_ptr<StandInAuth> auth);
 
 } // namespace standin

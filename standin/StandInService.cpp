@@ -63,6 +63,7 @@ StandInRequest Record(const httplib::Request& req)
     request.Params = ParseQuery(request.Query);
     request.Body = req.body;
     request.UserAgent = req.get_header_value("User-Agent");
+    request.Host = req.get_header_value("Host");
     return request;
 }
 

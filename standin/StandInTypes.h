@@ -30,6 +30,7 @@ struct StandInRequest {
     StandInParams Params;  // Query decoded
     std::string Body;
     std::string UserAgent; // "" when none was sent
+    std::string Host;      // the Host header, e.g. "127.0.0.1:40123"
 };
 
 struct StandInReply {

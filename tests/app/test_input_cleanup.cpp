@@ -38,7 +38,13 @@ TEST(CleanPhotoPageAddress, ReducesToPrefixUserAndPhotoId)
         {"http://www.flickr.com/photos/someone/", "http://www.flickr.com/photos/someone/"},  // empty photo id stays
         {"http://www.flickr.com/photos/someone", ""},       // no slash after the user part
         {"http://www.flickr.com/photos/", ""},
-        {"https://www.flickr.com/photos/someone/1234", ""}, // other scheme
+        // The https form, as today's browsers show the pages, gets the same clean-up.
+        {"https://www.flickr.com/photos/someone/1234", "https://www.flickr.com/photos/someone/1234"},
+        {" HTTPS://www.flickr.com/photos/SomeOne/1234/in/album-7/ ", "https://www.flickr.com/photos/someone/1234"},
+        {"https://www.flickr.com/photos/someone", ""},
+        {"ftp://www.flickr.com/photos/someone/1234", ""},   // other scheme
+        {"https://flickr.com/photos/someone/1234", ""},     // other host
+        {"httpss://www.flickr.com/photos/someone/1234", ""},
         {"http://flickr.com/photos/someone/1234", ""},      // other host
         {"http://www.flickr.com/photo/someone/1234", ""},
         {"see http://www.flickr.com/photos/someone/1234", ""},

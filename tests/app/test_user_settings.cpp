@@ -99,3 +99,46 @@ TEST(WriteUserSettings, FailureRaisesAndLeavesNoTemporaryFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST(UserSettingsOAuth, TheTokenAndItsSecretAreTwoMoreLinesReadByName)
+{
+    TempFolder folder;
+    app::WriteUserSettings(folder.File("User.dat"), {"12345678@N90", "", "72157-a", "s=cret"});
+    EXPECT_EQ(folder.Read("User.dat"),
+              "UserID=12345678@N90\r\nToken=\r\nOAuthToken=72157-a\r\nOAuthTokenSecret=s=cret\r\n");
+
+    folder.Write("User.dat", "oauthtokensecret=s2\r\nUserID=u\r\nOAUTHTOKEN=t2\r\n");
+    const auto read = app::ReadUserSettings(folder.File("User.dat"));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->OAuthToken, "t2");
+    EXPECT_EQ(read->OAuthTokenSecret, "s2");
+
+    // A file of the frob exchange reads with no OAuth token, and keeps its lines when saved again.
+    folder.Write("User.dat", "UserID=u\r\nToken=721-frob\r\n");
+    const auto old = app::ReadUserSettings(folder.File("User.dat"));
+    ASSERT_TRUE(old.has_value());
+    EXPECT_EQ(old->OAuthToken, "");
+    app::WriteUserSettings(folder.File("User.dat"), *old);
+    EXPECT_EQ(folder.Read("User.dat"), "UserID=u\r\nToken=721-frob\r\n");
+}
+
+TEST(UserSettingsOAuth, ForgettingRemovesOnlyTheOAuthLines)
+{
+    TempFolder folder;
+    folder.Write("User.dat", "UserID=u\r\nToken=721-frob\r\nOAuthToken=t\r\nnote=kept\r\noauthTokenSecret=s\r\n"
+                             "OAuthTokenSecrets=not ours\r\n");
+    fs::permissions(folder.File("User.dat"), fs::perms::all);
+    app::ForgetOAuthToken(folder.File("User.dat"));
+
+    EXPECT_EQ(folder.Read("User.dat"), "UserID=u\r\nToken=721-frob\r\nnote=kept\r\nOAuthTokenSecrets=not ours\r\n");
+    struct stat info {};
+    ASSERT_EQ(stat(folder.File("User.dat").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    app::ForgetOAuthToken(folder.File("missing.dat"));
+    EXPECT_FALSE(fs::exists(folder.File("missing.dat")));
+}
+
+} // namespace

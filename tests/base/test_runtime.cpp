@@ -41,6 +41,35 @@ TEST(Settings, ComeFromTheEnvironmentWithDefaults)
     EXPECT_EQ(settings.ServiceBaseUrl, "http://127.0.0.1:8080/");
 }
 
+TEST(Settings, SignInFollowsQuillmarkAuthOrWhetherAServiceIsNamed)
+{
+    const struct {
+        const char* Auth;        // nullptr: not set
+        const char* ServiceUrl;  // nullptr: not set
+        base::SignInMethod Expected;
+    } cases[] = {
+        {nullptr, nullptr, base::SignInMethod::OAuth},
+        {"", "", base::SignInMethod::OAuth},  // empty counts as not set
+        {nullptr, "http://127.0.0.1:8080/", base::SignInMethod::Frob},
+        {"oauth", "http://127.0.0.1:8080/", base::SignInMethod::OAuth},
+        {"frob", nullptr, base::SignInMethod::Frob},
+        {"OAuth", nullptr, base::SignInMethod::Unrecognised},
+        {"token", "http://127.0.0.1:8080/", base::SignInMethod::Unrecognised},
+    };
+    EnvironmentGuard environment;
+    for (const auto& c : cases) {
+        environment.Set("QUILLMARK_AUTH", c.Auth);
+        environment.Set("QUILLMARK_SERVICE_URL", c.ServiceUrl);
+        EXPECT_EQ(base::ReadSettingsFromEnvironment().SignIn, c.Expected)
+            << (c.Auth ? c.Auth : "(unset)") << " / " << (c.ServiceUrl ? c.ServiceUrl : "(unset)");
+    }
+
+    environment.Set("QUILLMARK_OAUTH_URL", nullptr);
+    EXPECT_EQ(base::ReadSettingsFromEnvironment().OAuthBaseUrl, "https://www.flickr.com/services/oauth/");
+    environment.Set("QUILLMARK_OAUTH_URL", "http://127.0.0.1:8080/services/oauth");
+    EXPECT_EQ(base::ReadSettingsFromEnvironment().OAuthBaseUrl, "http://127.0.0.1:8080/services/oauth/");
+}
+
 TEST(Sleep, TheReplacementRecordsAndTheRealOneComesBack)
 {
     std::vector<unsigned> waits;

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Quillmark as a user runs it: scripts/run-demo.sh starts the demo service and a copy of the
 program under a real X server; xdotool moves the mouse and presses the keys; a recorder stands
-in for xdg-open and grants the login page the way a user's click on "Authorize" would.
+in for xdg-open and grants the OAuth authorize page the way a user's click on "Authorize" would,
+which sends the browser back to the program.
 
     e2e_demo.py BUILD_FOLDER SOURCE_FOLDER
 
@@ -232,13 +233,16 @@ class DemoSession:
                          "import sys, urllib.request\n"
                          f"with open({self.opened!r}, 'a') as log:\n"
                          "    log.write(sys.argv[1] + '\\n')\n"
-                         "if '/services/auth/?' in sys.argv[1]:\n"
+                         "if '/services/oauth/authorize?' in sys.argv[1]:\n"
+                         "    page = urllib.request.urlopen(sys.argv[1], timeout=10).read()\n"
+                         "    assert b'>Authorize</button>' in page, page\n"
                          "    urllib.request.urlopen(sys.argv[1] + '&confirm=1', timeout=10).read()\n")
         os.chmod(recorder, 0o755)
 
         environment = dict(os.environ)
         for variable in ("QUILLMARK_API_KEY", "QUILLMARK_SHARED_SECRET", "QUILLMARK_SERVICE_URL",
-                      "QUILLMARK_UPDATE_URL", "LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+                         "QUILLMARK_UPDATE_URL", "QUILLMARK_AUTH", "QUILLMARK_OAUTH_URL", "LANGUAGE", "LC_ALL",
+                         "LC_MESSAGES"):
             environment.pop(variable, None)
         environment.update(PATH=recorder_folder + os.pathsep + environment.get("PATH", ""),
                            LANG=lang, QT_QPA_PLATFORM="xcb", **(accessibility.environment if accessibility else {}))
@@ -315,15 +319,16 @@ def english_run(build, source, work, accessibility):
         os.chmod(user_file, 0o644)
         xdotool("mousemove", "--sync", origin[0] + START_BUTTON[0] + 37, origin[1] + START_BUTTON[1] + 10)
         xdotool("click", "1")
-        answer_box(20, "the first authorisation message")
-        login = wait_for(lambda: [line for line in session.opened_lines() if "/services/auth/?" in line], 10,
-                         "the login page to be handed to the open action")
-        answer_box(20, "the second authorisation message")
-        check(len([line for line in session.opened_lines() if "/services/auth/?" in line]) == 1,
-              f"the login page was opened more than once: {session.opened_lines()}")
+        answer_box(20, "the first sign-in message")
+        login = wait_for(lambda: [line for line in session.opened_lines() if "/services/oauth/authorize?" in line],
+                         10, "the authorize page to be handed to the open action")
 
+        # The browser comes back by itself: nothing is typed and no box needs an answer.
         report_address = wait_for(lambda: [l for l in session.opened_lines() if l.startswith("file:///")],
                                   120, "the report to be handed to the open action")[0]
+        check(not visible_windows(BOX_TITLE), "a box is still open after the sign-in")
+        check(len([line for line in session.opened_lines() if "/services/oauth/authorize?" in line]) == 1,
+              f"the authorize page was opened more than once: {session.opened_lines()}")
         results = os.path.join(session.folder, "html", "results.html")
         check(os.path.isfile(results), "html/results.html was not written")
         check(os.path.samefile(report_address[len("file://"):], results),
@@ -331,14 +336,15 @@ def english_run(build, source, work, accessibility):
 
         with open(user_file, "rb") as saved_file:
             saved = saved_file.read()
-        check(re.fullmatch(rb"UserID=" + re.escape(DEMO_USER.encode()) + rb"\r\nToken=[^\r\n]+\r\n", saved),
-              f"User.dat does not hold the user id and a token: {saved!r}")
+        check(re.fullmatch(rb"UserID=" + re.escape(DEMO_USER.encode()) +
+                           rb"\r\nToken=\r\nOAuthToken=[^\r\n]+\r\nOAuthTokenSecret=[^\r\n]+\r\n", saved),
+              f"User.dat does not hold the user id and the OAuth token: {saved!r}")
         mode = stat.S_IMODE(os.stat(user_file).st_mode)
         check(mode == 0o600, f"User.dat has mode {oct(mode)}, not 0600")
 
         with open(results, encoding="utf-8", errors="replace", newline="") as page:
             report = page.read()
-        service = login[0].split("services/auth/")[0]
+        service = login[0].split("services/oauth/")[0]
         rows_part = report.split("</thead>", 1)[-1]  # the header's own table head is not a photo
         rows = rows_part.count("    <tr>\r\n")
         check(rows >= 5, f"the report lists {rows} photos; the demo's ten newest have awards on most")
@@ -424,7 +430,7 @@ def under_x(build, source):
         if accessibility:
             accessibility.close()
         shutil.rmtree(work, ignore_errors=True)
-    print("e2e: window, start-up, authorisation, report, User.dat and Italian captions as expected")
+    print("e2e: window, start-up, OAuth sign-in, report, User.dat and Italian captions as expected")
     return 0
 
 

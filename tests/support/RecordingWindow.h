@@ -25,6 +25,10 @@ public:
     std::function<void()> OnProcessPendingEvents;  // e.g. to press Stop at a chosen moment
     std::function<void(const std::string&)> OnShowMessage;
     int ProcessPendingEventsCalls = 0;
+    // How the sign-in wait ends; without it the wait ends as arrived() says at once (the tests'
+    // browsers have come back by then).
+    std::function<scan::SignInWaitEnd()> OnWaitForSignIn;
+    std::optional<std::string> SignInCode;  // what the code box answers; nothing: Cancel
 
     std::string UserId() const override { return UserIdText; }
     std::string PhotoAddress() const override { return PhotoAddressText; }
@@ -53,5 +57,17 @@ public:
         Opened.push_back(address);
         Events.push_back("open:" + address);
         return OpenAccepted;
+    }
+    scan::SignInWaitEnd WaitForSignIn(const std::function<bool()>& arrived, std::chrono::milliseconds limit) override
+    {
+        Events.push_back("wait:" + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit).count()));
+        if (OnWaitForSignIn)
+            return OnWaitForSignIn();
+        return arrived() ? scan::SignInWaitEnd::Arrived : scan::SignInWaitEnd::TimedOut;
+    }
+    std::optional<std::string> AskForSignInCode() override
+    {
+        Events.push_back("code?");
+        return SignInCode;
     }
 };

@@ -1,0 +1,22 @@
+#pragma once
+// The nonce and the timestamp of OAuth requests: a cryptographic random source and the system
+// clock, each replaceable so tests can sign with known values.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace flickr {
+
+// 32 lower-case hex digits from the cryptographic random source; raises base::Error when it
+// has none to give.
+std::string OAuthNonce();
+// Whole seconds since 1970-01-01 00:00 UTC.
+int64_t OAuthTimestamp();
+
+using OAuthNonceSource = std::function<std::string()>;
+using OAuthClock = std::function<int64_t()>;
+// Each replaces its source; an empty function restores the real one. Returns the previous one.
+OAuthNonceSource SetOAuthNonceSource(OAuthNonceSource source);
+OAuthClock SetOAuthClock(OAuthClock clock);
+
+} // namespace flickr

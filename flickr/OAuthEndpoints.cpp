@@ -1,0 +1,57 @@
+#include "flickr/OAuthEndpoints.h"
+
+#include "base/Translation.h"
+#include "net/FormFields.h"
+#include "net/Http.h"
+
+namespace flickr {
+
+namespace {
+
+// The reply of a signed GET; any failure raises OAuthError with the step's own text.
+OAuthParameters Fetch(const std::string& address, const std::string& step)
+{
+    try {
+        return net::DecodeFormFields(net::HttpSend(address, net::HttpVerb::Get));
+    } catch (const net::HttpError& error) {
+        throw OAuthError(step + "\r\n" + error.Message);
+    }
+}
+
+[[noreturn]] void NotTheServicesForm(const std::string& step)
+{
+    throw OAuthError(step + "\r\n" + base::_("The reply is not the form Flickr sends."));
+}
+
+} // namespace
+
+OAuthToken RequestToken(const std::string& root, const OAuthCredentials& consumer, const std::string& callback)
+{
+    const std::string step = base::_("Signing in with Flickr failed while asking for a request token.");
+    const OAuthParameters reply =
+        Fetch(OAuthSignedAddress("GET", root + "request_token", {{"oauth_callback", callback}}, consumer), step);
+    const auto token = net::FormValue(reply, "oauth_token");
+    const auto secret = net::FormValue(reply, "oauth_token_secret");
+    if (!token || token->empty() || !secret || net::FormValue(reply, "oauth_callback_confirmed") != "true")
+        NotTheServicesForm(step);
+    return {*token, *secret};
+}
+
+std::string AuthorizeAddress(const std::string& root, const std::string& requestToken)
+{
+    return root + "authorize?oauth_token=" + OAuthEncode(requestToken) + "&perms=read";
+}
+
+OAuthToken AccessToken(const std::string& root, const OAuthCredentials& credentials, const std::string& verifier)
+{
+    const std::string step = base::_("Signing in with Flickr failed while exchanging the code for an access token.");
+    const OAuthParameters reply =
+        Fetch(OAuthSignedAddress("GET", root + "access_token", {{"oauth_verifier", verifier}}, credentials), step);
+    const auto token = net::FormValue(reply, "oauth_token");
+    const auto secret = net::FormValue(reply, "oauth_token_secret");
+    if (!token || token->empty() || !secret || secret->empty())
+        NotTheServicesForm(step);
+    return {*token, *secret};
+}
+
+} // namespace flickr

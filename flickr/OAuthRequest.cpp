@@ -1,0 +1,27 @@
+#include "flickr/OAuthRequest.h"
+
+#include "flickr/OAuthClock.h"
+
+namespace flickr {
+
+std::string OAuthSignedAddress(std::string_view verb, const std::string& address, OAuthParameters parameters,
+                               const OAuthCredentials& credentials)
+{
+    parameters.emplace_back("oauth_consumer_key", credentials.ConsumerKey);
+    parameters.emplace_back("oauth_nonce", OAuthNonce());
+    parameters.emplace_back("oauth_signature_method", "HMAC-SHA1");
+    parameters.emplace_back("oauth_timestamp", std::to_string(OAuthTimestamp()));
+    if (!credentials.Token.empty())
+        parameters.emplace_back("oauth_token", credentials.Token);
+    parameters.emplace_back("oauth_version", "1.0");
+    const std::string signature = OAuthSignature(OAuthBaseString(verb, address, parameters),
+                                                 credentials.ConsumerSecret, credentials.TokenSecret);
+    parameters.emplace_back("oauth_signature", signature);
+
+    std::string query;
+    for (const auto& [name, value] : parameters)
+        query += (query.empty() ? "" : "&") + OAuthEncode(name) + "=" + OAuthEncode(value);
+    return address + "?" + query;
+}
+
+} // namespace flickr

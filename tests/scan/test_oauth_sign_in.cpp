@@ -1,0 +1,204 @@
+// The OAuth sign-in dialogue against the stand-in service: the browser's return through the
+// listener, the typed code, and the replies it must not trust; the wire as sent.
+#include <gtest/gtest.h>
+
+#include "flickr/OAuthClock.h"
+#include "flickr/TestApi.h"
+#include "net/Http.h"
+#include "scan/SignIn.h"
+#include "tests/support/GrantingWindow.h"
+#include "flickr/test_queries_fixture.h"
+
+using namespace flickr;
+
+namespace {
+
+const std::string FirstMessage =
+    "Your browser will open and take you to Flickr.\r\n"
+    "If you are not already logged into your Flickr account, login and you will see the authorization "
+    "screen.\r\nAuthorize the application, then close or minimize your browser to continue\r\n"
+    "Press OK to open the browser";
+const std::string RequestStep = "Signing in with Flickr failed while asking for a request token.";
+const std::string AccessStep = "Signing in with Flickr failed while exchanging the code for an access token.";
+constexpr int64_t Now = 1700000000;
+
+class OAuthDialogue : public StandInTest {
+protected:
+    void SetUp() override
+    {
+        StandInTest::SetUp();
+        m_previousNonce = SetOAuthNonceSource([this] { return "nonce" + std::to_string(++m_nonces); });
+        m_previousClock = SetOAuthClock([] { return Now; });
+        m_auth->OAuth().SetClock([] { return Now; });
+    }
+    void TearDown() override
+    {
+        SetOAuthNonceSource(m_previousNonce);
+        SetOAuthClock(m_previousClock);
+        StandInTest::TearDown();
+    }
+
+    std::string Root() const { return m_service.BaseUrl() + "services/oauth/"; }
+    OAuthToken SignIn(RecordingWindow& window) { return scan::SignInWithOAuth(Root(), {Key, Secret, "", ""}, window); }
+
+    // The raw targets of the requests to one OAuth endpoint, in order.
+    std::vector<std::string> Targets(const std::string& endpoint) const
+    {
+        std::vector<std::string> targets;
+        for (const auto& request : m_service.Requests())
+            if (request.Path == "/services/oauth/" + endpoint)
+                targets.push_back(request.Target);
+        return targets;
+    }
+    static std::string Query(const std::string& target, const std::string& name)
+    {
+        return standin::ParseQuery(target.substr(target.find('?') + 1)).Value(name);
+    }
+    // The target without its last parameter, which must be the signature: Base64 of 20 bytes,
+    // percent-encoded. Its value is whatever the stand-in verified.
+    static std::string Unsigned(const std::string& target)
+    {
+        const size_t at = target.rfind("&oauth_signature=");
+        EXPECT_NE(at, std::string::npos) << target;
+        const std::string signature = target.substr(at + 17);
+        EXPECT_TRUE(signature.size() >= 28 && signature.find_first_not_of(
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789%") == std::string::npos)
+            << signature;
+        return target.substr(0, at);
+    }
+
+    int m_nonces = 0;
+    OAuthNonceSource m_previousNonce;
+    OAuthClock m_previousClock;
+};
+
+TEST_F(OAuthDialogue, BrowserComesBackThroughTheListener)
+{
+    GrantingWindow window;
+    const OAuthToken access = SignIn(window);
+
+    const auto requests = Targets("request_token");
+    ASSERT_EQ(requests.size(), 1u);
+    const std::string callback = Query(requests[0], "oauth_callback");
+    EXPECT_TRUE(callback.starts_with("http://127.0.0.1:") && callback.ends_with("/")) << callback;
+    EXPECT_EQ(Unsigned(requests[0]), "/services/oauth/request_token?oauth_callback=" + OAuthEncode(callback) +
+                                         "&oauth_consumer_key=" + Key + "&oauth_nonce=nonce1"
+                                         "&oauth_signature_method=HMAC-SHA1&oauth_timestamp=1700000000&oauth_version=1.0");
+    const std::string token = Query(Targets("authorize").at(0), "oauth_token");
+    const auto accesses = Targets("access_token");
+    ASSERT_EQ(accesses.size(), 1u);
+    const std::string verifier = Query(accesses[0], "oauth_verifier");
+    EXPECT_EQ(verifier.size(), 11u) << verifier;
+    EXPECT_EQ(Unsigned(accesses[0]), "/services/oauth/access_token?oauth_verifier=" + verifier +
+                                         "&oauth_consumer_key=" + Key + "&oauth_nonce=nonce2"
+                                         "&oauth_signature_method=HMAC-SHA1&oauth_timestamp=1700000000"
+                                         "&oauth_token=" + token + "&oauth_version=1.0");
+
+    EXPECT_EQ(window.Events, (std::vector<std::string>{"message:" + FirstMessage,
+                                                       "open:" + Root() + "authorize?oauth_token=" + token + "&perms=read",
+                                                       "wait:300"}));
+    ASSERT_FALSE(access.Token.empty());
+
+    // The token signs the calls of a run: the stand-in accepts it.
+    m_flickr.OAuthToken = access.Token;
+    m_flickr.OAuthTokenSecret = access.Secret;
+    EXPECT_NE(m_flickr.Test().Login().find("<username>standin</username>"), std::string::npos);
+    EXPECT_EQ(Unsigned(LastCall().Target), "/services/rest/?method=flickr.test.login&api_key=" + Key +
+                                               "&oauth_consumer_key=" + Key + "&oauth_nonce=nonce3"
+                                               "&oauth_signature_method=HMAC-SHA1&oauth_timestamp=1700000000"
+                                               "&oauth_token=" + OAuthEncode(access.Token) + "&oauth_version=1.0");
+}
+
+TEST_F(OAuthDialogue, TypedCodeWhenTheUserPrefersItOrTheWaitRunsOut)
+{
+    for (const scan::SignInWaitEnd end : {scan::SignInWaitEnd::TypeCode, scan::SignInWaitEnd::TimedOut}) {
+        m_service.ClearRequests();
+        GrantingWindow window;  // the browser does not come back from the first page
+        window.IgnoredOpens = 1;
+        window.OnWaitForSignIn = [end] { return end; };
+        const OAuthToken access = SignIn(window);
+
+        const auto requests = Targets("request_token");
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(Query(requests[1], "oauth_callback"), "oob");
+        ASSERT_EQ(window.Opened.size(), 2u);
+        EXPECT_EQ(window.Events.back(), "code?");
+        EXPECT_EQ(window.Events[window.Events.size() - 2], "open:" + window.Opened[1]);
+        ASSERT_EQ(Targets("access_token").size(), 1u);
+        EXPECT_NE(Targets("access_token")[0].find("oauth_verifier=" + *window.SignInCode + "&"), std::string::npos);
+        EXPECT_FALSE(access.Token.empty());
+        EXPECT_EQ(window.Messages.size(), 1u);
+    }
+}
+
+TEST_F(OAuthDialogue, CancelInTheWaitOrTheCodeBoxLeavesTheRunUnsigned)
+{
+    GrantingWindow waiting;
+    waiting.OnWaitForSignIn = [] { return scan::SignInWaitEnd::Cancelled; };
+    EXPECT_TRUE(SignIn(waiting).Token.empty());
+
+    RecordingWindow typing;  // its browser does nothing, and the code box is cancelled
+    typing.OnWaitForSignIn = [] { return scan::SignInWaitEnd::TypeCode; };
+    EXPECT_TRUE(SignIn(typing).Token.empty());
+
+    EXPECT_TRUE(Targets("access_token").empty());
+    EXPECT_EQ(waiting.Messages, std::vector<std::string>{FirstMessage});
+    EXPECT_EQ(typing.Messages, std::vector<std::string>{FirstMessage});
+}
+
+TEST_F(OAuthDialogue, RequestTokenReplyThatIsNotTheServicesFormStopsWithAMessage)
+{
+    const std::string notTheForm = RequestStep + "\r\nThe reply is not the form Flickr sends.";
+    const struct {
+        const char* Name;
+        std::function<void(standin::StandInService&)> Break;
+        std::string Message;
+    } cases[] = {
+        {"no oauth_token",
+         [](auto& s) { s.ServeGet("/services/oauth/request_token", "oauth_callback_confirmed=true&oauth_token_secret=s"); },
+         notTheForm},
+        {"callback not confirmed",
+         [](auto& s) {
+             s.ServeGet("/services/oauth/request_token",
+                        "oauth_callback_confirmed=false&oauth_token=721-t&oauth_token_secret=s");
+         },
+         notTheForm},
+        {"an HTML page",
+         [](auto& s) { s.ServeGet("/services/oauth/request_token", standin::StandInReply::Html("<html>Sign in</html>")); },
+         notTheForm},
+        {"an HTTP error",
+         [](auto& s) { s.InjectFault("/services/oauth/request_token", 1, standin::StandInFault::HttpStatus(503)); },
+         RequestStep + "\r\nThe service at 127.0.0.1:"},
+    };
+    for (const auto& c : cases) {
+        standin::StandInService service;
+        standin::InstallAuth(service, m_auth);
+        c.Break(service);
+        GrantingWindow window;
+        const OAuthToken access = scan::SignInWithOAuth(service.BaseUrl() + "services/oauth/", {Key, Secret, "", ""}, window);
+
+        EXPECT_TRUE(access.Token.empty()) << c.Name;
+        ASSERT_EQ(window.Messages.size(), 1u) << c.Name;
+        EXPECT_TRUE(window.Messages[0].starts_with(c.Message)) << c.Name << ": " << window.Messages[0];
+        EXPECT_TRUE(window.Opened.empty()) << c.Name;
+    }
+}
+
+TEST_F(OAuthDialogue, RefusedAccessTokenStopsWithAMessageNamingTheStep)
+{
+    RecordingWindow window;  // types a code the service never showed
+    window.OnWaitForSignIn = [] { return scan::SignInWaitEnd::TypeCode; };
+    window.SignInCode = " 000-000-000 ";
+    EXPECT_TRUE(SignIn(window).Token.empty());
+    ASSERT_EQ(window.Messages.size(), 2u);
+    EXPECT_EQ(window.Messages[1], AccessStep + "\r\nThe service at 127.0.0.1:" + std::to_string(m_service.Port()) +
+                                      " answered 401 Unauthorized");
+    EXPECT_NE(Targets("access_token").at(0).find("oauth_verifier=000-000-000&"), std::string::npos);
+
+    m_service.ServeGet("/services/oauth/access_token", "oauth_token=721-a&user_nsid=1%40N00");
+    GrantingWindow granting;
+    EXPECT_TRUE(SignIn(granting).Token.empty());
+    EXPECT_EQ(granting.Messages.back(), AccessStep + "\r\nThe reply is not the form Flickr sends.");
+}
+
+} // namespace
