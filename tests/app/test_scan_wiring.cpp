@@ -147,6 +147,26 @@ TEST_F(ScanWiringTest, ErrorOfTheRunIsShownAndStartComesBack)
     EXPECT_EQ(CommentCalls(), 0);
 }
 
+TEST_F(ScanWiringTest, StopEndsTheRunAfterThePhotoAndReportsWhatWasDone)
+{
+    QPushButton* stop = Control<QPushButton>(*m_mainWindow, "stopButton");
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (CommentCalls() == 2 && stop->isEnabled())
+            QTest::mouseClick(stop, Qt::LeftButton);
+    });
+    watch.start(0);
+    QTest::mouseClick(Control<QPushButton>(*m_mainWindow, "startButton"), Qt::LeftButton);
+    watch.stop();
+
+    EXPECT_EQ(CommentCalls(), 2);
+    EXPECT_EQ(Control<QStatusBar>(*m_mainWindow, "statusBar")->currentMessage(), QStringLiteral("Done"));
+    EXPECT_EQ(m_bin.Read("opened"), "file://" + m_data.File("html/results.html") + "\n");
+    // A stopped run leaves the window as it was: the next run starts.
+    QTest::mouseClick(Control<QPushButton>(*m_mainWindow, "startButton"), Qt::LeftButton);
+    EXPECT_EQ(CommentCalls(), 7);
+}
+
 // Closing the window while a run is under way ends the run at its next look at Stop, without
 // writing or opening a report, and the program's event loop ends.
 class ClosingDuringARun : public ScanWiringTest {
