@@ -260,8 +260,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // A run keeps the program alive until it returns; closing the window asks it to stop.
-    requestStop();
+    // A run keeps the program alive until it returns; it must not go on to write and open a
+    // report for a window that has gone.
+    m_scanRun->Abandon();
     QWidget::closeEvent(event);
 }
 

@@ -22,4 +22,19 @@ std::string Format(const char* format, ...)
     return result;
 }
 
+std::string FillIn(const std::string& format, std::initializer_list<std::string> values)
+{
+    std::string result;
+    auto value = values.begin();
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && value != values.end()) {
+            result += *value++;
+            ++i;
+        } else {
+            result += format[i];
+        }
+    }
+    return result;
+}
+
 } // namespace base

@@ -10,6 +10,9 @@ namespace {
 
 constexpr uint32_t MoMagic = 0x950412de;
 constexpr size_t HeaderSize = 28;
+// Far longer than any text the program asks to translate. Longer originals are never asked for,
+// and reading each of them would let a small file with overlapping entries cost minutes.
+constexpr size_t MaxOriginalLength = 4096;
 
 class MoReader {
 public:
@@ -76,7 +79,9 @@ char Lower(char c)
 
 MoCatalogue MoCatalogue::Parse(std::string_view bytes)
 {
-    const MoReader reader(bytes);
+    MoCatalogue catalogue;
+    catalogue.m_bytes = std::make_shared<const std::string>(bytes);
+    const MoReader reader(*catalogue.m_bytes);
     const uint32_t revision = reader.Word(4);
     if ((revision >> 16) > 1)
         throw CatalogueError(Format("the catalogue has the unsupported revision %u.%u", revision >> 16, revision & 0xffff));
@@ -86,19 +91,18 @@ MoCatalogue MoCatalogue::Parse(std::string_view bytes)
     reader.CheckTable(originals, count, "original");
     reader.CheckTable(translations, count, "translated");
 
-    MoCatalogue catalogue;
     for (uint32_t i = 0; i < count; ++i) {
         const std::string_view original = FirstForm(reader.String(originals, i, "original"));
         const std::string_view translation = FirstForm(reader.String(translations, i, "translated"));
         if (original.empty())
-            catalogue.m_headerText = std::string(translation);
-        else if (!translation.empty())
-            catalogue.m_entries.try_emplace(std::string(original), translation);
+            catalogue.m_headerText = translation;
+        else if (!translation.empty() && original.size() <= MaxOriginalLength)
+            catalogue.m_entries.try_emplace(original, translation);
     }
     return catalogue;
 }
 
-const std::string* MoCatalogue::Find(std::string_view original) const
+const std::string_view* MoCatalogue::Find(std::string_view original) const
 {
     const auto found = m_entries.find(original);
     return found == m_entries.end() ? nullptr : &found->second;

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,20 +18,19 @@ public:
     // against the buffer; anything that does not fit raises CatalogueError.
     static MoCatalogue Parse(std::string_view bytes);
 
-    // The translation of original, or nullptr when the catalogue has none.
-    const std::string* Find(std::string_view original) const;
+    // The translation of original, or nullptr when the catalogue has none. Originals longer than
+    // 4096 bytes are not kept: no text of the program comes near that.
+    const std::string_view* Find(std::string_view original) const;
 
     // The charset declared in the header's Content-Type line, in lower case; empty when none.
     std::string Charset() const;
 
 private:
-    struct TextHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-    };
-
-    std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> m_entries;
-    std::string m_headerText;   // the translation of the empty text
+    // Entries may overlap in the file, so they point into one copy of its bytes rather than
+    // each holding a copy of their own.
+    std::shared_ptr<const std::string> m_bytes;
+    std::unordered_map<std::string_view, std::string_view> m_entries;
+    std::string_view m_headerText;   // the translation of the empty text
 };
 
 } // namespace base

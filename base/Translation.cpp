@@ -63,8 +63,8 @@ std::string CataloguePath(const std::string& folder, const std::string& language
 std::string _(std::string_view english)
 {
     if (const auto& catalogue = Current()) {
-        if (const std::string* translation = catalogue->Find(english))
-            return *translation;
+        if (const std::string_view* translation = catalogue->Find(english))
+            return std::string(*translation);
     }
     return std::string(english);
 }

@@ -1,5 +1,6 @@
 // Cutting and matching one comments reply against 50 groups, beside 50 memmem passes over the
-// same bytes: what the matching costs above the bare minimum of looking for 50 markers.
+// same bytes: what the matching costs above the bare minimum of looking for 50 markers. Three
+// shapes: the recorded reply, the same twice as long, and one made only of self-closing comments.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -103,6 +104,29 @@ std::string Doubled(const std::string& reply)
     return reply.substr(0, end) + "\n\t" + comments + reply.substr(end);
 }
 
+// Every comment of the reply as a self-closing element without its text, the whole repeated to
+// some 3 MB inside the same envelope: the shape whose cut once took time in the square of its size.
+std::string SelfClosing(const std::string& reply)
+{
+    const size_t first = reply.find("<comment id");
+    if (first == std::string::npos)
+        return reply;
+    std::string comments;
+    for (size_t at = first; at != std::string::npos; at = reply.find("<comment id", at + 1)) {
+        const size_t end = reply.find('>', at);
+        if (end == std::string::npos)
+            break;
+        std::string tag = reply.substr(at, end - at);
+        if (tag.ends_with("/"))
+            tag.pop_back();
+        comments += tag + " />\n\t";
+    }
+    std::string shaped = reply.substr(0, first);
+    while (shaped.size() < 3000000)
+        shaped += comments;
+    return shaped + "</comments>\n</rsp>\n";
+}
+
 } // namespace
 
 std::vector<Ratio> MeasureMatching()
@@ -112,6 +136,7 @@ std::vector<Ratio> MeasureMatching()
         return {{"matching", 0, "<= 2", "skipped: the recorded replies are absent", true}};
     const std::string reply = ReadFile(replies.front());
     const std::string doubled = Doubled(reply);
+    const std::string selfClosing = SelfClosing(reply);
     const std::vector<std::string> markers = Markers(replies);
 
     MatchSetup setup;
@@ -120,19 +145,25 @@ std::vector<Ratio> MeasureMatching()
     volatile size_t sink = 0;
     std::vector<Ratio> ratios;
     double single = 0;
-    for (const std::string* text : {&reply, &doubled}) {
-        const double matching = FastestSeconds(Rounds, [&] { sink = sink + static_cast<size_t>(CutAndMatch(setup, *text)); });
-        const double memmem = FastestSeconds(Rounds, [&] { sink = sink + MemmemPasses(*text, markers); });
+    const struct {
+        const std::string& Text;
+        const char* Name;
+    } shapes[] = {
+        {reply, "matching: cut + match 50 groups / 50 memmem passes"},
+        {doubled, "matching, reply twice as long: same ratio"},
+        {selfClosing, "matching, reply of self-closing comments only: same ratio"},
+    };
+    for (const auto& shape : shapes) {
+        const std::string& text = shape.Text;
+        const double matching = FastestSeconds(Rounds, [&] { sink = sink + static_cast<size_t>(CutAndMatch(setup, text)); });
+        const double memmem = FastestSeconds(Rounds, [&] { sink = sink + MemmemPasses(text, markers); });
         const double ratio = matching / memmem;
-        const bool first = text == &reply;
-        if (first)
+        if (&text == &reply)
             single = matching;
-        ratios.push_back({first ? "matching: cut + match 50 groups / 50 memmem passes"
-                                : "matching, reply twice as long: same ratio",
-                          ratio, "<= 2",
-                          std::to_string(text->size() / 1000) + " kB, " + std::to_string(markers.size()) + " groups",
+        ratios.push_back({shape.Name, ratio, "<= 2",
+                          std::to_string(text.size() / 1000) + " kB, " + std::to_string(markers.size()) + " groups",
                           ratio <= 2});
-        if (!first)
+        if (&text == &doubled)
             ratios.push_back({"matching: time for the doubled reply / time for the reply", matching / single,
                               "~ 2 (linear)", "", matching / single < 2.6});
     }

@@ -1,13 +1,12 @@
 #include "flickr/ApiGroup.h"
 
-#include <initializer_list>
-
 #include "flickr/ApiSignature.h"
 #include "flickr/FlickrClient.h"
 #include "flickr/OAuthRequest.h"
 #include "net/FlattenXmlResponse.h"
 #include "flickr/PauseGenerator.h"
 #include "net/Http.h"
+#include "base/Format.h"
 #include "base/IntConvert.h"
 #include "base/Sleep.h"
 #include "base/Translation.h"
@@ -16,21 +15,18 @@ namespace flickr {
 
 namespace {
 
-// Fills each "%s" of format in turn. Not printf: the reply may hold NUL bytes and "%" signs, and
-// a translated format must not be able to read arguments that are not there.
-std::string FillIn(const std::string& format, std::initializer_list<std::string> values)
+constexpr size_t MaxReplyInMessage = 2000;
+
+// A reply's text for a message box: a reply of megabytes would freeze the window that shows it.
+std::string ForMessage(const std::string& text)
 {
-    std::string result;
-    auto value = values.begin();
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && value != values.end()) {
-            result += *value++;
-            ++i;
-        } else {
-            result += format[i];
-        }
-    }
-    return result;
+    if (text.size() <= MaxReplyInMessage)
+        return text;
+    size_t end = MaxReplyInMessage;
+    // Not inside a UTF-8 sequence.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end) + "\r\n" + base::_("(the rest of the reply was cut)");
 }
 
 } // namespace
@@ -65,11 +61,11 @@ void ApiGroup::CheckResponse(const std::string& response)
     if (status == "fail") {
         const std::string code = reply.Values("err.code");
         const std::string message =
-            FillIn("Flickr call error in %s:\n%s - %s", {NameInErrors(), code, reply.Values("err.msg")});
+            base::FillIn("Flickr call error in %s:\n%s - %s", {NameInErrors(), code, ForMessage(reply.Values("err.msg"))});
         ErrorClass.Raise(message, base::StrToInt(code));
     }
     if (status != "ok")
-        throw FlickrBadResponseError(FillIn(base::_("Unrecognised REST response status\r\n%s"), {response}));
+        throw FlickrBadResponseError(base::FillIn(base::_("Unrecognised REST response status\r\n%s"), {ForMessage(response)}));
 }
 
 void ApiGroup::PutMethodAndKey(const std::string& method)

@@ -1,7 +1,7 @@
 // The .mo catalogue reader. An input starting with 'B' or 'L' is a list of "original<TAB>
 // translation" lines written as a sound catalogue in that byte order, which must read back
-// entry for entry; any other input is read as catalogue bytes, which may only be refused with
-// CatalogueError.
+// entry for entry (originals of at most 4096 bytes); any other input is read as catalogue
+// bytes, which may only be refused with CatalogueError.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -45,13 +45,13 @@ void RoundTrip(std::string_view lines, bool bigEndian)
     for (const auto& [original, translation] : entries) {
         const std::string key = original.substr(0, original.find('\0'));
         const std::string value = translation.substr(0, translation.find('\0'));
-        if (!key.empty() && !value.empty())
+        if (!key.empty() && key.size() <= 4096 && !value.empty())
             expected.try_emplace(key, value);
     }
     const base::MoCatalogue catalogue = base::MoCatalogue::Parse(MoBytes(entries, bigEndian));
     for (const auto& [original, translation] : entries) {
         const std::string key = original.substr(0, original.find('\0'));
-        const std::string* found = catalogue.Find(key);
+        const std::string_view* found = catalogue.Find(key);
         const auto wanted = expected.find(key);
         if (wanted == expected.end())
             FUZZ_REQUIRE(found == nullptr);

@@ -60,11 +60,10 @@ std::string FaultMessage(const std::string& fault, const GroupValues& values)
 
 } // namespace
 
-std::string ReadGroupLine(base::StringList& groupLines)
+std::string ReadGroupLine(const base::StringList& groupLines, size_t& next)
 {
-    while (!groupLines.Empty()) {
-        std::string line(base::Trim(groupLines[0]));
-        groupLines.Delete(0);
+    while (next < groupLines.Lines.size()) {
+        std::string line(base::Trim(groupLines.Lines[next++]));
         if (line.empty() || line.front() != '#')
             return line;
     }
@@ -74,11 +73,17 @@ std::string ReadGroupLine(base::StringList& groupLines)
 bool LoadGroupList(base::StringList& groupLines, GroupTable& groups, GroupListView& view)
 {
     view.ShowStatus(base::_("Checking the groups list"));
+    // Read from the front by position and removed at the end in one go: removing each line as
+    // it is read costs time in the square of the file's length.
+    size_t next = 0;
+    const auto removeRead = [&] {
+        groupLines.Lines.erase(groupLines.Lines.begin(), groupLines.Lines.begin() + static_cast<std::ptrdiff_t>(next));
+    };
     int count = 0;
-    while (!groupLines.Empty()) {
+    while (next < groupLines.Lines.size()) {
         GroupValues values;
         for (std::string& value : values)
-            value = ReadGroupLine(groupLines);
+            value = ReadGroupLine(groupLines, next);
         bool allEmpty = true;
         for (const std::string& value : values)
             allEmpty = allEmpty && value.empty();
@@ -90,6 +95,7 @@ bool LoadGroupList(base::StringList& groupLines, GroupTable& groups, GroupListVi
             : FindFault(values);
         if (!fault.empty()) {
             groups.GroupCount = 0;
+            removeRead();
             view.ShowMessage(FaultMessage(fault, values));
             return false;
         }
@@ -102,6 +108,7 @@ bool LoadGroupList(base::StringList& groupLines, GroupTable& groups, GroupListVi
         group.SecondChance = *Threshold(values[SecondChanceLine], true);
         group.LastChance = *Threshold(values[LastChanceLine], true);
     }
+    removeRead();
     groups.GroupCount = static_cast<uint16_t>(count);
     view.ShowStatus(base::_("The list contains") + " " + std::to_string(count) + " " + base::_("groups"));
     return true;

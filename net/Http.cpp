@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "base/Format.h"
+#include "base/Translation.h"
 
 namespace net {
 
@@ -52,12 +53,24 @@ std::string HostOf(const std::string& url)
 struct Transfer {
     std::string Body;
     std::string Reason; // reason phrase of the last status line received
+    size_t MaxBody = 0;
+    bool Oversized = false;
 };
 
-size_t CollectBody(char* data, size_t size, size_t count, void* transfer)
+size_t CollectBody(char* data, size_t size, size_t count, void* context)
 {
-    static_cast<Transfer*>(transfer)->Body.append(data, size * count);
+    auto& transfer = *static_cast<Transfer*>(context);
+    if (size * count > transfer.MaxBody - transfer.Body.size()) {
+        transfer.Oversized = true;
+        return 0; // makes curl abort the transfer
+    }
+    transfer.Body.append(data, size * count);
     return size * count;
+}
+
+std::string SizeText(size_t bytes)
+{
+    return bytes % (size_t{1} << 20) == 0 ? std::to_string(bytes >> 20) + " MiB" : std::to_string(bytes) + " bytes";
 }
 
 size_t CollectStatusLine(char* data, size_t size, size_t count, void* transfer)
@@ -84,6 +97,7 @@ template <class Prepare>
 std::string Perform(const std::string& url, bool followed, Prepare prepare)
 {
     Transfer transfer;
+    transfer.MaxBody = CurrentHttpTimeouts().MaxReplyBytes;
     char detail[CURL_ERROR_SIZE] = ""; // declared first: curl may write to it until the client goes
     auto client = CreateHttpClient();
     CURL* curl = Curl(*client);
@@ -99,6 +113,10 @@ std::string Perform(const std::string& url, bool followed, Prepare prepare)
     char* lastUrl = nullptr;
     curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &lastUrl);
     const std::string host = HostOf(lastUrl ? lastUrl : url);
+    if (transfer.Oversized)
+        throw HttpError(base::FillIn(base::_("The reply from %s was larger than %s and was cut off"),
+                                     {host, SizeText(transfer.MaxBody)}),
+                        0);
     if (result != CURLE_OK)
         throw HttpError(base::Format("The request to %s failed: %s", host.c_str(),
                                      detail[0] ? detail : curl_easy_strerror(result)),
@@ -147,6 +165,7 @@ CurlHandle::CurlHandle()
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeouts.ConnectSeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, timeouts.StallSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeouts.TotalSeconds);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, DefaultUserAgent);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");

@@ -1,5 +1,6 @@
 #pragma once
 // The HTTP layer: one fresh libcurl handle per request, released in every case.
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -51,11 +52,15 @@ std::string HttpSend(const std::string& url, HttpVerb verb);
 // final status outside 200..299 and when more than 15 redirects would be needed.
 std::string HttpGet(const std::string& url, const std::string& userAgent);
 
-// Process-wide limits of every later request: connecting may take connectSeconds; a transfer
-// that moves less than one byte per second for stallSeconds is aborted. Defaults: 30 and 60.
+// Process-wide limits of every later request: connecting may take ConnectSeconds; a transfer
+// that moves less than one byte per second for StallSeconds is aborted, and so is one that has
+// not ended after TotalSeconds or whose reply body grows past MaxReplyBytes. Each raises
+// HttpError like any failed request.
 struct HttpTimeouts {
     long ConnectSeconds = 30;
     long StallSeconds = 60;
+    long TotalSeconds = 120;
+    size_t MaxReplyBytes = size_t{64} << 20;
 };
 void SetHttpTimeouts(const HttpTimeouts& timeouts);
 HttpTimeouts CurrentHttpTimeouts();

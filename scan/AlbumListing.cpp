@@ -1,6 +1,9 @@
 #include "scan/AlbumListing.h"
 
+#include <algorithm>
+
 #include "flickr/DateRange.h"
+#include "flickr/ReplyStatus.h"
 #include "scan/QuotedValue.h"
 #include "scan/RetriedCall.h"
 
@@ -11,7 +14,7 @@ constexpr int32_t PhotosPerPage = 100;
 constexpr uint8_t OldestFirst = 1; // "date-posted-asc"
 } // namespace
 
-void FetchListPage(flickr::PhotosApi& photos, const std::string& userId, uint16_t page,
+ListPage FetchListPage(flickr::PhotosApi& photos, const std::string& userId, int32_t page,
                    flickr::SearchPaging& searchPaging, uint8_t& retryCount, base::StringList& buffer)
 {
     searchPaging.Extras.clear();
@@ -27,9 +30,12 @@ void FetchListPage(flickr::PhotosApi& photos, const std::string& userId, uint16_
     criteria.PrivacyFilter = 0;
     criteria.Media = "all";
 
-    const std::string reply =
+    const auto reply =
         RetriedCall(retryCount, [&] { return photos.Search(userId, criteria, searchPaging, OldestFirst); });
-    buffer.SetText(reply);
+    buffer.SetText(reply.value_or(""));
+    if (!reply)
+        return ListPage::Failed;
+    return flickr::IsFailReply(*reply) ? ListPage::ServiceFailed : ListPage::Read;
 }
 
 int32_t ReadPhotoTotal(base::StringList& buffer)
@@ -43,13 +49,21 @@ int32_t ReadPhotoTotal(base::StringList& buffer)
     return ExtractQuotedInt(buffer[0], "total");
 }
 
-void TakePhotoIds(base::StringList& buffer, std::vector<std::string>& photoIds)
+size_t TakePhotoIds(base::StringList& buffer, std::vector<std::string>& photoIds)
 {
+    const size_t before = photoIds.size();
     for (const auto& line : buffer.Lines) {
         if (line.find("<photo ") != std::string::npos)
             photoIds.push_back(ExtractQuotedText(line, " id="));
     }
     buffer.Clear();
+    return photoIds.size() - before;
+}
+
+int32_t PagesToFetch(int32_t announcedPages, int32_t photoTotal)
+{
+    const int32_t needed = photoTotal / PhotosPerPage + (photoTotal % PhotosPerPage > 0 ? 1 : 0);
+    return std::min(announcedPages, needed);
 }
 
 } // namespace scan

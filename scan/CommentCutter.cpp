@@ -34,6 +34,7 @@ void CommentCutter::Assign(std::string text)
 {
     m_text = std::move(text);
     m_position = 0;
+    m_close = m_text.find(CloseMarker);
 }
 
 std::string CommentCutter::NextCommentChunk()
@@ -41,7 +42,12 @@ std::string CommentCutter::NextCommentChunk()
     const size_t start = m_text.find(OpenMarker, m_position);
     if (start == std::string::npos)
         return {};
-    const size_t close = m_text.find(CloseMarker, m_position);
+    // The first closing tag from m_position on; searched again only once m_position has passed
+    // it, so a reply of self-closing comments without any closing tag is not searched to its
+    // end for every comment.
+    if (m_close != std::string::npos && m_close < m_position)
+        m_close = m_text.find(CloseMarker, m_position);
+    const size_t close = m_close;
 
     // Scanning only up to the closing tag keeps the whole cut linear in the size of the text.
     const size_t limit = (close != std::string::npos && close > start) ? close : m_text.size();

@@ -37,12 +37,12 @@ std::string ReadThumbnailAddress(const std::string& response)
 
 PhotoTitleAndPage FetchPhotoTitleAndPage(flickr::PhotosApi& photos, const std::string& photoId, uint8_t& retryCount)
 {
-    return ReadPhotoTitleAndPage(RetriedCall(retryCount, [&] { return photos.GetInfo(photoId, ""); }));
+    return ReadPhotoTitleAndPage(RetriedCall(retryCount, [&] { return photos.GetInfo(photoId, ""); }).value_or(""));
 }
 
 std::string FetchThumbnailAddress(flickr::PhotosApi& photos, const std::string& photoId, uint8_t& retryCount)
 {
-    return ReadThumbnailAddress(RetriedCall(retryCount, [&] { return photos.GetSizes(photoId); }));
+    return ReadThumbnailAddress(RetriedCall(retryCount, [&] { return photos.GetSizes(photoId); }).value_or(""));
 }
 
 } // namespace scan

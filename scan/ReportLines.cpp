@@ -1,5 +1,7 @@
 #include "scan/ReportLines.h"
 
+#include <string_view>
+
 #include "base/Translation.h"
 
 namespace scan {
@@ -11,6 +13,30 @@ using groups::NoThreshold;
 std::string Threshold(uint16_t value)
 {
     return value == NoThreshold ? "-" : std::to_string(value);
+}
+
+// Texts of the service and of GroupInfo.txt go into the page as text, never as markup. "&" is
+// left alone, so the entities the service already wrote come through as they were.
+std::string AsPageText(std::string_view text)
+{
+    std::string safe;
+    safe.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '<': safe += "&lt;"; break;
+        case '>': safe += "&gt;"; break;
+        case '"': safe += "&quot;"; break;
+        default: safe += c;
+        }
+    }
+    return safe;
+}
+
+// Only web addresses may become a link or a picture; any other scheme could run code in the
+// page. An empty address (a fetch that failed) is written as it always was.
+bool MayBeWritten(std::string_view address)
+{
+    return address.empty() || address.starts_with("http://") || address.starts_with("https://");
 }
 
 } // namespace
@@ -28,25 +54,28 @@ StatusIcon StatusIconFor(const groups::Group& group, uint16_t count)
 
 std::string RowOpening(const std::string& pageAddress, const std::string& pictureAddress, const std::string& title)
 {
-    return "    <tr>\r\n"
-           "      <td style=\"vertical-align: center;\">\r\n"
-           "        <a href=\"" + pageAddress + "\">\r\n"
-           "          <img style=\"border: 0px solid;\" alt=\"\" src=\"" + pictureAddress + "\">\r\n"
-           "          <br>" + title + "</a>\r\n"
-           "      </td>\r\n"
-           "      <td style=\"vertical-align: top;\">\r\n";
+    const bool linked = MayBeWritten(pageAddress);
+    std::string row = "    <tr>\r\n"
+                      "      <td style=\"vertical-align: center;\">\r\n";
+    if (linked)
+        row += "        <a href=\"" + AsPageText(pageAddress) + "\">\r\n";
+    if (MayBeWritten(pictureAddress))
+        row += "          <img style=\"border: 0px solid;\" alt=\"\" src=\"" + AsPageText(pictureAddress) + "\">\r\n";
+    row += "          <br>" + AsPageText(title) + (linked ? "</a>" : "") + "\r\n";
+    return row + "      </td>\r\n"
+                 "      <td style=\"vertical-align: top;\">\r\n";
 }
 
 std::string GroupLine(const groups::Group& group, uint16_t count, const std::string& iconFile)
 {
     const std::string lastChance = group.LastChance == NoThreshold ? "- )" : std::to_string(group.LastChance) + ")";
-    return "        <img alt=\"\" src=\"" + iconFile + "\"> " + group.Name + " = " + std::to_string(count) + " (" +
+    return "        <img alt=\"\" src=\"" + iconFile + "\"> " + AsPageText(group.Name) + " = " + std::to_string(count) + " (" +
            Threshold(group.Required) + " / " + Threshold(group.SecondChance) + " / " + lastChance + "<br>";
 }
 
 std::string SummaryLine(const groups::Group& group)
 {
-    return group.Name + " = " + std::to_string(group.AwardCount) + " " + base::_("Awards") + " / " +
+    return AsPageText(group.Name) + " = " + std::to_string(group.AwardCount) + " " + base::_("Awards") + " / " +
            std::to_string(group.PhotoCount) + " " + base::_("photos") + "<br>";
 }
 

@@ -17,12 +17,14 @@ struct StatusIcon {
 StatusIcon StatusIconFor(const groups::Group& group, uint16_t count);
 
 // The first cell of a photo's row and the opening of the second; ends with a line end of its own.
+// "<", ">" and '"' in the texts are written as entities. A page address that is not a web
+// address leaves the title unlinked; such a picture address leaves the picture out.
 std::string RowOpening(const std::string& pageAddress, const std::string& pictureAddress, const std::string& title);
 
 // Closes the second cell and the row.
 inline constexpr const char* RowClosing = "      </td>\r\n    </tr>";
 
-// One line of a row: icon, group name, the photo's count and the three thresholds.
+// One line of a row (the name written as page text): icon, group name, the photo's count and the three thresholds.
 std::string GroupLine(const groups::Group& group, uint16_t count, const std::string& iconFile);
 
 // Awards and photos of one group over the run, below the table.

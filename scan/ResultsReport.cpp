@@ -45,7 +45,7 @@ void AddRow(base::StringList& reportLines, const ReportSources& sources, const P
 
 } // namespace
 
-void WriteResultsReport(const ReportSources& sources)
+bool WriteResultsReport(const ReportSources& sources)
 {
     const std::string htmlFolder = sources.DataFolder + "html/";
     base::StringList reportLines;
@@ -58,12 +58,16 @@ void WriteResultsReport(const ReportSources& sources)
         const PhotoEntry& photo = sources.Photos[i];
         if (HasAwards(photo, sources.Groups.GroupCount))
             AddRow(reportLines, sources, photo);
+        if (sources.Abandoned)
+            return false;
     }
 
     reportLines.Add("  </tbody>\r\n</table>");
     reportLines.Add("<br>");
     reportLines.Add("<br>");
     reportLines.Add("<p>");
+    if (sources.UnreadPhotos > 0)
+        reportLines.Add(base::_("Photos that could not be read:") + " " + std::to_string(sources.UnreadPhotos) + "<br>");
     for (int j = 1; j <= sources.Groups.GroupCount; ++j) {
         if (sources.Groups[j].AwardCount > 0)
             reportLines.Add(SummaryLine(sources.Groups[j]));
@@ -77,6 +81,7 @@ void WriteResultsReport(const ReportSources& sources)
     const std::string page = htmlFolder + "results.html";
     SaveLinesReplacing(reportLines, page);
     sources.Window.OpenAddress(FileAddress(page));
+    return true;
 }
 
 std::string FileAddress(const std::string& path)

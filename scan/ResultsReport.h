@@ -20,13 +20,16 @@ struct ReportSources {
     const std::string& DataFolder;   // ends with "/"
     flickr::PhotosApi& PhotosApi;      // the last run's client
     uint8_t& RetryCount;
+    int32_t UnreadPhotos;            // photos of the run whose comments could not be read
+    const bool& Abandoned;           // set when the window closes; looked at between rows
 };
 
 // Writes html/results.html from the header and footer templates and the last run's counters,
 // one row per photo with awards, and hands it to the desktop's open action. Raises
 // base::FileError when a template cannot be read or the page cannot be written; an earlier
-// page then stays whole and nothing is opened.
-void WriteResultsReport(const ReportSources& sources);
+// page then stays whole and nothing is opened. Returns false, having written and opened
+// nothing, when the work was abandoned.
+bool WriteResultsReport(const ReportSources& sources);
 
 // The address the desktop opens for a file: "file://" and the full path, three slashes in all.
 // Every byte of the path but letters, digits, "/", "-", ".", "_" and "~" is percent-encoded, so

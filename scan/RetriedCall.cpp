@@ -11,7 +11,7 @@ constexpr uint8_t MaxFailures = 6;
 constexpr unsigned RetryWaitMs = 2000;
 } // namespace
 
-std::string RetriedCall(uint8_t& retryCount, const std::function<std::string()>& call)
+std::optional<std::string> RetriedCall(uint8_t& retryCount, const std::function<std::string()>& call)
 {
     retryCount = 0;
     while (retryCount < MaxFailures) {
@@ -22,7 +22,7 @@ std::string RetriedCall(uint8_t& retryCount, const std::function<std::string()>&
             ++retryCount;
         }
     }
-    return {};
+    return std::nullopt;
 }
 
 } // namespace scan

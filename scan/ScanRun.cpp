@@ -1,6 +1,7 @@
 #include "scan/ScanRun.h"
 
 #include "flickr/AuthApi.h"
+#include "flickr/ReplyStatus.h"
 #include "flickr/TestApi.h"
 #include "net/Http.h"
 #include "scan/SignIn.h"
@@ -63,6 +64,12 @@ void ScanRun::RequestStop()
     m_stopRequested = true;
 }
 
+void ScanRun::Abandon()
+{
+    m_abandoned = true;
+    m_stopRequested = true;
+}
+
 bool ScanRun::CanRun() const
 {
     if (!m_window.PhotoAddress().empty())
@@ -73,7 +80,7 @@ bool ScanRun::CanRun() const
 
 void ScanRun::StartScan()
 {
-    if (m_running || m_reportBusy || !CanRun())
+    if (m_running || m_reportBusy || m_abandoned || !CanRun())
         return;
     if (m_settings.ApiKey.empty() || m_settings.SharedSecret.empty()) {
         m_window.ShowMessage(base::_(MissingKeyMessage));
@@ -101,7 +108,7 @@ void ScanRun::StartScan()
     m_window.SetStopEnabled(false);
     if (completed) {
         m_window.SetExportEnabled(true);
-        m_window.ShowStatus(base::_("Done"));
+        m_window.ShowStatus(DoneText());
     }
     m_window.SetStartEnabled(true);
 }
@@ -120,9 +127,24 @@ bool ScanRun::Run()
 
     ResetCounters();
     ScanPhotos();
-    WriteResultsReport();
+    if (m_abandoned)
+        return false;
+    if (m_scannedPhotos > 0 && m_unreadPhotos == m_scannedPhotos) {
+        // An empty report would take the place of the last good one.
+        m_window.ShowStatus(base::_("No photo could be read: the previous report is kept"));
+        return false;
+    }
+    if (!WriteResultsReport())
+        return false;
     m_photoIds.clear();
     return true;
+}
+
+std::string ScanRun::DoneText() const
+{
+    if (m_unreadPhotos == 0)
+        return base::_("Done");
+    return base::_("Done") + " - " + base::_("Photos that could not be read:") + " " + std::to_string(m_unreadPhotos);
 }
 
 void ScanRun::Authorise()
@@ -178,7 +200,9 @@ bool ScanRun::ListAlbum()
 {
     base::StringList& buffer = m_listingLines;
     const std::string userId = m_window.UserId();
-    FetchListPage(m_flickrClient->Photos(), userId, 1, m_searchPaging, m_retryCount, buffer);
+    // The service's fail reply to the first page (an unknown user, say) means no photo.
+    if (FetchListPage(m_flickrClient->Photos(), userId, 1, m_searchPaging, m_retryCount, buffer) == ListPage::Failed)
+        return ListingUnreadable();
     m_photoTotal = ReadPhotoTotal(buffer);
     m_pageCount = ExtractQuotedInt(buffer.Empty() ? std::string() : buffer[0], " pages=");
     m_window.ShowPhotoTotal(m_photoTotal);
@@ -187,18 +211,23 @@ bool ScanRun::ListAlbum()
         return false;
     }
 
+    const int32_t lastPage = PagesToFetch(m_pageCount, m_photoTotal);
     m_photoIds.clear();
-    for (int page = 1;;) {
+    for (int32_t page = 1;;) {
         m_window.ShowStatus(base::_("Processing photos list page") + " " + std::to_string(page) + " / " +
                              std::to_string(m_pageCount));
-        TakePhotoIds(buffer, m_photoIds);
+        const size_t taken = TakePhotoIds(buffer, m_photoIds);
         ++page;
-        if (page > m_pageCount) {
+        // A page without photos is the end of the album, whatever the header claimed.
+        if (page > lastPage || taken == 0) {
             m_window.ProcessPendingEvents();
             return true;
         }
-        FetchListPage(m_flickrClient->Photos(), userId, static_cast<uint16_t>(page), m_searchPaging, m_retryCount, buffer);
+        const ListPage read =
+            FetchListPage(m_flickrClient->Photos(), userId, page, m_searchPaging, m_retryCount, buffer);
         m_window.ProcessPendingEvents();
+        if (read != ListPage::Read)
+            return ListingUnreadable();
         if (m_stopRequested) {
             m_window.ShowStatus(base::_("Process stopped"));
             return false;
@@ -206,11 +235,20 @@ bool ScanRun::ListAlbum()
     }
 }
 
+// A listing with a later page missing would shift "Start from" onto other photos.
+bool ScanRun::ListingUnreadable()
+{
+    m_window.ShowStatus(base::_("The album listing could not be read"));
+    return false;
+}
+
 void ScanRun::ResetCounters()
 {
     m_matcher.AwardTotal = 0;
     m_commentTotal = 0;
     m_matcher.PhotoIndex = 0;
+    m_scannedPhotos = 0;
+    m_unreadPhotos = 0;
     m_groups.ResetRunCounters();
     m_photos.Reset(m_groups.GroupCount);
 }
@@ -260,7 +298,11 @@ void ScanRun::ScanPhoto(int photoCount, int position)
                          std::to_string(m_window.PhotosToCheck()) + ")");
     const std::string& photoId = m_photoIds[static_cast<size_t>(position)];
     flickr::CommentsApi& comments = m_flickrClient->Photos().Comments();
-    std::string response = RetriedCall(m_retryCount, [&] { return comments.GetList(photoId); });
+    auto reply = RetriedCall(m_retryCount, [&] { return comments.GetList(photoId); });
+    ++m_scannedPhotos;
+    if (!reply || flickr::IsFailReply(*reply))
+        ++m_unreadPhotos;
+    std::string response = std::move(reply).value_or("");
 
     ++m_matcher.PhotoIndex;
     m_photos[m_matcher.PhotoIndex].PhotoId = ExtractQuotedText(response, " photo_id=");
@@ -277,18 +319,19 @@ void ScanRun::ScanPhoto(int photoCount, int position)
     m_window.ProcessPendingEvents();
 }
 
-void ScanRun::WriteResultsReport()
+bool ScanRun::WriteResultsReport()
 {
     FlagGuard busy(m_reportBusy);
-    scan::WriteResultsReport({m_window, m_groups, m_photos, m_dataFolder, m_flickrClient->Photos(), m_retryCount});
+    return scan::WriteResultsReport({m_window, m_groups, m_photos, m_dataFolder, m_flickrClient->Photos(),
+                                     m_retryCount, m_unreadPhotos, m_abandoned});
 }
 
 void ScanRun::ExportReport()
 {
-    if (m_reportBusy || !m_flickrClient)
+    if (m_reportBusy || m_abandoned || !m_flickrClient)
         return;
-    WriteResultsReport();
-    m_window.ShowStatus(base::_("Export terminated"));
+    if (WriteResultsReport())
+        m_window.ShowStatus(base::_("Export terminated"));
 }
 
 } // namespace scan

@@ -38,6 +38,9 @@ public:
     void ExportReport();
     // Asks the run to stop at its next check.
     void RequestStop();
+    // The window is closing: the work under way ends at its next check, with no report and
+    // nothing opened, and nothing starts any more.
+    void Abandon();
 
     // The counters of the last run.
     const PhotoTable& Photos() const { return m_photos; }
@@ -45,6 +48,8 @@ public:
     int32_t PageCount() const { return m_pageCount; }
     int32_t CommentTotal() const { return m_commentTotal; }
     int32_t AwardTotal() const { return m_matcher.AwardTotal; }
+    // Photos of the last run whose comments could not be read.
+    int32_t UnreadPhotos() const { return m_unreadPhotos; }
 
     // The OAuth access token the runs sign with: the window restores it from User.dat at start-up
     // and saves it there with the other settings.
@@ -63,10 +68,13 @@ private:
     // the run with a message that says a new sign-in will be asked for.
     void CheckOAuthToken();
     bool ListAlbum();
+    bool ListingUnreadable();
     void ResetCounters();
     void ScanPhotos();
     void ScanPhoto(int photoCount, int position);
-    void WriteResultsReport();
+    // False when the window closed before the report was saved.
+    bool WriteResultsReport();
+    std::string DoneText() const;
 
     ScanView& m_window;
     groups::GroupTable& m_groups;
@@ -93,6 +101,9 @@ private:
 
     bool m_running = false;
     bool m_reportBusy = false;
+    bool m_abandoned = false;
+    int32_t m_scannedPhotos = 0;
+    int32_t m_unreadPhotos = 0;
 };
 
 } // namespace scan

@@ -117,8 +117,9 @@ std::string StandInAlbum::SearchReply(const std::string& userId, int perPage, in
     page = std::max(page, 1);
     const int total = PhotoCount();
     const int pages = (total + perPage - 1) / perPage;
-    std::string header = "<photos page=\"" + std::to_string(page) + "\" pages=\"" + std::to_string(pages) +
-                         "\" perpage=\"" + std::to_string(perPage) + "\" total=\"" + std::to_string(total) + "\"";
+    std::string header = "<photos page=\"" + std::to_string(page) + "\" pages=\"" +
+                         std::to_string(ClaimedPages.value_or(pages)) + "\" perpage=\"" + std::to_string(perPage) +
+                         "\" total=\"" + std::to_string(ClaimedTotal.value_or(total)) + "\"";
     const int64_t first = int64_t{page - 1} * perPage;
     if (first >= total)
         return OkReply(header + " />\n");

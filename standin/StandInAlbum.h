@@ -4,6 +4,7 @@
 // photo's number, so the same album gives the same bytes on every run.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ public:
     const AlbumPhoto& Photo(int number) const;
     // Gives photo `number` one comment per text, in order, by authors "member1", "member2"...
     void SetComments(int number, const std::vector<std::string>& texts);
+
+    // What the search replies' header announces in place of the album's own figures, as a
+    // service that lies about its listing would.
+    std::optional<int64_t> ClaimedTotal, ClaimedPages;
 
     // Where the photo pages and pictures of the replies point.
     std::string PageBaseUrl = "https://www.flickr.com/photos/";

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -92,6 +93,21 @@ void SendHalf(const StandInReply& reply, httplib::Response& res)
 
 } // namespace
 
+// Sends the body two bytes at a time, pausing between pairs, until it is sent or the service stops.
+void StandInService::SendTrickling(const StandInReply& reply, unsigned pauseMs, httplib::Response& res)
+{
+    res.status = reply.Status;
+    const std::string body = reply.Body;
+    res.set_content_provider(body.size(), reply.ContentType,
+                             [this, body, pauseMs](size_t offset, size_t, httplib::DataSink& sink) {
+                                 Pause(pauseMs);
+                                 if (Stopping())
+                                     return false;
+                                 sink.write(body.data() + offset, std::min<size_t>(2, body.size() - offset));
+                                 return true;
+                             });
+}
+
 struct StandInService::Server {
     httplib::Server Http;
     std::thread Thread;
@@ -133,13 +149,19 @@ struct StandInService::Server {
                 service.Pause(fault->DelayMs);
                 break;
             case StandInFault::CloseMidReply:
+            case StandInFault::TrickleReply:
+            case StandInFault::OversizedReply:
                 break;
             }
         }
 
-        const StandInReply reply = rest ? service.AnswerRest(request, key) : service.AnswerGet(request);
+        StandInReply reply = rest ? service.AnswerRest(request, key) : service.AnswerGet(request);
+        if (fault && fault->What == StandInFault::OversizedReply && reply.Body.size() < fault->Bytes)
+            reply.Body.resize(fault->Bytes, ' ');
         if (fault && fault->What == StandInFault::CloseMidReply)
             SendHalf(reply, res);
+        else if (fault && fault->What == StandInFault::TrickleReply)
+            service.SendTrickling(reply, fault->DelayMs, res);
         else
             Send(reply, res);
     }
@@ -280,6 +302,12 @@ StandInReply StandInService::AnswerGet(const StandInRequest& request)
     StandInReply missing = StandInReply::Html("Not found");
     missing.Status = 404;
     return missing;
+}
+
+bool StandInService::Stopping() const
+{
+    std::lock_guard lock(m_lock);
+    return m_stopping;
 }
 
 void StandInService::Pause(unsigned milliseconds)

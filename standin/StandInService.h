@@ -10,6 +10,10 @@
 
 #include "standin/StandInTypes.h"
 
+namespace httplib {
+struct Response;
+}
+
 namespace standin {
 
 class StandInService {
@@ -60,6 +64,8 @@ private:
     StandInReply AnswerGet(const StandInRequest& request);
     // Waits up to milliseconds; returns early when the service stops.
     void Pause(unsigned milliseconds);
+    bool Stopping() const;
+    void SendTrickling(const StandInReply& reply, unsigned pauseMs, httplib::Response& res);
 
     mutable std::mutex m_lock;
     std::map<std::string, StandInReply> m_methodReplies;

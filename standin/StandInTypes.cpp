@@ -133,6 +133,22 @@ StandInFault StandInFault::Delay(unsigned milliseconds)
     return fault;
 }
 
+StandInFault StandInFault::Trickle(unsigned millisecondsPerPair)
+{
+    StandInFault fault;
+    fault.What = TrickleReply;
+    fault.DelayMs = millisecondsPerPair;
+    return fault;
+}
+
+StandInFault StandInFault::Oversized(size_t bytes)
+{
+    StandInFault fault;
+    fault.What = OversizedReply;
+    fault.Bytes = bytes;
+    return fault;
+}
+
 std::string EscapeXml(const std::string& text)
 {
     std::string escaped;

@@ -1,5 +1,6 @@
 #pragma once
 // What the stand-in service receives and answers.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -60,17 +61,22 @@ struct StandInFault {
         CloseBeforeReply, // closes the connection before anything of the reply is sent
         CloseMidReply, // sends the headers and half of the normal body, then closes
         DelayReply, // waits DelayMs, then answers normally
+        TrickleReply, // sends the normal reply two bytes at a time, one pair every DelayMs
+        OversizedReply, // answers normally, the body padded with blanks to Bytes
     };
     Kind What = AnswerStatus;
     int Status = 500;
     std::string Location;
     unsigned DelayMs = 0;
+    size_t Bytes = 0;
 
     static StandInFault HttpStatus(int status);
     static StandInFault RedirectTo(std::string location, int status = 302);
     static StandInFault CloseBefore();
     static StandInFault CloseMiddle();
     static StandInFault Delay(unsigned milliseconds);
+    static StandInFault Trickle(unsigned millisecondsPerPair);
+    static StandInFault Oversized(size_t bytes);
 };
 
 // Text made safe for XML content and attribute values.

@@ -140,14 +140,85 @@ TEST_F(ScanWiringTest, ErrorOfTheRunIsShownAndStartComesBack)
     EXPECT_EQ(CommentCalls(), 0);
 }
 
-TEST_F(ScanWiringTest, ClosingTheWindowStopsTheRun)
+TEST_F(ScanWiringTest, StopEndsTheRunAfterThePhotoAndReportsWhatWasDone)
 {
-    QTimer::singleShot(0, m_mainWindow.get(), [this] { m_mainWindow->close(); });
-
+    QPushButton* stop = Control<QPushButton>(*m_mainWindow, "stopButton");
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (CommentCalls() == 2 && stop->isEnabled())
+            QTest::mouseClick(stop, Qt::LeftButton);
+    });
+    watch.start(0);
     QTest::mouseClick(Control<QPushButton>(*m_mainWindow, "startButton"), Qt::LeftButton);
+    watch.stop();
 
-    EXPECT_LT(CommentCalls(), 5);
-    EXPECT_FALSE(Control<QPushButton>(*m_mainWindow, "stopButton")->isEnabled());
+    EXPECT_EQ(CommentCalls(), 2);
+    EXPECT_EQ(Control<QStatusBar>(*m_mainWindow, "statusBar")->currentMessage(), QStringLiteral("Done"));
+    EXPECT_EQ(m_bin.Read("opened"), "file://" + m_data.File("html/results.html") + "\n");
+    // A stopped run leaves the window as it was: the next run starts.
+    QTest::mouseClick(Control<QPushButton>(*m_mainWindow, "startButton"), Qt::LeftButton);
+    EXPECT_EQ(CommentCalls(), 7);
+}
+
+// Closing the window while a run is under way ends the run at its next look at Stop, without
+// writing or opening a report, and the program's event loop ends.
+class ClosingDuringARun : public ScanWiringTest {
+protected:
+    int Calls(const std::string& method) const
+    {
+        int count = 0;
+        for (const auto& request : m_service.Requests())
+            count += request.Params.Value("method") == method;
+        return count;
+    }
+
+    // Presses Start inside the program's event loop and closes the window as soon as the second
+    // request of method has come in; returns what the event loop ended with.
+    int RunClosingAtTheSecond(const std::string& method)
+    {
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (m_mainWindow->isVisible() && Calls(method) == 2)
+                m_mainWindow->close();
+        });
+        watch.start(0);
+        // Ends the loop should the program not exit by itself, so the test fails instead of hanging.
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        giveUp.start(60000);
+        QTimer::singleShot(0, m_mainWindow.get(),
+                           [this] { QTest::mouseClick(Control<QPushButton>(*m_mainWindow, "startButton"), Qt::LeftButton); });
+        return QCoreApplication::exec();
+    }
+
+    void ExpectNothingWrittenOrOpened()
+    {
+        EXPECT_FALSE(m_mainWindow->isVisible());
+        EXPECT_FALSE(fs::exists(m_data.File("html/results.html")));
+        EXPECT_FALSE(fs::exists(m_bin.File("opened")));
+        EXPECT_FALSE(Control<QPushButton>(*m_mainWindow, "exportButton")->isEnabled());
+        // Nothing starts any more.
+        const size_t before = m_service.Requests().size();
+        Control<QPushButton>(*m_mainWindow, "startButton")->click();
+        EXPECT_EQ(m_service.Requests().size(), before);
+    }
+};
+
+TEST_F(ClosingDuringARun, WhileThePhotosAreRead)
+{
+    EXPECT_EQ(RunClosingAtTheSecond("flickr.photos.comments.getList"), 0);
+    EXPECT_EQ(CommentCalls(), 2);  // the photo under way is finished, then the run looks at Stop
+    EXPECT_EQ(Calls("flickr.photos.getInfo"), 0);
+    ExpectNothingWrittenOrOpened();
+}
+
+TEST_F(ClosingDuringARun, WhileTheReportIsMade)
+{
+    EXPECT_EQ(RunClosingAtTheSecond("flickr.photos.getInfo"), 0);
+    EXPECT_EQ(CommentCalls(), 5);
+    EXPECT_EQ(Calls("flickr.photos.getInfo"), 2);
+    ExpectNothingWrittenOrOpened();
 }
 
 } // namespace

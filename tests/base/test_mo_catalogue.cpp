@@ -97,6 +97,34 @@ TEST(MoCatalogue, EveryTruncationIsRefusedCleanly)
     EXPECT_NO_THROW(MoCatalogue::Parse(std::string_view(whole).substr(0, whole.size() - 1)));
 }
 
+// 60,000 entries over the same megabyte of a 2 MB file: copied one by one they took tens of
+// gigabytes. The overlong originals are never asked for; the one short entry still answers.
+TEST(MoCatalogue, OverlappingEntriesAreReadWithoutCopies)
+{
+    constexpr uint32_t Count = 60001;
+    constexpr uint32_t Block = 1 << 20;
+    const uint32_t originals = 28, translations = originals + 8 * Count, strings = translations + 8 * Count;
+    std::string bytes;
+    for (uint32_t word : {0x950412deu, 0u, Count, originals, translations, 0u, 0u})
+        PutWord(bytes, word, false);
+    const std::string shortOriginal = "groups", shortTranslation = "gruppi";
+    const uint32_t shortAt = strings + Block;
+    for (uint32_t table = 0; table < 2; ++table) {
+        for (uint32_t i = 0; i + 1 < Count; ++i) {
+            PutWord(bytes, Block - i, false);
+            PutWord(bytes, strings, false);
+        }
+        PutWord(bytes, 6, false);
+        PutWord(bytes, table == 0 ? shortAt : shortAt + 6, false);
+    }
+    bytes += std::string(Block, 'a') + shortOriginal + shortTranslation;
+
+    const MoCatalogue catalogue = MoCatalogue::Parse(bytes);
+    ASSERT_NE(catalogue.Find("groups"), nullptr);
+    EXPECT_EQ(*catalogue.Find("groups"), "gruppi");
+    EXPECT_EQ(catalogue.Find(std::string(Block, 'a')), nullptr);
+}
+
 TEST(MoCatalogue, CharsetComesFromTheContentTypeLine)
 {
     const struct {

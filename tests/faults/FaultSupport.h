@@ -18,17 +18,21 @@ inline std::string FirstHalf(const std::string& reply)
     return reply.substr(0, reply.size() / 2);
 }
 
-// A stalled reply must end as a failed attempt within about a second, not after the defaults.
-// Only the stall cases set it, so a busy machine cannot fail the others.
-class ShortTimeouts {
+// A stalled, trickling or oversized reply must end as a failed attempt within a second or two,
+// not after the defaults. Only those cases set it, so a busy machine cannot fail the others.
+class ShortLimits {
 public:
-    ShortTimeouts() : m_previous(net::CurrentHttpTimeouts()) { net::SetHttpTimeouts({2, 1}); }
-    ~ShortTimeouts() { net::SetHttpTimeouts(m_previous); }
-    ShortTimeouts(const ShortTimeouts&) = delete;
-    ShortTimeouts& operator=(const ShortTimeouts&) = delete;
+    ShortLimits() : m_previous(net::CurrentHttpTimeouts()) { net::SetHttpTimeouts({2, 1, 2, MaxReplyBytes}); }
+    ~ShortLimits() { net::SetHttpTimeouts(m_previous); }
+    ShortLimits(const ShortLimits&) = delete;
+    ShortLimits& operator=(const ShortLimits&) = delete;
 
     // Longer than the stall limit with curl's one-second granularity.
     static constexpr unsigned StallMs = 5000;
+    // Two bytes every 100 ms: fast enough for the stall limit, far too slow for the whole reply.
+    static constexpr unsigned TrickleMs = 100;
+    static constexpr size_t MaxReplyBytes = size_t{1} << 20;
+    static constexpr size_t OversizedBytes = 2 * MaxReplyBytes;
 
 private:
     net::HttpTimeouts m_previous;
@@ -89,7 +93,9 @@ inline std::vector<std::string> ReportRows(const std::string& page)
     for (size_t row = page.find("    <tr>"); row != std::string::npos;) {
         const size_t next = page.find("    <tr>", row + 1);
         const std::string block = page.substr(row, next == std::string::npos ? std::string::npos : next - row);
-        const std::string title = between(block, 0, "          <br>", "</a>");
+        std::string title = between(block, 0, "          <br>", "\r\n");
+        if (title.ends_with("</a>"))
+            title.resize(title.size() - 4);
         std::string text = (title.empty() ? "-" : title) + " " +
                            (between(block, 0, "<a href=\"", "\"").empty() ? "-" : "L") + " " +
                            (between(block, 0, "border: 0px solid;\" alt=\"\" src=\"", "\"").empty() ? "-" : "P");

@@ -2,8 +2,9 @@
 //
 // The album has 101 photos, so the listing takes two pages (photos 1-100, then 101). The run
 // scans the two newest: photo 101 has two awards of the group (green), photo 100 one (yellow).
-// A fault stays on every attempt of the call it is put on, except the stall, which holds up the
-// first attempt only. "Refused" is an outage: from that call on nothing listens on the port.
+// A fault stays on every attempt of the call it is put on, except the stall and the trickle, which
+// hold up the first attempt only. "Refused" is an outage: from that call on nothing listens on
+// the port.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,13 +41,18 @@ const char* const UserId = "12345678@N00";
 const char* const Contacting = "Contacting the server...";
 const char* const NoPhoto = "ERROR: NO PHOTO!";
 const char* const SecondDialogueMessage = "Press OK only after you have authorized the application!";
+const char* const ListingUnreadable = "The album listing could not be read";
+const char* const NothingRead = "No photo could be read: the previous report is kept";
 
 const std::string Green101 = "Photo 101 L P green";
 const std::string Yellow100 = "Photo 100 L P yellow";
 
 // NonXml answers with the tests' own body that is not XML, RecordedNonXml with the real
 // service's (the recorded-replies set).
-enum class Fault { Refused, CloseBefore, CloseMiddle, Status500, Redirect302, Stall, Truncated, NonXml, Empty, RecordedNonXml };
+enum class Fault {
+    Refused, CloseBefore, CloseMiddle, Status500, Redirect302, Stall, Trickle, Oversized,
+    Truncated, NonXml, Empty, ServiceFail, Hostile, RecordedNonXml
+};
 
 const char* FaultName(Fault fault)
 {
@@ -57,9 +63,13 @@ const char* FaultName(Fault fault)
     case Fault::Status500: return "Status500";
     case Fault::Redirect302: return "Redirect302";
     case Fault::Stall: return "Stall";
+    case Fault::Trickle: return "Trickle";
+    case Fault::Oversized: return "Oversized";
     case Fault::Truncated: return "TruncatedXml";
     case Fault::NonXml: return "NonXml";
     case Fault::Empty: return "EmptyBody";
+    case Fault::ServiceFail: return "ServiceFail";
+    case Fault::Hostile: return "Hostile";
     case Fault::RecordedNonXml: return "RecordedNonXml";
     }
     return "?";
@@ -70,6 +80,7 @@ struct Outcome {
     int Attempts = 1;             // requests the stand-in received for the faulted call
     int RetryWaits = 0;           // 2000 ms waits between attempts, all calls of the run
     std::string Status = "Done";  // the status text the run leaves
+    int Unread = 0;               // photos whose comments could not be read
     std::string Error;            // class of the error that ends the run and reaches the error box
     std::optional<Rows> Report = Rows{Green101, Yellow100};  // nullopt: no results.html written
     bool Export = true;
@@ -93,6 +104,26 @@ struct Outcome {
     {
         Scanned = std::move(photos);
         return *this;
+    }
+    Outcome& Unreadable(int photos)
+    {
+        Unread = photos;
+        Status = "Done - Photos that could not be read: " + std::to_string(photos);
+        return *this;
+    }
+    // The run ended before its report: Export stays as it was.
+    Outcome& EndsWithout(const std::string& status)
+    {
+        Status = status;
+        Report.reset();
+        Export = false;
+        return *this;
+    }
+    // A listing page was lost: the run ends without scanning.
+    Outcome& ListingLost()
+    {
+        Scanned.clear();
+        return EndsWithout(ListingUnreadable);
     }
     // The listing came back empty.
     Outcome& NoPhotoFound()
@@ -143,12 +174,14 @@ enum class Site { CheckToken, ListingPage1, ListingPage2, Comments, GetInfo, Get
 struct SiteCase {
     Site Where;
     const char* Name;
-    Outcome Failing;    // closed before or in the middle of the reply, status 500, redirect 302
-    Outcome Outage;     // refused from this call on
-    Outcome Stalled;    // the first attempt stalls
-    Outcome Truncated;  // 200 with the first half of the normal reply
-    Outcome NonXml;     // 200 with a reply that is not XML
-    Outcome Empty;      // 200 with an empty body
+    Outcome Failing;      // closed before or in the middle of the reply, status 500, redirect 302, oversized
+    Outcome Outage;       // refused from this call on
+    Outcome Stalled;      // the first attempt stalls or trickles
+    Outcome Truncated;    // 200 with the first half of the normal reply
+    Outcome NonXml;       // 200 with a reply that is not XML
+    Outcome Empty;        // 200 with an empty body
+    Outcome ServiceFail;  // 200 with the service's stat="fail" reply
+    Outcome Hostile = Done();  // 200 with markup and script addresses, or a listing without end
 };
 
 const SiteCase Sites[] = {
@@ -156,35 +189,41 @@ const SiteCase Sites[] = {
     {Site::CheckToken, "CheckToken",
      RunEndsWith("HttpError"), RunEndsWith("HttpError", 0), RunEndsWith("HttpError"),
      Done(),  // the half still holds stat="ok" and the whole token
-     RunEndsWith("FlickrBadResponseError"), RunEndsWith("FlickrBadResponseError")},
-    // Six failures of page 1 give an empty listing: no photo, no report.
+     RunEndsWith("FlickrBadResponseError"), RunEndsWith("FlickrBadResponseError"), RunEndsWith("FlickrAuthError")},
+    // Six failures of page 1 leave no listing: no photo, no report. The service's fail reply is
+    // its answer (an unknown user, say): no photo.
     {Site::ListingPage1, "ListingPage1",
-     Done().Tried(6, 6).NoPhotoFound(),
-     Done().Tried(0, 6).NoPhotoFound().NotListed(),
+     Done().Tried(6, 6).ListingLost(),
+     Done().Tried(0, 6).ListingLost().NotListed(),
      Done().Tried(2, 1),
      // Photos 1-50 (the cut line still names photo 50 whole), then page 2: the photos before
      // the cut are the next newest.
      Done().WithRows({Green101}).Scanning({"101", "50"}),
      Done().NoPhotoFound(),
-     Done().NoPhotoFound()},
-    // Page 2's photo goes missing: the two newest are then photos 100 and 99.
+     Done().NoPhotoFound(),
+     Done().NoPhotoFound(),
+     // A header announcing 2147483647 photos and pages: page 3 brings none and ends the listing.
+     Done()},
+    // Without page 2 the newest photo would be missing and the range shifted: the run ends.
     {Site::ListingPage2, "ListingPage2",
-     Done().Tried(6, 6).WithRows({Yellow100}).Scanning({"100", "99"}),
-     // Both comment queries then fail six times too.
-     Done().Tried(0, 18).WithRows({}).Scanning({}),
+     Done().Tried(6, 6).ListingLost(),
+     Done().Tried(0, 6).ListingLost(),
      Done().Tried(2, 1),
      Done(),  // the cut line still names photo 101 whole
      Done().WithRows({Yellow100}).Scanning({"100", "99"}),
-     Done().WithRows({Yellow100}).Scanning({"100", "99"})},
-    // Photo 101's entry stays without id and counts: no row.
+     Done().WithRows({Yellow100}).Scanning({"100", "99"}),
+     Done().ListingLost()},
+    // Photo 101's entry stays without id and counts: no row, but the run says it was not read.
     {Site::Comments, "Comments",
-     Done().Tried(6, 6).WithRows({Yellow100}),
-     Done().Tried(0, 12).WithRows({}).Scanning({}),
+     Done().Tried(6, 6).WithRows({Yellow100}).Unreadable(1),
+     // Neither photo could be read: the earlier report stays.
+     Done().Tried(0, 12).Scanning({}).EndsWithout(NothingRead),
      Done().Tried(2, 1),
      // The half holds the photo id but no whole comment: no award, so no row.
      Done().WithRows({Yellow100}),
      Done().WithRows({Yellow100}),
-     Done().WithRows({Yellow100})},
+     Done().WithRows({Yellow100}),
+     Done().WithRows({Yellow100}).Unreadable(1)},
     // The row is written without title and link.
     {Site::GetInfo, "GetInfo",
      Done().Tried(6, 6).WithRows({"- - P green", Yellow100}),
@@ -192,7 +231,10 @@ const SiteCase Sites[] = {
      Done().Tried(2, 1),
      Done().WithRows({"- - P green", Yellow100}),  // cut before the title
      Done().WithRows({"- - P green", Yellow100}),
-     Done().WithRows({"- - P green", Yellow100})},
+     Done().WithRows({"- - P green", Yellow100}),
+     Done().WithRows({"- - P green", Yellow100}),
+     // A raw markup title stays text; a script page address gives no link.
+     Done().WithRows({"&lt;img src=x onerror=alert(1)&gt; - P green", Yellow100})},
     // The row is written without picture.
     {Site::GetSizes, "GetSizes",
      Done().Tried(6, 6).WithRows({"Photo 101 L - green", Yellow100}),
@@ -200,32 +242,41 @@ const SiteCase Sites[] = {
      Done().Tried(2, 1),
      Done(),  // cut after the Thumbnail label: the first size's source stands before it
      Done().WithRows({"Photo 101 L - green", Yellow100}),
-     Done().WithRows({"Photo 101 L - green", Yellow100})},
+     Done().WithRows({"Photo 101 L - green", Yellow100}),
+     Done().WithRows({"Photo 101 L - green", Yellow100}),
+     Done().WithRows({"Photo 101 L - green", Yellow100})},  // a script picture address is left out
     // Without a token the dialogue starts with the frob request, which is not guarded.
     {Site::GetFrob, "GetFrob",
      RunEndsWith("HttpError"), RunEndsWith("HttpError", 0), RunEndsWith("HttpError"),
      // stat="ok" but no frob: the dialogue goes on, the token request fails quietly.
      Done().AfterDialogue().WithoutToken(),
-     RunEndsWith("FlickrBadResponseError"), RunEndsWith("FlickrBadResponseError")},
+     RunEndsWith("FlickrBadResponseError"), RunEndsWith("FlickrBadResponseError"), RunEndsWith("FlickrAuthError")},
     // Every error of the token request is swallowed: the run goes on unsigned.
     {Site::GetToken, "GetToken",
      Done().AfterDialogue().WithoutToken(),
-     Done().AfterDialogue().WithoutToken().Tried(0, 6).NoPhotoFound().NotListed(),
+     Done().AfterDialogue().WithoutToken().Tried(0, 6).ListingLost().NotListed(),
      Done().AfterDialogue().WithoutToken(),
      Done().AfterDialogue(),  // the half holds the whole token
      Done().AfterDialogue().WithoutToken(),
+     Done().AfterDialogue().WithoutToken(),
      Done().AfterDialogue().WithoutToken()},
 };
+
+// The sites whose replies carry something a hostile service can abuse.
+const SiteCase HostileSites[] = {Sites[1], Sites[4], Sites[5]};
 
 const Outcome& Expected(const SiteCase& site, Fault fault)
 {
     switch (fault) {
     case Fault::Refused: return site.Outage;
-    case Fault::Stall: return site.Stalled;
+    case Fault::Stall:
+    case Fault::Trickle: return site.Stalled;
     case Fault::Truncated: return site.Truncated;
     case Fault::NonXml:
     case Fault::RecordedNonXml: return site.NonXml;
     case Fault::Empty: return site.Empty;
+    case Fault::ServiceFail: return site.ServiceFail;
+    case Fault::Hostile: return site.Hostile;
     default: return site.Failing;
     }
 }
@@ -420,8 +471,16 @@ protected:
             everyAttempt(standin::StandInFault::RedirectTo(m_service.BaseUrl() + "services/rest/"));
             break;
         case Fault::Stall:
-            m_timeouts.emplace();
-            m_service->InjectFault(method, first, standin::StandInFault::Delay(faults::ShortTimeouts::StallMs));
+            m_limits.emplace();
+            m_service->InjectFault(method, first, standin::StandInFault::Delay(faults::ShortLimits::StallMs));
+            break;
+        case Fault::Trickle:
+            m_limits.emplace();
+            m_service->InjectFault(method, first, standin::StandInFault::Trickle(faults::ShortLimits::TrickleMs));
+            break;
+        case Fault::Oversized:
+            m_limits.emplace();
+            everyAttempt(standin::StandInFault::Oversized(faults::ShortLimits::OversizedBytes));
             break;
         case Fault::Truncated: {
             const std::string half = faults::FirstHalf(NormalReply(site));
@@ -432,6 +491,8 @@ protected:
         case Fault::NonXml:
         case Fault::RecordedNonXml: AnswerWith(site, m_replyBody); break;
         case Fault::Empty: AnswerWith(site, ""); break;
+        case Fault::ServiceFail: AnswerWith(site, standin::StandInService::FailReply(105, "Service currently unavailable")); break;
+        case Fault::Hostile: AnswerWith(site, HostileReply(site)); break;
         }
 
         // The user grants access on the login page before confirming the second message.
@@ -446,6 +507,25 @@ protected:
             if (m_onDialogue)
                 m_onDialogue();
         };
+    }
+
+    // The normal reply of the call as a hostile service would send it.
+    std::string HostileReply(Site site) const
+    {
+        switch (site) {
+        case Site::ListingPage1: {
+            auto lying = std::make_shared<standin::StandInAlbum>(*m_album);
+            lying->ClaimedTotal = lying->ClaimedPages = 2147483647;
+            return lying->SearchReply(UserId, 100, 1, "date-posted-asc");
+        }
+        case Site::GetInfo:
+            return standin::OkReply("<photo id=\"" + Id101() + "\">\n\t<title><img src=x onerror=alert(1)></title>\n"
+                                    "\t<urls>\n\t\t<url type=\"photopage\">javascript:alert(1)</url>\n\t</urls>\n</photo>\n");
+        case Site::GetSizes:
+            return standin::OkReply("<sizes>\n\t<size label=\"Square\" source=\"javascript:alert(1)\" />\n"
+                                    "\t<size label=\"Thumbnail\" source=\"https://x/t.jpg\" />\n</sizes>\n");
+        default: return NormalReply(site);
+        }
     }
 
     // The expectations of the truncated replies rest on where their half ends.
@@ -509,7 +589,7 @@ protected:
         return "";
     }
 
-    std::optional<faults::ShortTimeouts> m_timeouts;
+    std::optional<faults::ShortLimits> m_limits;
     TempFolder m_temp;
     const std::filesystem::path& m_folder = m_temp.Path;
     std::string m_dataFolder = m_temp.Folder();
@@ -571,8 +651,18 @@ TEST_P(FaultMatrix, LeavesTheOutcomeTheFailureHandlingGives)
     const auto page = m_folder / "html" / "results.html";
     ASSERT_EQ(std::filesystem::exists(page), expected.Report.has_value());
     if (expected.Report) {
-        EXPECT_EQ(faults::ReportRows(ReadWholeFile(page)), *expected.Report);
+        const std::string written = ReadWholeFile(page);
+        EXPECT_EQ(faults::ReportRows(written), *expected.Report);
         EXPECT_EQ(m_window.Opened.back(), "file://" + page.string());
+        EXPECT_EQ(written.find("Photos that could not be read: " + std::to_string(expected.Unread) + "<br>") !=
+                      std::string::npos,
+                  expected.Unread > 0);
+        for (const char* live : {"<img src=x", "javascript:"}) {
+            EXPECT_EQ(written.find(live), std::string::npos) << written;
+        }
+    }
+    for (const std::string& opened : m_window.Opened) {
+        EXPECT_TRUE(expected.Report || opened.find("results.html") == std::string::npos) << opened;
     }
 
     // Whatever happened, the window is idle again.
@@ -601,9 +691,13 @@ INSTANTIATE_TEST_SUITE_P(EveryCallSite, FaultMatrix,
                          testing::Combine(testing::ValuesIn(Sites),
                                           testing::Values(Fault::Refused, Fault::CloseBefore, Fault::CloseMiddle,
                                                           Fault::Status500, Fault::Redirect302, Fault::Stall,
-                                                          Fault::Truncated, Fault::NonXml, Fault::Empty)),
+                                                          Fault::Trickle, Fault::Oversized, Fault::Truncated,
+                                                          Fault::NonXml, Fault::Empty, Fault::ServiceFail)),
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(RecordedReplies, FaultMatrix,
                          testing::Combine(testing::ValuesIn(Sites), testing::Values(Fault::RecordedNonXml)), CaseName);
+
+INSTANTIATE_TEST_SUITE_P(HostileReplies, FaultMatrix,
+                         testing::Combine(testing::ValuesIn(HostileSites), testing::Values(Fault::Hostile)), CaseName);
 
 } // namespace

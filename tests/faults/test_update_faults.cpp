@@ -73,15 +73,16 @@ protected:
     void Expect(const Case& c)
     {
         SCOPED_TRACE(c.Name);
-        std::optional<faults::ShortTimeouts> timeouts;
-        if (c.Injected.What == standin::StandInFault::DelayReply)
-            timeouts.emplace();
+        std::optional<faults::ShortLimits> limits;
+        if (c.Injected.What == standin::StandInFault::DelayReply || c.Injected.What == standin::StandInFault::TrickleReply ||
+            c.Injected.What == standin::StandInFault::OversizedReply)
+            limits.emplace();
         standin::StandInService service;
         service.ServeGet(VersionPath, PlainText("1.4.6\r\n"));
         service.ServeGet("/flickr/current.php", PlainText("1.4.6\r\n"));
         if (c.How == Fault)
             service.InjectFault(VersionPath, 1, c.Injected);
-        if (c.How == Body)
+        if (c.How == Body || !c.Reply.empty())
             service.ServeGet(VersionPath, PlainText(c.Reply));
 
         const Result result = CheckAt(c.How == Refused ? faults::RefusingBaseUrl() : service.BaseUrl());
@@ -107,7 +108,13 @@ TEST_F(UpdateCheckFaults, EveryFaultOfTheVersionEndpoint)
         {"status 500", Fault, standin::StandInFault::HttpStatus(500), "", 1, "HttpError", false},
         // Followed, to an address that names the program's own version.
         {"redirect 302", Fault, standin::StandInFault::RedirectTo("/flickr/current.php"), "", 2, "", false},
-        {"stall", Fault, standin::StandInFault::Delay(faults::ShortTimeouts::StallMs), "", 1, "HttpError", false},
+        {"stall", Fault, standin::StandInFault::Delay(faults::ShortLimits::StallMs), "", 1, "HttpError", false},
+        // Two bytes now and then held the window, and Start with it, without end; the version text
+        // here is followed by enough lines to outlast the overall limit.
+        {"trickle", Fault, standin::StandInFault::Trickle(faults::ShortLimits::TrickleMs),
+         "1.4.6\r\n" + std::string(200, '-') + "\r\n", 1, "HttpError", false},
+        {"oversized", Fault, standin::StandInFault::Oversized(faults::ShortLimits::OversizedBytes), "", 1, "HttpError",
+         false},
         // A reply that is not a version text differs from the own version.
         {"truncated XML", Body, {}, faults::FirstHalf(xmlPage), 1, "", true},
         {"not XML", Body, {}, OwnReply("photos.getInfo-nonxml-json.xml"), 1, "", true},

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Errors.h"
+#include "flickr/ReplyStatus.h"
 #include "tests/support/Replies.h"
 #include "test_rest_groups.h"
 
@@ -114,6 +115,57 @@ TEST_F(CheckResponse, StatusOtherThanExactOkOrFailIsABadResponse)
             EXPECT_EQ(error.Message, "Unrecognised REST response status\r\n" + reply);
         }
     }
+}
+
+// Megabytes of reply in a message box froze the window: the message keeps the first 2000
+// bytes, never half a UTF-8 character, and says that the rest was cut.
+TEST_F(CheckResponse, LongRepliesAreCutInTheMessage)
+{
+    const std::string cut = "\r\n(the rest of the reply was cut)";
+    const std::string head(1999, 'x');
+    const struct {
+        const char* Name;
+        std::string Reply, Shown;
+    } cases[] = {
+        {"2000 bytes whole", std::string(2000, 'x'), std::string(2000, 'x')},
+        {"one byte more", std::string(2001, 'x'), std::string(2000, 'x') + cut},
+        {"megabytes", std::string(5 << 20, 'x'), std::string(2000, 'x') + cut},
+        {"a character across the limit", head + "\xC3\xA9" + std::string(100, 'x'), head + cut},
+    };
+    for (const auto& c : cases) {
+        try {
+            m_photos.CheckResponse(c.Reply);
+            ADD_FAILURE() << c.Name << ": nothing raised";
+        } catch (const FlickrBadResponseError& error) {
+            EXPECT_EQ(error.Message, "Unrecognised REST response status\r\n" + c.Shown) << c.Name;
+        }
+    }
+    try {
+        m_auth.CheckResponse("<rsp stat=\"fail\"><err code=\"1\" msg=\"" + std::string(1 << 20, 'm') + "\"/></rsp>");
+        FAIL() << "nothing raised";
+    } catch (const FlickrAuthError& error) {
+        EXPECT_EQ(error.Message, "Flickr call error in TAuth:\n1 - " + std::string(2000, 'm') + cut);
+    }
+}
+
+// What the run counts as a photo it could not read: only the service's own failure.
+TEST(IsFailReply, OnlyARspElementWithStatFailIs)
+{
+    const struct {
+        std::string Reply;
+        bool Fail;
+    } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"fail\">\n\t<err code=\"1\" msg=\"m\" />\n</rsp>\n", true},
+        {"<!-- note --><rsp code=\"2\" stat=\"fail\"/>", true},
+        {"<rsp stat=\"ok\"><comments><comment id=\"1\" stat=\"fail\">x</comment></comments></rsp>", false},
+        {"<rsp stat=\"Fail\"></rsp>", false},
+        {"<rsp></rsp>", false},
+        {"<html><rsp stat=\"fail\"/></html>", false},
+        {"{\"stat\": \"fail\"}", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsFailReply(c.Reply), c.Fail) << c.Reply;
 }
 
 TEST_F(CheckResponse, FailWithACodeThatIsNoNumberRaisesAConversionError)

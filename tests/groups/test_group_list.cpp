@@ -50,15 +50,17 @@ TEST(ReadGroupLine, ReturnsTrimmedValuesAndSkipsComments)
 {
     base::StringList lines = LinesOf("  # comment\n\t[A]\x01 \n\n#another\n   \n  mark  text \r\n#last");
     Lines values;
+    size_t next = 0;
     for (int i = 0; i < 5; ++i)
-        values.push_back(ReadGroupLine(lines));
+        values.push_back(ReadGroupLine(lines, next));
     EXPECT_EQ(values, (Lines{"[A]", "", "", "mark  text", ""}));
-    EXPECT_TRUE(lines.Empty());
+    EXPECT_EQ(next, lines.Lines.size());
 
-    // Only the lines looked at are consumed.
+    // Only the lines looked at are passed.
     lines = LinesOf("#c\nfirst\nsecond");
-    EXPECT_EQ(ReadGroupLine(lines), "first");
-    EXPECT_EQ(lines.Lines, Lines{"second"});
+    next = 0;
+    EXPECT_EQ(ReadGroupLine(lines, next), "first");
+    EXPECT_EQ(next, 2u);
 }
 
 TEST(LoadGroupList, ReportsEveryFaultWithTheGroupAsRead)
@@ -76,6 +78,14 @@ TEST(LoadGroupList, ReportsEveryFaultWithTheGroupAsRead)
          {Checking, "status:The list contains 2 groups"}},
         {"six blank lines end the list", GroupText(1) + "\n\n\n\n\n\n" + GroupText(2), true, 1,
          {Checking, "status:The list contains 1 groups"}},
+        // Read in time linear in the lines: removing each line as it was read took minutes here.
+        {"comment lines by the hundred thousand", [] {
+             std::string file;
+             for (int i = 0; i < 300000; ++i)
+                 file += "#\n";
+             return file + GroupText(1) + file;
+         }(),
+         true, 1, {Checking, "status:The list contains 1 groups"}},
         {"comments inside a group", "[A]\n# marker follows\nmark\n#\n\n3\n# none\n-\n-\n", true, 1,
          {Checking, "status:The list contains 1 groups"}},
         {"blank line between groups", GroupText(1) + "\n" + GroupText(2), false, 0,

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "net/Http.h"
@@ -145,6 +146,33 @@ TEST_F(HttpLayer, StalledTransferIsAbortedAfterTheStallTime)
     EXPECT_THROW(net::HttpSend(Rest("method=slow.call"), net::HttpVerb::Post), HttpError);
     net::SetHttpTimeouts(saved);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+TEST_F(HttpLayer, ReplyPastTheSizeCapIsCutOffWithAnError)
+{
+    const net::HttpTimeouts saved = net::CurrentHttpTimeouts();
+    net::HttpTimeouts small = saved;
+    small.MaxReplyBytes = 1000;
+    net::SetHttpTimeouts(small);
+    Service->ScriptReply("cap.exact", std::string(1000, 'x'));
+    Service->ScriptReply("cap.over", std::string(1001, 'x'));
+    Service->ServeGet("/cap/over", std::string(1001, 'x'));
+
+    EXPECT_EQ(net::HttpSend(Rest("method=cap.exact"), net::HttpVerb::Post).size(), 1000u);
+    std::vector<std::string> messages;
+    for (const auto& request : {std::function([] { net::HttpSend(Rest("method=cap.over"), net::HttpVerb::Post); }),
+                                std::function([] { net::HttpGet(Service->BaseUrl() + "cap/over", "ua"); })}) {
+        try {
+            request();
+            ADD_FAILURE() << "no error raised";
+        } catch (const HttpError& error) {
+            EXPECT_EQ(error.Status, 0);
+            messages.push_back(error.Message);
+        }
+    }
+    net::SetHttpTimeouts(saved);
+    const std::string message = "The reply from " + Host() + " was larger than 1000 bytes and was cut off";
+    EXPECT_EQ(messages, (std::vector<std::string>{message, message}));
 }
 
 TEST_F(HttpLayer, GetFollowsRedirectsAndSendsTheUserAgentEachTime)

@@ -67,12 +67,15 @@ protected:
 
     void Write()
     {
-        scan::WriteResultsReport({m_window, m_groups, m_photos, m_dataFolder, m_client.Photos(), m_retryCount});
+        scan::WriteResultsReport(
+            {m_window, m_groups, m_photos, m_dataFolder, m_client.Photos(), m_retryCount, m_unreadPhotos, m_abandoned});
     }
 
     groups::GroupTable m_groups;
     scan::PhotoTable m_photos;
     uint8_t m_retryCount = 0;
+    int32_t m_unreadPhotos = 0;
+    bool m_abandoned = false;
     flickr::FlickrClient m_client{ApiKey, SharedSecret, 0, flickr::ServiceTable(m_service.BaseUrl())};
 };
 

@@ -207,27 +207,61 @@ TEST_F(ScanRunTest, StopDuringThePhotosFinishesThePhotoAndReportsWhatWasDone)
     EXPECT_TRUE(m_window.ExportEnabled);
 }
 
-TEST_F(ScanRunTest, CommentsFailingSixTimesLeaveAnEmptyEntryAndTheRunGoesOn)
+// Six failures, or the service's own "fail" answer (not retried): the entry stays empty, the
+// run goes on, and the end of the run says how many photos went unread.
+TEST_F(ScanRunTest, PhotosWhoseCommentsCannotBeReadAreCountedAndTold)
 {
-    UseAlbum(5, [](standin::StandInAlbum& album) {
-        album.SetComments(3, {"GoldAward"});
-        album.SetComments(2, {"GoldAward"});
-    });
-    m_window.PhotosToCheckValue = 5;
-    for (int call = 3; call <= 8; ++call)
-        m_service.InjectFault("flickr.photos.comments.getList", call, standin::StandInFault::HttpStatus(503));
-    m_run.StartScan();
+    const struct {
+        const char* Name;
+        bool ServiceFail;
+        size_t Waits;
+        long Asked;
+    } cases[] = {
+        {"six failures", false, 6, 6},
+        {"stat=\"fail\"", true, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        m_service.ClearRequests();
+        m_sleeps.clear();
+        UseAlbum(5, [](standin::StandInAlbum& album) {
+            album.SetComments(3, {"GoldAward"});
+            album.SetComments(2, {"GoldAward"});
+        });
+        m_window.PhotosToCheckValue = 5;
+        if (c.ServiceFail) {
+            m_service.ScriptReply("flickr.photos.comments.getList", "photo_id", m_album->Photo(3).Id,
+                                standin::StandInService::FailReply(1, "Photo not found"));
+        } else {
+            for (int call = 3; call <= 8; ++call)
+                m_service.InjectFault("flickr.photos.comments.getList", call, standin::StandInFault::HttpStatus(503));
+        }
+        m_run.StartScan();
 
-    EXPECT_EQ(RetryWaits(), 6u);
-    const auto ids = CalledIds("flickr.photos.comments.getList");
-    EXPECT_EQ(std::count(ids.begin(), ids.end(), m_album->Photo(3).Id), 6);
-    EXPECT_EQ(std::count(ids.begin(), ids.end(), m_album->Photo(2).Id), 1);
-    EXPECT_EQ(m_run.Photos()[3].PhotoId, "");
-    EXPECT_EQ(m_run.Photos()[3].Counts[1], 0);
-    EXPECT_EQ(m_run.Photos()[4].PhotoId, m_album->Photo(2).Id);
-    EXPECT_EQ(m_run.Photos()[4].Counts[1], 1);
-    EXPECT_EQ(m_run.AwardTotal(), 1);
-    EXPECT_EQ(m_window.Status, "Done");
+        EXPECT_EQ(RetryWaits(), c.Waits);
+        const auto ids = CalledIds("flickr.photos.comments.getList");
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), m_album->Photo(3).Id), c.Asked);
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), m_album->Photo(2).Id), 1);
+        EXPECT_EQ(m_run.Photos()[3].PhotoId, "");
+        EXPECT_EQ(m_run.Photos()[3].Counts[1], 0);
+        EXPECT_EQ(m_run.Photos()[4].PhotoId, m_album->Photo(2).Id);
+        EXPECT_EQ(m_run.Photos()[4].Counts[1], 1);
+        EXPECT_EQ(m_run.AwardTotal(), 1);
+        EXPECT_EQ(m_run.UnreadPhotos(), 1);
+        EXPECT_EQ(m_window.Status, "Done - Photos that could not be read: 1");
+        EXPECT_TRUE(m_window.ExportEnabled);
+        EXPECT_NE(WrittenPage().find("<p>\r\nPhotos that could not be read: 1<br>\r\nGold = 1 Awards / 1 photos<br>\r\n</p>"),
+                  std::string::npos)
+            << WrittenPage();
+        m_service.ScriptReply("flickr.photos.comments.getList", "photo_id", m_album->Photo(3).Id,
+                            m_album->CommentsReply(m_album->Photo(3).Id));
+    }
+
+    // Export rebuilds the page from the same run, the count with it.
+    m_window.Events.clear();
+    m_run.ExportReport();
+    EXPECT_NE(WrittenPage().find("Photos that could not be read: 1<br>"), std::string::npos);
+    EXPECT_EQ(m_window.Status, "Export terminated");
 }
 
 TEST_F(ScanRunTest, OddCommentRepliesAreReadAsFarAsTheyGo)
@@ -236,7 +270,7 @@ TEST_F(ScanRunTest, OddCommentRepliesAreReadAsFarAsTheyGo)
     const auto script = [this](int number, const std::string& body) {
         m_service.ScriptReply("flickr.photos.comments.getList", "photo_id", m_album->Photo(number).Id, body);
     };
-    script(3, standin::StandInService::FailReply(1, "Photo not found"));
+    script(3, "");
     script(2, "{\"stat\": \"ok\"}");
     script(1, "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"ok\">\n<comments photo_id=\"" +
                   m_album->Photo(1).Id + "\">\n\t<comment id=\"1\">GoldAward</comment>\n\t<comment id=\"2\">GoldAw");
@@ -249,7 +283,27 @@ TEST_F(ScanRunTest, OddCommentRepliesAreReadAsFarAsTheyGo)
     EXPECT_EQ(m_run.CommentTotal(), 1);
     EXPECT_EQ(m_run.AwardTotal(), 1);
     EXPECT_EQ(CalledIds("flickr.photos.getInfo"), (std::vector<std::string>{m_album->Photo(1).Id}));
+    // Replies that came, however odd, were read: nothing is counted as unread.
+    EXPECT_EQ(m_run.UnreadPhotos(), 0);
     EXPECT_EQ(m_window.Status, "Done");
+}
+
+TEST_F(ScanRunTest, NoPhotoReadKeepsThePreviousReport)
+{
+    UseAlbum(3, [](standin::StandInAlbum& album) { album.SetComments(2, {"GoldAward"}); });
+    m_service.ScriptReply("flickr.photos.comments.getList", "photo_id", m_album->Photo(2).Id,
+                        standin::StandInService::FailReply(1, "Photo not found"));
+    WriteWholeFile(HtmlFolder() / "results.html", "earlier");
+    m_window.PhotoAddressText = "https://www.flickr.com/photos/someone/" + m_album->Photo(2).Id;
+    m_run.StartScan();
+
+    EXPECT_EQ(WrittenPage(), "earlier");
+    EXPECT_TRUE(m_window.Opened.empty());
+    EXPECT_TRUE(Calls("flickr.photos.getInfo").empty());
+    EXPECT_EQ(m_window.Status, "No photo could be read: the previous report is kept");
+    EXPECT_TRUE(m_window.StartEnabled);
+    EXPECT_FALSE(m_window.StopEnabled);
+    EXPECT_FALSE(m_window.ExportEnabled);
 }
 
 TEST_F(ScanRunTest, ListingWithoutPagesReadsOnlyTheFirstPage)
@@ -269,21 +323,74 @@ TEST_F(ScanRunTest, ListingWithoutPagesReadsOnlyTheFirstPage)
     EXPECT_EQ(ScannedPositions(), (std::vector<int>{1, 0}));
 }
 
-TEST_F(ScanRunTest, EmptyOrFailedListingEndsWithNoPhoto)
+// However many pages the header claims, the listing asks no more than its total fills and
+// ends at the first page without photos.
+TEST_F(ScanRunTest, ListingEndsWhereItsPhotosDo)
 {
-    UseAlbum(3);
-    for (int call = 1; call <= 6; ++call)
-        m_service.InjectFault("flickr.photos.search", call, standin::StandInFault::CloseMiddle());
-    m_window.PhotoTotal = "earlier";
-    m_run.StartScan();
+    constexpr int64_t Huge = 2147483647;
+    const struct {
+        const char* Name;
+        std::optional<int64_t> Total, Pages;
+        size_t Searches;
+    } cases[] = {
+        {"pages beyond the total", std::nullopt, Huge, 2},
+        {"total and pages beyond the album", Huge, Huge, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        m_service.ClearRequests();
+        UseAlbum(101, [&](standin::StandInAlbum& album) {
+            album.ClaimedTotal = c.Total;
+            album.ClaimedPages = c.Pages;
+            album.SetComments(101, {"GoldAward"});
+        });
+        m_window.StartFromValue = 1;
+        m_window.PhotosToCheckValue = 2;
+        m_run.StartScan();
 
-    EXPECT_EQ(RetryWaits(), 6u);
-    EXPECT_EQ(m_window.PhotoTotal, "0");
-    EXPECT_EQ(m_window.Status, "ERROR: NO PHOTO!");
-    EXPECT_TRUE(Calls("flickr.photos.comments.getList").empty());
-    EXPECT_TRUE(m_window.StartEnabled);
-    EXPECT_FALSE(m_window.StopEnabled);
-    EXPECT_FALSE(m_window.ExportEnabled);
+        EXPECT_EQ(Calls("flickr.photos.search").size(), c.Searches);
+        EXPECT_EQ(ScannedPositions(), (std::vector<int>{100, 99}));
+        EXPECT_EQ(m_window.Status, "Done");
+    }
+}
+
+// A page that fails six times ends the run as a stop in the listing would: a list with a page
+// missing would put "Start from" on other photos.
+TEST_F(ScanRunTest, ListingThatCannotBeReadEndsWithoutReport)
+{
+    const struct {
+        const char* Name;
+        int Photos;
+        int FailingCall;
+        size_t Searches;
+        std::string Status, PhotoTotal;
+    } cases[] = {
+        {"first page fails", 3, 1, 6, "The album listing could not be read", "earlier"},
+        {"second page fails", 250, 2, 7, "The album listing could not be read", "250"},
+        {"empty album", 0, 0, 1, "ERROR: NO PHOTO!", "0"},
+    };
+    int earlierSearches = 0;  // the service counts the calls a fault is put on from its start
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        earlierSearches += static_cast<int>(Calls("flickr.photos.search").size());
+        m_service.ClearRequests();
+        m_sleeps.clear();
+        UseAlbum(c.Photos);
+        for (int call = c.FailingCall; c.FailingCall > 0 && call < c.FailingCall + 6; ++call)
+            m_service.InjectFault("flickr.photos.search", earlierSearches + call, standin::StandInFault::CloseMiddle());
+        m_window.PhotoTotal = "earlier";
+        m_run.StartScan();
+
+        EXPECT_EQ(Calls("flickr.photos.search").size(), c.Searches);
+        EXPECT_EQ(RetryWaits(), c.FailingCall > 0 ? 6u : 0u);
+        EXPECT_EQ(m_window.PhotoTotal, c.PhotoTotal);
+        EXPECT_EQ(m_window.Status, c.Status);
+        EXPECT_TRUE(Calls("flickr.photos.comments.getList").empty());
+        EXPECT_FALSE(std::filesystem::exists(HtmlFolder() / "results.html"));
+        EXPECT_TRUE(m_window.StartEnabled);
+        EXPECT_FALSE(m_window.StopEnabled);
+        EXPECT_FALSE(m_window.ExportEnabled);
+    }
 }
 
 TEST_F(ScanRunTest, SinglePhotoModeFitsTheFieldsAndSkipsTheListing)

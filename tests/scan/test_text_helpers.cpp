@@ -106,6 +106,51 @@ TEST(ReportLines, GroupLineShowsMissingThresholdsAsDashes)
     EXPECT_EQ(scan::GroupLine(group, 1, "red.gif"), "        <img alt=\"\" src=\"red.gif\"> Best Shots = 1 (- / - / 5)<br>");
 }
 
+// What a service or a GroupInfo.txt may put into a row, and the bytes that reach the page.
+TEST(ReportLines, HostileTextsAndAddressesNeverBecomeMarkup)
+{
+    const std::string open = "    <tr>\r\n      <td style=\"vertical-align: center;\">\r\n";
+    const std::string close = "      </td>\r\n      <td style=\"vertical-align: top;\">\r\n";
+    const auto link = [](const std::string& address) { return "        <a href=\"" + address + "\">\r\n"; };
+    const auto picture = [](const std::string& address) {
+        return "          <img style=\"border: 0px solid;\" alt=\"\" src=\"" + address + "\">\r\n";
+    };
+    const std::string page = "https://www.flickr.com/photos/x/1/";
+    const std::string jpg = "https://live.staticflickr.com/1/1_s.jpg";
+    const struct {
+        const char* Name;
+        std::string Page, Picture, Title, Row;
+    } cases[] = {
+        {"honest, entities kept", page, "http://x/1.jpg?a=1&amp;b=2", "Tom &amp; Jerry &#233;",
+         open + link(page) + picture("http://x/1.jpg?a=1&amp;b=2") + "          <br>Tom &amp; Jerry &#233;</a>\r\n" + close},
+        {"failed fetches stay empty", "", "", "", open + link("") + picture("") + "          <br></a>\r\n" + close},
+        {"markup in the title", page, jpg, "<img src=x onerror=alert(1)>\"",
+         open + link(page) + picture(jpg) + "          <br>&lt;img src=x onerror=alert(1)&gt;&quot;</a>\r\n" + close},
+        {"quote breaking out of href", "https://x/\" onmouseover=\"alert(1)", jpg, "T",
+         open + link("https://x/&quot; onmouseover=&quot;alert(1)") + picture(jpg) + "          <br>T</a>\r\n" + close},
+        {"quote breaking out of src", page, "http://x/\"><script>", "T",
+         open + link(page) + picture("http://x/&quot;&gt;&lt;script&gt;") + "          <br>T</a>\r\n" + close},
+        {"script page: title unlinked", "javascript:alert(1)", jpg, "<b>T</b>",
+         open + picture(jpg) + "          <br>&lt;b&gt;T&lt;/b&gt;\r\n" + close},
+        {"script picture: left out", page, "javascript:alert(1)", "T", open + link(page) + "          <br>T</a>\r\n" + close},
+        {"neither is a web address", " https://x/", "data:image/gif;base64,R0lGOD", "T",
+         open + "          <br>T\r\n" + close},
+        {"scheme only inside", "xhttps://x/", "file:///etc/passwd", "T", open + "          <br>T\r\n" + close},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(scan::RowOpening(c.Page, c.Picture, c.Title), c.Row) << c.Name;
+
+    groups::Group group;
+    group.Name = "<script>alert(\"x\")</script> & Co";
+    group.Required = 1;
+    group.SecondChance = group.LastChance = 0xFFFF;
+    group.AwardCount = 2;
+    group.PhotoCount = 1;
+    const std::string name = "&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt; & Co";
+    EXPECT_EQ(scan::GroupLine(group, 2, "green.gif"), "        <img alt=\"\" src=\"green.gif\"> " + name + " = 2 (1 / - / - )<br>");
+    EXPECT_EQ(scan::SummaryLine(group), name + " = 2 Awards / 1 photos<br>");
+}
+
 } // namespace
 
 TEST(FileAddress, PercentEncodesWhatWouldEndOrBendTheAddress)
