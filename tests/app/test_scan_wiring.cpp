@@ -154,7 +154,7 @@ TEST_F(ScanWiringTest, StopEndsTheRunAfterThePhotoAndReportsWhatWasDone)
 
     EXPECT_EQ(CommentCalls(), 2);
     EXPECT_EQ(Control<QStatusBar>(*m_mainWindow, "statusBar")->currentMessage(), QStringLiteral("Done"));
-    EXPECT_EQ(m_bin.Read("opened"), "file://" + m_data.File("html/results.html") + "\n");
+    EXPECT_EQ(m_recorder.Opened(1), "file://" + m_data.File("html/results.html") + "\n");
     // A stopped run leaves the window as it was: the next run starts.
     QTest::mouseClick(Control<QPushButton>(*m_mainWindow, "startButton"), Qt::LeftButton);
     EXPECT_EQ(CommentCalls(), 7);
@@ -196,7 +196,7 @@ protected:
     {
         EXPECT_FALSE(m_mainWindow->isVisible());
         EXPECT_FALSE(fs::exists(m_data.File("html/results.html")));
-        EXPECT_FALSE(fs::exists(m_bin.File("opened")));
+        EXPECT_EQ(m_recorder.Opened(1), "");  // waits a while for an address that must not come
         EXPECT_FALSE(Control<QPushButton>(*m_mainWindow, "exportButton")->isEnabled());
         // Nothing starts any more.
         const size_t before = m_service.Requests().size();
