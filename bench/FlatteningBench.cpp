@@ -1,4 +1,6 @@
-// Flattening throughput on the recorded replies beside a plain memchr scan of the same bytes.
+// Flattening throughput on the recorded replies beside a plain memchr scan of the same bytes,
+// and the growth of its time on malformed replies a hostile service might send.
+#include <algorithm>
 #include <cstring>
 
 #include "Bench.h"
@@ -6,16 +8,49 @@
 
 namespace bench {
 
+namespace {
+
+// Shapes that would make a careless parser go back over its input again and again.
+std::vector<std::string> MalformedReplies(size_t size)
+{
+    std::string repeated;
+    while (repeated.size() < size)
+        repeated += "<a b='1' b='2'>&amp;x</a>";
+    return {std::string(size, '<'), std::string(size, '&'), "<a>&" + std::string(size, 'a'),
+            "<a " + std::string(size, 'b'), "<!DOCTYPE [" + std::string(size, '<'), repeated};
+}
+
+Ratio MalformedGrowth()
+{
+    constexpr size_t Size = 1 << 20;
+    const std::vector<std::string> single = MalformedReplies(Size);
+    const std::vector<std::string> doubled = MalformedReplies(2 * Size);
+    volatile size_t sink = 0;
+    double worst = 0;
+    for (size_t i = 0; i < single.size(); ++i) {
+        const double once = FastestSeconds(3, [&] { sink = sink + net::FlattenXmlResponse(single[i]).Lines.size(); });
+        const double twice = FastestSeconds(3, [&] { sink = sink + net::FlattenXmlResponse(doubled[i]).Lines.size(); });
+        worst = std::max(worst, twice / once);
+    }
+    return {"flattening: time for malformed replies twice as long / time for the replies (worst of 6 shapes)",
+            worst, "~ 2 (linear)", "1 MiB and 2 MiB", worst < 2.6};
+}
+
+} // namespace
+
 std::vector<Ratio> MeasureFlattening()
 {
+    std::vector<Ratio> ratios{MalformedGrowth()};
     std::vector<std::string> texts;
     size_t bytes = 0;
     for (const std::string& path : RecordedReplies("")) {
         texts.push_back(ReadFile(path));
         bytes += texts.back().size();
     }
-    if (texts.empty())
-        return {{"flattening", 0, "", "skipped: the recorded replies are absent", true}};
+    if (texts.empty()) {
+        ratios.push_back({"flattening", 0, "", "skipped: the recorded replies are absent", true});
+        return ratios;
+    }
 
     constexpr int Rounds = 5;
     volatile size_t sink = 0;
@@ -34,8 +69,9 @@ std::vector<Ratio> MeasureFlattening()
         }
     });
     // Bytes per second of each over the same bytes: the ratio is the inverse ratio of the times.
-    return {{"flattening: bytes/s of FlattenXmlResponse / bytes/s of a memchr scan", scan / flatten, "",
-             std::to_string(texts.size()) + " replies, " + std::to_string(bytes / 1000) + " kB", true}};
+    ratios.push_back({"flattening: bytes/s of FlattenXmlResponse / bytes/s of a memchr scan", scan / flatten, "",
+                      std::to_string(texts.size()) + " replies, " + std::to_string(bytes / 1000) + " kB", true});
+    return ratios;
 }
 
 } // namespace bench

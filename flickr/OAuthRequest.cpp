@@ -18,10 +18,15 @@ std::string OAuthSignedAddress(std::string_view verb, const std::string& address
                                                  credentials.ConsumerSecret, credentials.TokenSecret);
     parameters.emplace_back("oauth_signature", signature);
 
-    std::string query;
-    for (const auto& [name, value] : parameters)
-        query += (query.empty() ? "" : "&") + OAuthEncode(name) + "=" + OAuthEncode(value);
-    return address + "?" + query;
+    std::string signedAddress = address + "?";
+    for (size_t i = 0; i < parameters.size(); ++i) {
+        if (i > 0)
+            signedAddress += '&';
+        signedAddress += OAuthEncode(parameters[i].first);
+        signedAddress += '=';
+        signedAddress += OAuthEncode(parameters[i].second);
+    }
+    return signedAddress;
 }
 
 } // namespace flickr

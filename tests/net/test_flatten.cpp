@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -191,24 +190,6 @@ TEST(FlattenXmlResponse, RandomInputNeverBreaksLines)
 }
 
 // Quadratic scanning would take minutes on these; linear takes milliseconds.
-TEST(FlattenXmlResponse, AdversarialInputStaysLinear)
-{
-    const size_t size = 1 << 20;
-    const std::vector<std::string> inputs = {
-        std::string(size, '<'),
-        std::string(size, '&'),
-        "<a>&" + std::string(size, 'a'),
-        "<a " + std::string(size, 'b'),
-        "<!DOCTYPE [" + std::string(size, '<'),
-        [&] { std::string s; while (s.size() < size) s += "<a b='1' b='2'>&amp;x</a>"; return s; }(),
-    };
-    for (const auto& input : inputs) {
-        const auto start = std::chrono::steady_clock::now();
-        Flatten(input);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << input.substr(0, 20);
-    }
-}
-
 namespace {
 
 // Every reply of a folder: the status its name announces ("-fail-", "-nonxml-", else "ok"),
