@@ -1,7 +1,7 @@
 #include "flickr/OAuthEndpoints.h"
 
 #include "base/Translation.h"
-#include "net/FormFields.h"
+#include "base/FormFields.h"
 #include "net/Http.h"
 
 namespace flickr {
@@ -12,7 +12,7 @@ namespace {
 OAuthParameters Fetch(const std::string& address, const std::string& step)
 {
     try {
-        return net::DecodeFormFields(net::HttpSend(address, net::HttpVerb::Get));
+        return base::DecodeFormFields(net::HttpSend(address, net::HttpVerb::Get));
     } catch (const net::HttpError& error) {
         throw OAuthError(step + "\r\n" + error.Message);
     }
@@ -30,9 +30,9 @@ OAuthToken RequestToken(const std::string& root, const OAuthCredentials& consume
     const std::string step = base::_("Signing in with Flickr failed while asking for a request token.");
     const OAuthParameters reply =
         Fetch(OAuthSignedAddress("GET", root + "request_token", {{"oauth_callback", callback}}, consumer), step);
-    const auto token = net::FormValue(reply, "oauth_token");
-    const auto secret = net::FormValue(reply, "oauth_token_secret");
-    if (!token || token->empty() || !secret || net::FormValue(reply, "oauth_callback_confirmed") != "true")
+    const auto token = base::FormValue(reply, "oauth_token");
+    const auto secret = base::FormValue(reply, "oauth_token_secret");
+    if (!token || token->empty() || !secret || base::FormValue(reply, "oauth_callback_confirmed") != "true")
         NotTheServicesForm(step);
     return {*token, *secret};
 }
@@ -47,8 +47,8 @@ OAuthToken AccessToken(const std::string& root, const OAuthCredentials& credenti
     const std::string step = base::_("Signing in with Flickr failed while exchanging the code for an access token.");
     const OAuthParameters reply =
         Fetch(OAuthSignedAddress("GET", root + "access_token", {{"oauth_verifier", verifier}}, credentials), step);
-    const auto token = net::FormValue(reply, "oauth_token");
-    const auto secret = net::FormValue(reply, "oauth_token_secret");
+    const auto token = base::FormValue(reply, "oauth_token");
+    const auto secret = base::FormValue(reply, "oauth_token_secret");
     if (!token || token->empty() || !secret || secret->empty())
         NotTheServicesForm(step);
     return {*token, *secret};

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "base/Errors.h"
-#include "net/FormFields.h"
+#include "base/FormFields.h"
 
 namespace net {
 
@@ -51,7 +51,7 @@ std::string QueryValue(std::string_view target, std::string_view name)
     const size_t question = target.find('?');
     if (question == std::string_view::npos)
         return "";
-    return FormValue(DecodeFormFields(target.substr(question + 1)), name).value_or("");
+    return base::FormValue(base::DecodeFormFields(target.substr(question + 1)), name).value_or("");
 }
 
 // The request target of a GET, or "" when the connection brings no complete GET request line.

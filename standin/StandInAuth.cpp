@@ -29,18 +29,9 @@ std::string Md5Hex(const std::string& data)
     return hex;
 }
 
-StandInReply Page(int status, const std::string& title, const std::string& body)
-{
-    StandInReply reply = StandInReply::Html("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + title +
-                                            "</title></head>\n<body>\n<h1>" + title + "</h1>\n" + body +
-                                            "</body></html>\n");
-    reply.Status = status;
-    return reply;
-}
-
 StandInReply Refused(const std::string& reason)
 {
-    return Page(400, "Authorisation refused", "<p>" + reason + "</p>\n");
+    return StandInReply::Page(400, "Authorisation refused", "<p>" + reason + "</p>\n");
 }
 
 } // namespace
@@ -165,7 +156,7 @@ StandInReply StandInAuth::Login(const StandInParams& params)
         return Refused("Invalid frob");
     if (params.Value("confirm") == "1") {
         frob->second.GrantedPerms = perms;
-        return Page(200, "Access granted",
+        return StandInReply::Page(200, "Access granted",
                     "<p>The application may now " + perms + " your photos. You can close this window.</p>\n");
     }
     std::string form = "<p>An application asks for <b>" + perms + "</b> permission.</p>\n"
@@ -174,7 +165,7 @@ StandInReply StandInAuth::Login(const StandInParams& params)
         form += std::string("<input type=\"hidden\" name=\"") + name + "\" value=\"" + EscapeXml(params.Value(name)) +
                 "\">\n";
     form += "<input type=\"hidden\" name=\"confirm\" value=\"1\">\n<button type=\"submit\">Authorize</button>\n</form>\n";
-    return Page(200, "Authorize the application", form);
+    return StandInReply::Page(200, "Authorize the application", form);
 }
 
 void InstallAuth(StandInService& service, std::shared_ptr<StandInAuth> auth)

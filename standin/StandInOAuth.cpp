@@ -77,15 +77,6 @@ StandInReply Problem401(const std::string& problem)
     return reply;
 }
 
-StandInReply Page(int status, const std::string& title, const std::string& body)
-{
-    StandInReply reply = StandInReply::Html("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + title +
-                                            "</title></head>\n<body>\n<h1>" + title + "</h1>\n" + body +
-                                            "</body></html>\n");
-    reply.Status = status;
-    return reply;
-}
-
 // Texts that stay the same on every run, so the demo and the tests see the same tokens.
 std::string Hex16(uint64_t seed)
 {
@@ -170,15 +161,15 @@ StandInReply StandInOAuth::Authorize(const StandInRequest& request)
     const std::string token = params.Value("oauth_token");
     const std::string perms = params.Value("perms");
     if (perms != "read" && perms != "write" && perms != "delete")
-        return Page(400, "Authorisation refused", "<p>Invalid permission</p>\n");
+        return StandInReply::Page(400, "Authorisation refused", "<p>Invalid permission</p>\n");
 
     std::lock_guard lock(m_mutex);
     const auto found = m_requestTokens.find(token);
     if (found == m_requestTokens.end())
-        return Page(400, "Authorisation refused", "<p>Invalid token</p>\n");
+        return StandInReply::Page(400, "Authorisation refused", "<p>Invalid token</p>\n");
     RequestTokenState& state = found->second;
     if (params.Value("confirm") != "1") {
-        return Page(200, "Authorize the application",
+        return StandInReply::Page(200, "Authorize the application",
                     "<p>An application asks for <b>" + perms + "</b> permission.</p>\n"
                     "<form method=\"get\" action=\"" + std::string(RootPath) + "authorize\">\n"
                     "<input type=\"hidden\" name=\"oauth_token\" value=\"" + EscapeXml(token) + "\">\n"
@@ -191,7 +182,7 @@ StandInReply StandInOAuth::Authorize(const StandInRequest& request)
         state.Verifier = digits.substr(0, 3) + "-" + digits.substr(3, 3) + "-" + digits.substr(6, 3);
     }
     if (state.Callback == "oob")
-        return Page(200, "Access granted",
+        return StandInReply::Page(200, "Access granted",
                     "<p>Type this code into the application:</p>\n<p><code id=\"verifier\">" + state.Verifier +
                         "</code></p>\n");
     const char joiner = state.Callback.find('?') == std::string::npos ? '?' : '&';

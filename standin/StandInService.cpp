@@ -254,6 +254,15 @@ std::vector<StandInRequest> StandInService::Requests() const
     return m_requests;
 }
 
+std::vector<StandInRequest> StandInService::RequestsTo(std::string_view pathPrefix) const
+{
+    std::vector<StandInRequest> matching;
+    for (const StandInRequest& request : Requests())
+        if (request.Path.starts_with(pathPrefix))
+            matching.push_back(request);
+    return matching;
+}
+
 void StandInService::ClearRequests()
 {
     std::lock_guard lock(m_lock);

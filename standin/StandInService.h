@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "standin/StandInTypes.h"
@@ -52,6 +53,8 @@ public:
 
     // Every request received so far, in order of arrival.
     std::vector<StandInRequest> Requests() const;
+    // Those whose path begins with pathPrefix ("/services/rest/", say).
+    std::vector<StandInRequest> RequestsTo(std::string_view pathPrefix) const;
     void ClearRequests();
 
     // The body of the service's "fail" reply.

@@ -4,39 +4,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "base/FormFields.h"
+
 namespace standin {
-
-namespace {
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-std::string Decode(std::string_view text)
-{
-    std::string result;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') {
-            result += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-                   HexValue(text[i + 2]) >= 0) {
-            result += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-            i += 2;
-        } else {
-            result += text[i];
-        }
-    }
-    return result;
-}
-
-} // namespace
 
 std::string StandInParams::Value(std::string_view name) const
 {
@@ -56,17 +26,7 @@ bool StandInParams::Has(std::string_view name) const
 
 StandInParams ParseQuery(std::string_view query)
 {
-    StandInParams params;
-    while (!query.empty()) {
-        const size_t end = query.find('&');
-        const std::string_view piece = query.substr(0, end);
-        const size_t equals = piece.find('=');
-        if (!piece.empty())
-            params.List.emplace_back(Decode(piece.substr(0, equals)),
-                                     equals == piece.npos ? "" : Decode(piece.substr(equals + 1)));
-        query = end == query.npos ? std::string_view() : query.substr(end + 1);
-    }
-    return params;
+    return {base::DecodeFormFields(query)};
 }
 
 StandInReply StandInReply::Redirect(std::string location, int status)
@@ -82,6 +42,14 @@ StandInReply StandInReply::Html(std::string body)
 {
     StandInReply reply(std::move(body));
     reply.ContentType = "text/html; charset=utf-8";
+    return reply;
+}
+
+StandInReply StandInReply::Page(int status, const std::string& title, const std::string& content)
+{
+    StandInReply reply = Html("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + title +
+                              "</title></head>\n<body>\n<h1>" + title + "</h1>\n" + content + "</body></html>\n");
+    reply.Status = status;
     return reply;
 }
 

@@ -7,11 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/FormFields.h"
+
 namespace standin {
 
 // The parameters of a query, decoded ("+" as a blank, %XX as its byte), in the order sent.
 struct StandInParams {
-    std::vector<std::pair<std::string, std::string>> List;
+    base::FieldList List;
 
     // The value of the first parameter with that name; "" when there is none.
     std::string Value(std::string_view name) const;
@@ -46,6 +48,8 @@ struct StandInReply {
 
     static StandInReply Redirect(std::string location, int status = 302);
     static StandInReply Html(std::string body);
+    // A small HTML page of the given status: the title as heading, then content (HTML).
+    static StandInReply Page(int status, const std::string& title, const std::string& content);
     // The file's bytes as the body; raises std::runtime_error when it cannot be read.
     static StandInReply FromFile(const std::string& path);
 };

@@ -36,14 +36,7 @@ protected:
     void TearDown() override { base::SetSleepFunction(nullptr); }
 
     // The calls of the REST endpoint, without the login page's requests.
-    std::vector<standin::StandInRequest> RestCalls() const
-    {
-        std::vector<standin::StandInRequest> calls;
-        for (const auto& request : m_service.Requests())
-            if (request.Path == "/services/rest/")
-                calls.push_back(request);
-        return calls;
-    }
+    std::vector<standin::StandInRequest> RestCalls() const { return m_service.RequestsTo("/services/rest/"); }
     standin::StandInRequest LastCall() const
     {
         const auto calls = RestCalls();

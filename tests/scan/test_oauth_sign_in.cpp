@@ -45,9 +45,8 @@ protected:
     std::vector<std::string> Targets(const std::string& endpoint) const
     {
         std::vector<std::string> targets;
-        for (const auto& request : m_service.Requests())
-            if (request.Path == "/services/oauth/" + endpoint)
-                targets.push_back(request.Target);
+        for (const auto& request : m_service.RequestsTo("/services/oauth/" + endpoint))
+            targets.push_back(request.Target);
         return targets;
     }
     static std::string Query(const std::string& target, const std::string& name)

@@ -32,21 +32,8 @@ protected:
         m_run.SetForgetOAuthToken([this] { ++m_forgotten; });
     }
 
-    std::vector<standin::StandInRequest> RestCalls() const
-    {
-        std::vector<standin::StandInRequest> calls;
-        for (const auto& request : m_service.Requests())
-            if (request.Path == "/services/rest/")
-                calls.push_back(request);
-        return calls;
-    }
-    size_t OAuthEndpointCalls() const
-    {
-        size_t calls = 0;
-        for (const auto& request : m_service.Requests())
-            calls += request.Path.starts_with("/services/oauth/");
-        return calls;
-    }
+    std::vector<standin::StandInRequest> RestCalls() const { return m_service.RequestsTo("/services/rest/"); }
+    size_t OAuthEndpointCalls() const { return m_service.RequestsTo("/services/oauth/").size(); }
 
     base::Settings m_settings;
     groups::GroupTable m_groups;

@@ -1,8 +1,8 @@
-#include "net/FormFields.h"
+#include "base/FormFields.h"
 
 #include <algorithm>
 
-namespace net {
+namespace base {
 
 namespace {
 
@@ -57,4 +57,4 @@ std::optional<std::string> FormValue(const FieldList& fields, std::string_view n
     return std::nullopt;
 }
 
-} // namespace net
+} // namespace base

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace net {
+namespace base {
 
 // Names and values, in order; a name may repeat.
 using FieldList = std::vector<std::pair<std::string, std::string>>;
@@ -18,4 +18,4 @@ FieldList DecodeFormFields(std::string_view text);
 // The value of the first field with that name; nothing when there is none.
 std::optional<std::string> FormValue(const FieldList& fields, std::string_view name);
 
-} // namespace net
+} // namespace base
