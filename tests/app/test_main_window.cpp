@@ -43,8 +43,7 @@ protected:
     void SetUp() override
     {
         m_mainWindow = std::make_unique<app::MainWindow>(TestSettings(), m_data.Folder());
-        Control<QTimer>(*m_mainWindow, "startupTimer")->stop();
-        Control<QTimer>(*m_mainWindow, "updateCheckTimer")->stop();
+        StopStartupTimers(*m_mainWindow);
         m_mainWindow->setMessageDisplay([this](const std::string& text) { m_messages.push_back(text); });
     }
 
@@ -156,8 +155,7 @@ TEST(WindowCreation, TranslatesTheCaptionsOnce)
     ASSERT_EQ(base::LoadTranslation(QUILLMARK_CAPTIONS_DIR, "it_IT"), std::nullopt);
     TempFolder data;
     app::MainWindow form(TestSettings(), data.Folder());
-    Control<QTimer>(form, "startupTimer")->stop();
-    Control<QTimer>(form, "updateCheckTimer")->stop();
+    StopStartupTimers(form);
     base::UnloadTranslation();
 
     EXPECT_EQ(Control<QPushButton>(form, "startButton")->text().toStdString(), "Avvia");
@@ -176,8 +174,7 @@ TEST_F(MainWindowTest, TimersRunWhenTheWindowIsCreated)
     app::MainWindow fresh(TestSettings(), m_data.Folder());
     EXPECT_TRUE(Control<QTimer>(fresh, "startupTimer")->isActive());
     EXPECT_TRUE(Control<QTimer>(fresh, "updateCheckTimer")->isActive());
-    Control<QTimer>(fresh, "startupTimer")->stop();
-    Control<QTimer>(fresh, "updateCheckTimer")->stop();
+    StopStartupTimers(fresh);
 }
 
 TEST_F(MainWindowTest, FocusBeginsInPhotoCountAndFollowsTheDesignedOrder)
@@ -299,8 +296,7 @@ TEST_F(MainWindowTest, StartUpRestoresSavedSettingsFromTheProgramFolder)
         if (c.UserDat)
             data.Write("User.dat", c.UserDat);
         app::MainWindow form(TestSettings(), data.Folder());
-        Control<QTimer>(form, "startupTimer")->stop();
-        Control<QTimer>(form, "updateCheckTimer")->stop();
+        StopStartupTimers(form);
         std::vector<std::string> messages;
         form.setMessageDisplay([&](const std::string& text) { messages.push_back(text); });
 
@@ -418,8 +414,7 @@ TEST_F(MainWindowTest, AUserIdOfTheUsualFormFitsItsField)
 TEST(LegendStars, StandOnATransparentGround)
 {
     app::MainWindow window(TestSettings(), std::string(QUILLMARK_DATA_DIR) + "/");
-    Control<QTimer>(window, "startupTimer")->stop();
-    Control<QTimer>(window, "updateCheckTimer")->stop();
+    StopStartupTimers(window);
     for (const char* name : {"passedStar", "secondChanceStar", "lastChanceStar", "failedStar"}) {
         SCOPED_TRACE(name);
         const QImage picture = Control<QLabel>(window, name)->pixmap().toImage();

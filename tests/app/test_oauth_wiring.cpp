@@ -16,6 +16,7 @@
 #include "standin/StandInAuth.h"
 #include "standin/StandInService.h"
 #include "tests/support/TempFolder.h"
+#include "tests/app/RunDataFolder.h"
 #include "tests/support/WindowControls.h"
 
 namespace {
@@ -37,10 +38,7 @@ protected:
         standin::InstallAuth(m_service, m_auth);
         standin::InstallAlbum(m_service, album, m_auth);
 
-        fs::create_directory(m_data.File("html"));
-        for (const char* name : {"header.html", "footer.html"})
-            fs::copy_file(fs::path(QUILLMARK_DATA_DIR) / "html" / name, m_data.File("html") + "/" + name);
-        m_data.Write("GroupInfo.txt", "[Group A]\r\nAWARD-A\r\n\r\n3\r\n2\r\n1\r\n");
+        WriteRunDataFolder(m_data);
         m_data.Write("User.dat", OldFile);
 
         // The user's browser: it records the address and, on the authorize page, presses
@@ -60,12 +58,11 @@ protected:
         settings.SignIn = base::SignInMethod::OAuth;
         settings.OAuthBaseUrl = m_service.BaseUrl() + "services/oauth/";
         settings.PhotoPagePrefix = "http://www.flickr.com/photos/";
-        m_form = std::make_unique<app::MainWindow>(settings, m_data.Folder());
-        Control<QTimer>(*m_form, "startupTimer")->stop();
-        Control<QTimer>(*m_form, "updateCheckTimer")->stop();
-        m_form->setMessageDisplay([this](const std::string& text) { m_messages.push_back(text); });
-        m_form->show();
-        m_form->loadStartupData();
+        m_mainWindow = std::make_unique<app::MainWindow>(settings, m_data.Folder());
+        StopStartupTimers(*m_mainWindow);
+        m_mainWindow->setMessageDisplay([this](const std::string& text) { m_messages.push_back(text); });
+        m_mainWindow->show();
+        m_mainWindow->loadStartupData();
     }
 
     void TearDown() override
@@ -80,15 +77,15 @@ protected:
     TempFolder m_bin;
     std::string m_previousPath;
     base::SleepFunction m_previousSleep;
-    std::unique_ptr<app::MainWindow> m_form;
+    std::unique_ptr<app::MainWindow> m_mainWindow;
     std::vector<std::string> m_messages;
 };
 
 TEST_F(OAuthWiringTest, SignsInThroughTheBrowserWithoutTypingAndSavesBothLines)
 {
-    QTest::mouseClick(Control<QPushButton>(*m_form, "startButton"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(*m_mainWindow, "startButton"), Qt::LeftButton);
 
-    EXPECT_EQ(Control<QStatusBar>(*m_form, "statusBar")->currentMessage(), QStringLiteral("Done"));
+    EXPECT_EQ(Control<QStatusBar>(*m_mainWindow, "statusBar")->currentMessage(), QStringLiteral("Done"));
     EXPECT_EQ(m_messages.size(), 1u);  // the first message; the waiting box closed by itself
     const std::string saved = m_data.Read("User.dat");
     ASSERT_TRUE(saved.starts_with(OldFile + "OAuthToken=")) << saved;
@@ -107,14 +104,14 @@ TEST_F(OAuthWiringTest, SignsInThroughTheBrowserWithoutTypingAndSavesBothLines)
     const auto previous = application->ErrorDisplay;
     std::vector<std::string> errors;
     application->ErrorDisplay = [&](const std::string& text) { errors.push_back(text); };
-    QTest::mouseClick(Control<QPushButton>(*m_form, "startButton"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(*m_mainWindow, "startButton"), Qt::LeftButton);
     application->ErrorDisplay = previous;
 
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Quillmark will ask you to sign in with Flickr again"), std::string::npos) << errors[0];
     EXPECT_EQ(errors[0].find(token), std::string::npos);
     EXPECT_EQ(m_data.Read("User.dat"), OldFile);
-    EXPECT_TRUE(Control<QPushButton>(*m_form, "startButton")->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(*m_mainWindow, "startButton")->isEnabled());
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "standin/StandInAlbum.h"
 #include "standin/StandInAuth.h"
 #include "standin/StandInService.h"
+#include "tests/app/RunDataFolder.h"
 #include "tests/support/WindowControls.h"
 
 namespace {
@@ -41,10 +42,7 @@ protected:
         standin::InstallAuth(m_service, m_auth);
         standin::InstallAlbum(m_service, album, m_auth);
 
-        fs::create_directory(m_data.File("html"));
-        for (const char* name : {"header.html", "footer.html"})
-            fs::copy_file(fs::path(QUILLMARK_DATA_DIR) / "html" / name, m_data.File("html") + "/" + name);
-        m_data.Write("GroupInfo.txt", "[Group A]\r\nAWARD-A\r\n\r\n3\r\n2\r\n1\r\n");
+        WriteRunDataFolder(m_data);
         m_token = m_auth->IssueToken();
         m_data.Write("User.dat", "UserID=" + UserId + "\r\nToken=" + m_token + "\r\n");
 
@@ -54,8 +52,7 @@ protected:
         settings.ServiceBaseUrl = m_service.BaseUrl();
         settings.PhotoPagePrefix = "http://www.flickr.com/photos/";
         m_mainWindow = std::make_unique<app::MainWindow>(settings, m_data.Folder());
-        Control<QTimer>(*m_mainWindow, "startupTimer")->stop();
-        Control<QTimer>(*m_mainWindow, "updateCheckTimer")->stop();
+        StopStartupTimers(*m_mainWindow);
         m_mainWindow->setMessageDisplay([this](const std::string& text) { m_messages.push_back(text); });
         m_mainWindow->show();
         m_mainWindow->loadStartupData();

@@ -104,8 +104,7 @@ protected:
         settings.UpdateCheckUrl = VersionUrl();
         settings.UpdatePageUrl = "http://example.org/flickr";
         auto form = std::make_unique<app::MainWindow>(settings, m_data.Folder());
-        Control<QTimer>(*form, "startupTimer")->stop();
-        Control<QTimer>(*form, "updateCheckTimer")->stop();
+        StopStartupTimers(*form);
         // The start-up step has run over a faulty group file, so Start is the check's to enable.
         m_data.Write("GroupInfo.txt", "[]\r\nAWARD\r\n\r\n1\r\n1\r\n1\r\n");
         form->setMessageDisplay([](const std::string&) {});

@@ -40,8 +40,7 @@ protected:
         settings.UpdateCheckUrl = baseUrl + "flickr/version.php?software=Quillmark";
         settings.UpdatePageUrl = UpdatePage;
         app::MainWindow form(settings, m_temp.Folder());
-        Control<QTimer>(form, "startupTimer")->stop();
-        Control<QTimer>(form, "updateCheckTimer")->stop();
+        StopStartupTimers(form);
         // The start-up step has run over a faulty group file, so Start is the check's to enable.
         m_temp.Write("GroupInfo.txt", "[]\r\nAWARD\r\n\r\n1\r\n1\r\n1\r\n");
         form.setMessageDisplay([](const std::string&) {});

@@ -31,8 +31,7 @@ protected:
         m_settings.SharedSecret = SharedSecret;
         m_settings.ServiceBaseUrl = m_service.BaseUrl();
         m_mainWindow = std::make_unique<app::MainWindow>(m_settings, m_dataFolder);
-        Control<QTimer>(*m_mainWindow, "startupTimer")->stop();
-        Control<QTimer>(*m_mainWindow, "updateCheckTimer")->stop();
+        StopStartupTimers(*m_mainWindow);
         m_mainWindow->setMessageDisplay([this](const std::string& text) { m_messages.push_back(text); });
         m_mainWindow->loadStartupData();
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The window's controls for tests, found by their object names as a user's tools would.
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <stdexcept>
 #include <string>
@@ -12,4 +13,12 @@ Widget* Control(const QWidget& window, const char* name)
     if (!control)
         throw std::logic_error(std::string("the window has no control named ") + name);
     return control;
+}
+
+// Stops the window's two one-shot timers, so the test runs the start-up step and the update
+// check itself, when it wants them.
+inline void StopStartupTimers(const QWidget& window)
+{
+    Control<QTimer>(window, "startupTimer")->stop();
+    Control<QTimer>(window, "updateCheckTimer")->stop();
 }
