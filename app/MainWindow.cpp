@@ -129,8 +129,8 @@ MainWindow::MainWindow(const base::Settings& settings, std::string programFolder
     setupTabOrder();
     connectHandlers();
     m_scanRun = std::make_unique<scan::ScanRun>(*this, m_groups, m_settings, m_dataFolder, m_authToken,
-                                                [this] { saveUserSettings();
-    m_scanRun->SetForgetOAuthToken([this] { ForgetOAuthToken(m_dataFolder + "User.dat"); }); });
+                                                [this] { saveUserSettings(); });
+    m_scanRun->SetForgetOAuthToken([this] { ForgetOAuthToken(m_dataFolder + "User.dat"); });
     translateAndPlace();
     m_startupTimer->start();
     m_updateCheckTimer->start();

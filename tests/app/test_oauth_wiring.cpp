@@ -114,4 +114,25 @@ TEST_F(OAuthWiringTest, SignsInThroughTheBrowserWithoutTypingAndSavesBothLines)
     EXPECT_TRUE(Control<QPushButton>(*m_mainWindow, "startButton")->isEnabled());
 }
 
+// A token saved by an earlier session and withdrawn since: the first Start of a new window
+// already takes its lines out of User.dat, before anything else of this session is saved.
+TEST_F(OAuthWiringTest, TokenWithdrawnBeforeThisSessionIsForgottenOnTheFirstStart)
+{
+    const auto [token, secret] = m_auth->OAuth().IssueAccessToken();
+    m_auth->OAuth().Revoke(token);
+    m_data.Write("User.dat", OldFile + "OAuthToken=" + token + "\r\nOAuthTokenSecret=" + secret + "\r\n");
+    m_mainWindow->loadStartupData();
+
+    auto* application = qobject_cast<app::Application*>(QCoreApplication::instance());
+    const auto previous = application->ErrorDisplay;
+    std::vector<std::string> errors;
+    application->ErrorDisplay = [&](const std::string& text) { errors.push_back(text); };
+    QTest::mouseClick(Control<QPushButton>(*m_mainWindow, "startButton"), Qt::LeftButton);
+    application->ErrorDisplay = previous;
+
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Quillmark will ask you to sign in with Flickr again"), std::string::npos) << errors[0];
+    EXPECT_EQ(m_data.Read("User.dat"), OldFile);
+}
+
 } // namespace
