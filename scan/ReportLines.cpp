@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "base/Translation.h"
+#include "scan/PageText.h"
 
 namespace scan {
 
@@ -13,23 +14,6 @@ using groups::NoThreshold;
 std::string Threshold(uint16_t value)
 {
     return value == NoThreshold ? "-" : std::to_string(value);
-}
-
-// Texts of the service and of GroupInfo.txt go into the page as text, never as markup. "&" is
-// left alone, so the entities the service already wrote come through as they were.
-std::string AsPageText(std::string_view text)
-{
-    std::string safe;
-    safe.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '<': safe += "&lt;"; break;
-        case '>': safe += "&gt;"; break;
-        case '"': safe += "&quot;"; break;
-        default: safe += c;
-        }
-    }
-    return safe;
 }
 
 // Only web addresses may become a link or a picture; any other scheme could run code in the

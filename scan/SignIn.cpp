@@ -8,6 +8,7 @@
 #include "flickr/AuthApi.h"
 #include "net/CallbackListener.h"
 #include "net/FlattenXmlResponse.h"
+#include "scan/PageText.h"
 
 namespace scan {
 
@@ -15,17 +16,8 @@ namespace {
 
 std::string HtmlPage(const std::string& text)
 {
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        default: escaped += c;
-        }
-    }
     return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Quillmark</title></head>\n<body><p>" +
-           escaped + "</p></body></html>\n";
+           AsPageText(text) + "</p></body></html>\n";
 }
 
 // Nothing when no port can be had: the user then types the code.
