@@ -71,6 +71,18 @@ protected:
         base::SetSleepFunction(m_previousSleep);
     }
 
+    // Presses Start; the texts of the error boxes it led to.
+    std::vector<std::string> ErrorsOfAStart()
+    {
+        auto* application = qobject_cast<app::Application*>(QCoreApplication::instance());
+        const auto previous = application->ErrorDisplay;
+        std::vector<std::string> errors;
+        application->ErrorDisplay = [&](const std::string& text) { errors.push_back(text); };
+        QTest::mouseClick(Control<QPushButton>(*m_mainWindow, "startButton"), Qt::LeftButton);
+        application->ErrorDisplay = previous;
+        return errors;
+    }
+
     standin::StandInService m_service;
     std::shared_ptr<standin::StandInAuth> m_auth = std::make_shared<standin::StandInAuth>(ApiKey, SharedSecret);
     TempFolder m_data;
@@ -100,12 +112,7 @@ TEST_F(OAuthWiringTest, SignsInThroughTheBrowserWithoutTypingAndSavesBothLines)
     const std::string token = saved.substr(saved.find("OAuthToken=") + 11, saved.find("\r\nOAuthTokenSecret") -
                                                                                saved.find("OAuthToken=") - 11);
     m_auth->OAuth().Revoke(token);
-    auto* application = qobject_cast<app::Application*>(QCoreApplication::instance());
-    const auto previous = application->ErrorDisplay;
-    std::vector<std::string> errors;
-    application->ErrorDisplay = [&](const std::string& text) { errors.push_back(text); };
-    QTest::mouseClick(Control<QPushButton>(*m_mainWindow, "startButton"), Qt::LeftButton);
-    application->ErrorDisplay = previous;
+    const std::vector<std::string> errors = ErrorsOfAStart();
 
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Quillmark will ask you to sign in with Flickr again"), std::string::npos) << errors[0];
@@ -123,12 +130,7 @@ TEST_F(OAuthWiringTest, TokenWithdrawnBeforeThisSessionIsForgottenOnTheFirstStar
     m_data.Write("User.dat", OldFile + "OAuthToken=" + token + "\r\nOAuthTokenSecret=" + secret + "\r\n");
     m_mainWindow->loadStartupData();
 
-    auto* application = qobject_cast<app::Application*>(QCoreApplication::instance());
-    const auto previous = application->ErrorDisplay;
-    std::vector<std::string> errors;
-    application->ErrorDisplay = [&](const std::string& text) { errors.push_back(text); };
-    QTest::mouseClick(Control<QPushButton>(*m_mainWindow, "startButton"), Qt::LeftButton);
-    application->ErrorDisplay = previous;
+    const std::vector<std::string> errors = ErrorsOfAStart();
 
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Quillmark will ask you to sign in with Flickr again"), std::string::npos) << errors[0];
