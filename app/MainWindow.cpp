@@ -26,6 +26,7 @@
 #include "groups/GroupList.h"
 #include "base/DesktopOpen.h"
 #include "base/Translation.h"
+#include "base/Version.h"
 #include "scan/ScanRun.h"
 
 namespace app {
@@ -113,7 +114,7 @@ MainWindow::MainWindow(const base::Settings& settings, std::string programFolder
     : QWidget(parent), m_settings(settings), m_dataFolder(std::move(programFolder))
 {
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowTitle(QStringLiteral("Quillmark - 1.4.6"));
+    setWindowTitle(QStringLiteral("Quillmark - " QUILLMARK_VERSION));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(ClientWidth, ClientHeight);

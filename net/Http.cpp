@@ -6,6 +6,7 @@
 
 #include "base/Format.h"
 #include "base/Translation.h"
+#include "base/Version.h"
 
 namespace net {
 

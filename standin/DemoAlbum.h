@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "base/Version.h"
 #include "standin/StandInAlbum.h"
 #include "standin/StandInService.h"
 
@@ -12,9 +13,10 @@ namespace standin {
 
 inline constexpr const char* DemoUserId = "53719264@N07";
 inline constexpr int DemoPhotoCount = 150;
-// Where the demo answers the program's version question, and with what.
+// Where the demo answers the program's version question, and with what: the program's own
+// version, so the demo never offers an update.
 inline constexpr const char* DemoVersionPath = "/quillmark/version";
-inline constexpr const char* DemoVersion = "1.4.6";
+inline constexpr const char* DemoVersion = QUILLMARK_VERSION;
 
 // The demo album, the same on every call. Its page and picture addresses still point at the real
 // service until InstallDemo points them at the stand-in.
