@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake g++ make pkg-config gettext
+  cmake g++ make pkg-config gettext clang-format
   qt6-base-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
   libgtest-dev
   imagemagick xvfb xauth xdotool python3
