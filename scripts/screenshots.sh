@@ -10,7 +10,7 @@ build="${1:-$root/build}"
 
 if [ "${2:-}" != "--under-x" ]; then
   "$root/scripts/setup.sh" chromium curl
-  "$root/scripts/build.sh" "$build"
+  "$root/scripts/build.sh" --program "$build"
   exec xvfb-run -a -s "-screen 0 1100x800x24 -nolisten tcp" "$0" "$build" --under-x
 fi
 

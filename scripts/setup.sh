@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev
   imagemagick xvfb xauth xdotool python3
   dbus libglib2.0-bin at-spi2-core
+  xdg-utils  # xdg-open: the program opens the report and the sign-in page through it
   fonts-liberation2
 )
 PACKAGES+=("$@")
