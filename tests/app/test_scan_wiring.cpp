@@ -193,7 +193,10 @@ protected:
     {
         EXPECT_FALSE(m_mainWindow->isVisible());
         EXPECT_FALSE(fs::exists(m_data.File("html/results.html")));
-        EXPECT_EQ(m_recorder.Opened(1), "");  // waits a while for an address that must not come
+        // An address opened now comes after any the run opened, so it is the only one.
+        const std::string known = "https://www.flickr.com/known/";
+        ASSERT_TRUE(m_mainWindow->OpenAddress(known));
+        EXPECT_EQ(m_recorder.Opened(1), known + "\n");
         EXPECT_FALSE(Control<QPushButton>(*m_mainWindow, "exportButton")->isEnabled());
         // Nothing starts any more.
         const size_t before = m_service.Requests().size();

@@ -73,6 +73,11 @@ const SignatureCase SignatureCases[] = {
      "c2%3D%26oauth_consumer_key%3D9djdj82h48djs9d2%26oauth_nonce%3D7d8f3e4a%26oauth_signature_method%3DHMAC-SHA1%26"
      "oauth_timestamp%3D137131201%26oauth_token%3Dkkk9d7dh3k39sjv7",
      ""},
+    // https leaves out its own default port, and only its own.
+    {"https on port 443", "GET", "HTTPS://API.Flickr.com:443/services/rest", {{"a", "1"}}, "", "",
+     "GET&https%3A%2F%2Fapi.flickr.com%2Fservices%2Frest&a%3D1", ""},
+    {"https on port 80", "GET", "https://api.flickr.com:80/services/rest", {{"a", "1"}}, "", "",
+     "GET&https%3A%2F%2Fapi.flickr.com%3A80%2Fservices%2Frest&a%3D1", ""},
     {"worked request_token example, no token secret", "GET", "http://www.flickr.com/services/oauth/request_token",
      WorkedRequestToken, "1a3c208e172d3edc", "", WorkedBaseString, "0fhNGlzpFNAsTme/hDfUb5HPB5U="},
     {"worked request_token example, with a token secret", "GET",

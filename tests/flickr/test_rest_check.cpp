@@ -131,6 +131,9 @@ TEST_F(CheckResponse, LongRepliesAreCutInTheMessage)
         {"one byte more", std::string(2001, 'x'), std::string(2000, 'x') + cut},
         {"megabytes", std::string(5 << 20, 'x'), std::string(2000, 'x') + cut},
         {"a character across the limit", head + "\xC3\xA9" + std::string(100, 'x'), head + cut},
+        {"3 bytes, the last one past the limit", head.substr(1) + "\xE2\x82\xAC" + "x", head.substr(1) + cut},
+        {"4 bytes, the last one past the limit", head.substr(2) + "\xF0\x9F\x93\xB7" + "x", head.substr(2) + cut},
+        {"4 bytes ending at the limit", head.substr(3) + "\xF0\x9F\x93\xB7" + "x", head.substr(3) + "\xF0\x9F\x93\xB7" + cut},
     };
     for (const auto& c : cases) {
         try {

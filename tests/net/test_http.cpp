@@ -137,8 +137,9 @@ TEST_F(HttpLayer, UnreachableServiceRaisesWithTheHost)
 
 TEST_F(HttpLayer, StalledTransferIsAbortedAfterTheStallTime)
 {
+    // The other limits lie past the reply's delay, so only the stall limit can end the wait.
     const net::HttpTimeouts saved = net::CurrentHttpTimeouts();
-    net::SetHttpTimeouts({5, 1});
+    net::SetHttpTimeouts({60, 1, 120});
     Service->ScriptReply("slow.call", "late");
     Service->InjectFault("slow.call", 1, StandInFault::Delay(20000));
 
@@ -173,6 +174,22 @@ TEST_F(HttpLayer, ReplyPastTheSizeCapIsCutOffWithAnError)
     net::SetHttpTimeouts(saved);
     const std::string message = "The reply from " + Host() + " was larger than 1000 bytes and was cut off";
     EXPECT_EQ(messages, (std::vector<std::string>{message, message}));
+}
+
+TEST_F(HttpLayer, DefaultCapTakes64MiBAndNotAByteMore)
+{
+    constexpr size_t Cap = size_t{64} << 20;
+    Service->ScriptReply("cap.default", "x");
+    Service->InjectFault("cap.default", 1, StandInFault::Oversized(Cap));
+    Service->InjectFault("cap.default", 2, StandInFault::Oversized(Cap + 1));
+
+    EXPECT_EQ(net::HttpSend(Rest("method=cap.default"), net::HttpVerb::Post).size(), Cap);
+    try {
+        net::HttpSend(Rest("method=cap.default"), net::HttpVerb::Post);
+        FAIL() << "no error raised";
+    } catch (const HttpError& error) {
+        EXPECT_EQ(error.Message, "The reply from " + Host() + " was larger than 64 MiB and was cut off");
+    }
 }
 
 TEST_F(HttpLayer, GetFollowsRedirectsAndSendsTheUserAgentEachTime)

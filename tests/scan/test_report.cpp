@@ -83,6 +83,8 @@ TEST_F(Report, PageMatchesTheExpectedFileByteForByte)
 {
     Write();
     EXPECT_EQ(WrittenPage(), ReadWholeFile(std::filesystem::path(QUILLMARK_SCAN_EXPECTED) / "results-all-filters.html"));
+    // An ordinary page, readable by all.
+    EXPECT_EQ(static_cast<unsigned>(std::filesystem::status(HtmlFolder() / "results.html").permissions()), 0644u);
 
     // Entries without a photo or without awards cost no call but are counted in the status.
     EXPECT_EQ(CalledIds("flickr.photos.getInfo"), (std::vector<std::string>{"101", "104"}));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "flickr/OAuthEndpoints.h"
+#include "net/Http.h"
 #include "scan/ScanRun.h"
 #include "standin/StandInAlbum.h"
 #include "tests/support/GoldGroup.h"
@@ -115,6 +116,25 @@ TEST_F(OAuthRunTest, RejectedSavedTokenIsForgottenAndTheNextStartSignsInAgain)
     EXPECT_FALSE(m_run.SavedOAuthToken().Token.empty());
     EXPECT_NE(m_run.SavedOAuthToken().Token, token);
     EXPECT_EQ(m_savedSettings, 1);
+}
+
+// The service answers a withdrawn token's check with 401; any other failed check keeps the token.
+TEST_F(OAuthRunTest, OnlyA401FromTheCheckForgetsTheSavedToken)
+{
+    const auto [token, secret] = m_auth->OAuth().IssueAccessToken();
+    m_run.RestoreOAuthToken({token, secret});
+    m_service.InjectFault("flickr.test.login", 1, standin::StandInFault::HttpStatus(500));
+    m_service.InjectFault("flickr.test.login", 2, standin::StandInFault::HttpStatus(401));
+
+    EXPECT_THROW(m_run.StartScan(), net::HttpError);
+    EXPECT_EQ(m_forgotten, 0);
+    EXPECT_EQ(m_run.SavedOAuthToken().Token, token);
+
+    EXPECT_THROW(m_run.StartScan(), flickr::OAuthError);
+    EXPECT_EQ(m_forgotten, 1);
+    EXPECT_TRUE(m_run.SavedOAuthToken().Token.empty());
+    EXPECT_EQ(m_savedSettings, 0);
+    EXPECT_TRUE(Calls("flickr.photos.search").empty());
 }
 
 TEST_F(OAuthRunTest, CancelledSignInLeavesTheRunUnsignedAndSavesNothing)

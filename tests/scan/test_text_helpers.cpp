@@ -75,8 +75,9 @@ TEST(ReportLines, TheFirstThresholdReachedChoosesIconAndStar)
         int Star;
     };
     const Case cases[] = {
-        {10, 7, None, 10, "green.gif", 1},  {10, 7, None, 8, "yellow.gif", 2}, {10, 7, 5, 5, "purple.gif", 3},
-        {10, 7, 5, 4, "red.gif", 4},        {None, None, None, 60000, "red.gif", 4},
+        // Each threshold is reached at its own count.
+        {10, 7, None, 10, "green.gif", 1},  {10, 7, None, 8, "yellow.gif", 2}, {10, 7, None, 7, "yellow.gif", 2},
+        {10, 7, 5, 5, "purple.gif", 3},     {10, 7, 5, 4, "red.gif", 4},        {None, None, None, 60000, "red.gif", 4},
         {None, 2, None, 9, "yellow.gif", 2}, {0, None, None, 1, "green.gif", 1}, {None, None, 0, 1, "purple.gif", 3},
     };
     for (const auto& c : cases) {
@@ -136,6 +137,7 @@ TEST(ReportLines, HostileTextsAndAddressesNeverBecomeMarkup)
         {"neither is a web address", " https://x/", "data:image/gif;base64,R0lGOD", "T",
          open + "          <br>T\r\n" + close},
         {"scheme only inside", "xhttps://x/", "file:///etc/passwd", "T", open + "          <br>T\r\n" + close},
+        {"scheme only begins alike", "httpx://x/", "https:x.jpg", "T", open + "          <br>T\r\n" + close},
     };
     for (const auto& c : cases)
         EXPECT_EQ(scan::RowOpening(c.Page, c.Picture, c.Title), c.Row) << c.Name;
