@@ -1,6 +1,6 @@
 #pragma once
 // The service's OAuth 1.0a sign-in endpoints under one root address (ending with "/"):
-// request_token, authorize and access_token.
+// request_token, authorize and access_token. The two token requests follow no redirect.
 #include <string>
 
 #include "flickr/OAuthRequest.h"

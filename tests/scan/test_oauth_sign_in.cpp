@@ -200,4 +200,22 @@ TEST_F(OAuthDialogue, RefusedAccessTokenStopsWithAMessageNamingTheStep)
     EXPECT_EQ(granting.Messages.back(), AccessStep + "\r\nThe reply is not the form Flickr sends.");
 }
 
+TEST_F(OAuthDialogue, RedirectOfEitherTokenRequestIsNotFollowed)
+{
+    standin::StandInService elsewhere;
+    standin::InstallAuth(elsewhere, m_auth);
+    for (const char* endpoint : {"request_token", "access_token"}) {
+        const std::string path = std::string("/services/oauth/") + endpoint;
+        m_service.InjectFault(path, static_cast<int>(Targets(endpoint).size()) + 1,
+                              standin::StandInFault::RedirectTo(elsewhere.BaseUrl() + path.substr(1)));
+        GrantingWindow window;
+        EXPECT_TRUE(SignIn(window).Token.empty()) << endpoint;
+        const std::string step = std::string(endpoint) == "request_token" ? RequestStep : AccessStep;
+        EXPECT_EQ(window.Messages.back(), step + "\r\nThe service at 127.0.0.1:" + std::to_string(m_service.Port()) +
+                                              " answered 302 Found: a redirect, which is not followed")
+            << endpoint;
+    }
+    EXPECT_TRUE(elsewhere.Requests().empty());
+}
+
 } // namespace
