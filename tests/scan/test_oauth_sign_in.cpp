@@ -260,6 +260,25 @@ TEST_F(OAuthDialogue, RefusedAccessTokenStopsWithAMessageNamingTheStep)
     EXPECT_EQ(granting.Messages.back(), AccessStep + "\r\nThe reply is not the form Flickr sends.");
 }
 
+TEST_F(OAuthDialogue, AccessTokenReplyThatCouldAddLinesToTheSettingsIsAFailedStep)
+{
+    const char* replies[] = {
+        "oauth_token=721-a%0D%0AUserID%3D1%40N00&oauth_token_secret=s",
+        "oauth_token=721-a&oauth_token_secret=s%0AOAuthTokenSecret%3Dx",
+        "oauth_token=721-a%0D&oauth_token_secret=s",
+        "oauth_token=721%3Da&oauth_token_secret=s",
+        "oauth_token=721-a&oauth_token_secret=s%3D",
+        "oauth_token=721-a%00&oauth_token_secret=s",
+        "oauth_token=721-a&oauth_token_secret=s%09",
+    };
+    for (const char* reply : replies) {
+        m_service.ServeGet("/services/oauth/access_token", reply);
+        GrantingWindow window;
+        EXPECT_TRUE(SignIn(window).Token.empty()) << reply;
+        EXPECT_EQ(window.Messages.back(), AccessStep + "\r\nThe reply is not the form Flickr sends.") << reply;
+    }
+}
+
 TEST_F(OAuthDialogue, RedirectOfEitherTokenRequestIsNotFollowed)
 {
     standin::StandInService elsewhere;
