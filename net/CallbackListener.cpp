@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sys/random.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 
 #include "base/Errors.h"
 #include "base/FormFields.h"
+#include "base/RandomHex.h"
 
 namespace net {
 
@@ -59,27 +59,6 @@ struct Connection {
     Clock::time_point Deadline;
     std::string Request;
 };
-
-// Hex digits of PathBytes bytes from the system's cryptographic source.
-std::string RandomPath()
-{
-    unsigned char bytes[PathBytes];
-    size_t filled = 0;
-    while (filled < sizeof bytes) {
-        const ssize_t got = ::getrandom(bytes + filled, sizeof bytes - filled, 0);
-        if (got < 0 && errno != EINTR)
-            throw base::Error(std::string("No random numbers are available for the sign-in: ") + std::strerror(errno));
-        if (got > 0)
-            filled += static_cast<size_t>(got);
-    }
-    static constexpr char Hex[] = "0123456789abcdef";
-    std::string path;
-    for (const unsigned char byte : bytes) {
-        path += Hex[byte >> 4];
-        path += Hex[byte & 0x0F];
-    }
-    return path;
-}
 
 // The decoded value of a query parameter of a request target; "" when it is absent.
 std::string QueryValue(std::string_view target, std::string_view name)
@@ -236,7 +215,10 @@ CallbackListener::CallbackListener(Pages pages, std::chrono::milliseconds connec
     State& state = *m_state;
     state.PageTexts = std::move(pages);
     state.ConnectionLimit = connectionLimit;
-    state.Path = RandomPath();
+    const auto path = base::RandomHex(PathBytes);
+    if (!path)
+        throw base::Error("No random numbers are available for the sign-in's address");
+    state.Path = *path;
     const auto refuse = [] {
         throw base::Error(std::string("No port on 127.0.0.1 can take the sign-in: ") + std::strerror(errno));
     };
