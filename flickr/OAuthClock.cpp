@@ -1,10 +1,9 @@
 #include "flickr/OAuthClock.h"
 
-#include <openssl/rand.h>
-
 #include <chrono>
 
 #include "base/Errors.h"
+#include "base/RandomHex.h"
 
 namespace flickr {
 
@@ -24,16 +23,9 @@ OAuthClock& CurrentClock()
 
 std::string RandomNonce()
 {
-    unsigned char bytes[16];
-    if (RAND_bytes(bytes, sizeof bytes) != 1)
-        throw base::Error("No random numbers are available for signing the request");
-    static constexpr char Hex[] = "0123456789abcdef";
-    std::string nonce;
-    for (const unsigned char byte : bytes) {
-        nonce += Hex[byte >> 4];
-        nonce += Hex[byte & 0x0F];
-    }
-    return nonce;
+    if (auto nonce = base::RandomHex(16))
+        return *nonce;
+    throw base::Error("No random numbers are available for signing the request");
 }
 
 } // namespace

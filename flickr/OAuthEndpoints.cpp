@@ -1,5 +1,7 @@
 #include "flickr/OAuthEndpoints.h"
 
+#include <algorithm>
+
 #include "base/Translation.h"
 #include "base/FormFields.h"
 #include "net/Http.h"
@@ -16,6 +18,14 @@ OAuthParameters Fetch(const std::string& address, const std::string& step)
     } catch (const net::HttpError& error) {
         throw OAuthError(step + "\r\n" + error.Message);
     }
+}
+
+// The token and its secret are kept as "name=value" lines: a value that could end its line or
+// be read as another name is not the service's.
+bool FitsOneSettingsLine(const std::string& value)
+{
+    return std::none_of(value.begin(), value.end(),
+                        [](unsigned char c) { return c < 0x20 || c == 0x7F || c == '='; });
 }
 
 [[noreturn]] void NotTheServicesForm(const std::string& step)
@@ -49,7 +59,8 @@ OAuthToken AccessToken(const std::string& root, const OAuthCredentials& credenti
         Fetch(OAuthSignedAddress("GET", root + "access_token", {{"oauth_verifier", verifier}}, credentials), step);
     const auto token = base::FormValue(reply, "oauth_token");
     const auto secret = base::FormValue(reply, "oauth_token_secret");
-    if (!token || token->empty() || !secret || secret->empty())
+    if (!token || token->empty() || !secret || secret->empty() || !FitsOneSettingsLine(*token) ||
+        !FitsOneSettingsLine(*secret))
         NotTheServicesForm(step);
     return {*token, *secret};
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The service's OAuth 1.0a sign-in endpoints under one root address (ending with "/"):
-// request_token, authorize and access_token.
+// request_token, authorize and access_token. The two token requests follow no redirect.
 #include <string>
 
 #include "flickr/OAuthRequest.h"
@@ -29,8 +29,9 @@ OAuthToken RequestToken(const std::string& root, const OAuthCredentials& consume
 std::string AuthorizeAddress(const std::string& root, const std::string& requestToken);
 
 // A signed GET of root "access_token" for the request token (in credentials, with its secret)
-// and the verifier. Raises OAuthError when the request fails or the reply lacks oauth_token or
-// oauth_token_secret.
+// and the verifier. Raises OAuthError when the request fails, the reply lacks oauth_token or
+// oauth_token_secret, or either holds a control character or "=" (they are saved as lines of
+// the user's settings).
 OAuthToken AccessToken(const std::string& root, const OAuthCredentials& credentials, const std::string& verifier);
 
 } // namespace flickr

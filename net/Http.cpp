@@ -12,7 +12,8 @@ namespace net {
 
 namespace {
 
-constexpr long MaxRedirects = 15;
+// The update check's server may move its file; more hops than this are a loop or a trap.
+constexpr long MaxRedirects = 5;
 constexpr const char* DefaultUserAgent = "Quillmark/" QUILLMARK_VERSION;
 
 std::mutex TimeoutsLock;
@@ -92,8 +93,8 @@ size_t CollectStatusLine(char* data, size_t size, size_t count, void* transfer)
 }
 
 // Makes a client, lets prepare set the verb and its options, and runs the transfer.
-// followed: whether redirects were allowed (then a final 3xx cannot happen short of the redirect
-// limit, which curl reports as a failure).
+// followed: whether redirects are followed, up to MaxRedirects (then a final 3xx cannot happen
+// short of the limit, which curl reports as a failure); otherwise a 3xx reply raises HttpError.
 template <class Prepare>
 std::string Perform(const std::string& url, bool followed, Prepare prepare)
 {
@@ -103,6 +104,8 @@ std::string Perform(const std::string& url, bool followed, Prepare prepare)
     auto client = CreateHttpClient();
     CURL* curl = Curl(*client);
     prepare(curl);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, followed ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, MaxRedirects);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CollectBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
@@ -148,8 +151,13 @@ std::string Post(const std::string& url, const base::StringList* formLines)
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
         curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, body.c_str());
         curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     });
+}
+
+// A redirect would take signed parameters to another address: it is refused, as for a POST.
+std::string GetWithoutRedirects(const std::string& url)
+{
+    return Perform(url, false, [](CURL* curl) { curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L); });
 }
 
 } // namespace
@@ -186,7 +194,7 @@ std::string HttpRequest(const std::string& url, const base::StringList* formLine
 {
     switch (verb) {
     case HttpVerb::Get:
-        return HttpGet(url, DefaultUserAgent);
+        return GetWithoutRedirects(url);
     case HttpVerb::Post:
         return Post(url, formLines);
     }
@@ -202,8 +210,6 @@ std::string HttpGet(const std::string& url, const std::string& userAgent)
 {
     return Perform(url, true, [&userAgent](CURL* curl) {
         curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, MaxRedirects);
         curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
     });
 }

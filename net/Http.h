@@ -12,7 +12,7 @@ namespace net {
 enum class HttpVerb { Get, Post };
 
 // Every failure of a request: no connection, a broken or timed-out transfer, a reply status
-// outside 200..299, and on the REST path a redirect. The message names the host and the status
+// outside 200..299, and a redirect where none is followed. The message names the host and the status
 // or the failure, never the address's query (it carries the user's token).
 class HttpError : public base::Error {
 public:
@@ -38,18 +38,20 @@ private:
 
 std::unique_ptr<CurlHandle> CreateHttpClient();
 
-// HttpVerb::Get: a GET following up to 15 redirects. HttpVerb::Post: a POST as HTTP/1.0 that follows no redirect;
-// formLines (may be null) are joined with "&" as they are into an
-// application/x-www-form-urlencoded body, otherwise the body is empty. Any other verb sends
-// nothing and returns "". Returns the reply body as the bytes received; raises HttpError.
+// The calls of the service, REST and OAuth, which follow no redirect: a 3xx reply raises HttpError.
+// HttpVerb::Get: a GET. HttpVerb::Post: a POST as HTTP/1.0; formLines (may be null) are joined
+// with "&" as they are into an application/x-www-form-urlencoded body, otherwise the body is
+// empty. Any other verb sends nothing and returns "". Returns the reply body as the bytes
+// received; raises HttpError.
 std::string HttpRequest(const std::string& url, const base::StringList* formLines, HttpVerb verb);
 
 // HttpRequest without form lines.
 std::string HttpSend(const std::string& url, HttpVerb verb);
 
-// A GET of url that sends userAgent as its User-Agent and follows up to 15 redirects (http and
-// https only). Returns the final reply's body; raises HttpError on a transport failure, on a
-// final status outside 200..299 and when more than 15 redirects would be needed.
+// A GET of url that sends userAgent as its User-Agent and follows up to 5 redirects (http and
+// https only), for the update check. Returns the final reply's body; raises HttpError on a
+// transport failure, on a final status outside 200..299, on a redirect to another scheme and
+// when more than 5 redirects would be needed.
 std::string HttpGet(const std::string& url, const std::string& userAgent);
 
 // Process-wide limits of every later request: connecting may take ConnectSeconds; a transfer

@@ -31,11 +31,12 @@ std::string SignInWithFrob(flickr::FlickrClient& flickrClient, ScanView& window)
 inline constexpr std::chrono::minutes SignInWaitLimit{5};
 
 // Takes the user through the OAuth sign-in under root (the OAuth endpoints' address, ending with
-// "/"): a request token whose callback is a one-shot listener on 127.0.0.1; the first message;
-// the authorize page in the browser; then the wait, which ends when the browser comes back with
-// the verifier. Without a listener, after the wait's time limit, or when the user prefers, a new
-// request token for "oob" is opened and the user types the code the service shows. Then the
-// access token.
+// "/"): a request token whose callback is a one-shot listener on 127.0.0.1 under a random path;
+// the first message; the authorize page in the browser; then the wait, which ends when the
+// browser comes back with the verifier. Without a listener, after the wait's time limit, or when
+// the user prefers, a new request token for "oob" is opened and the user types the code the
+// service shows. Then the access token. Cancel, the code and the time limit end the listener at
+// once, whatever its connections do.
 //
 // Returns the access token, or an empty one when the user cancels or a step fails; a failed step
 // has been reported in a message that names it.

@@ -3,16 +3,18 @@
 
 #include "net/CallbackListener.h"
 #include "net/Http.h"
+#include "tests/support/RawClient.h"
 
 using namespace net;
+using namespace std::chrono_literals;
 
 namespace {
 
-// The status of a GET of the listener's address with this query: 200, or the refusal's status.
-long Visit(const CallbackListener& listener, const std::string& query, std::string* body = nullptr)
+// The status of a GET of the address: 200, or the refusal's status.
+long Visit(const std::string& address, std::string* body = nullptr)
 {
     try {
-        const std::string page = HttpSend(listener.Address() + query, HttpVerb::Get);
+        const std::string page = HttpSend(address, HttpVerb::Get);
         if (body)
             *body = page;
         return 200;
@@ -21,24 +23,46 @@ long Visit(const CallbackListener& listener, const std::string& query, std::stri
     }
 }
 
-TEST(CallbackListener, TakesOnlyTheExpectedTokenWithAVerifierThenStops)
+long Visit(const CallbackListener& listener, const std::string& query, std::string* body = nullptr)
+{
+    return Visit(listener.Address() + query, body);
+}
+
+// "http://127.0.0.1:<port>/": the listener's address without its random path.
+std::string Root(const CallbackListener& listener)
+{
+    const std::string address = listener.Address();
+    return address.substr(0, address.find('/', 7) + 1);
+}
+
+TEST(CallbackListener, TakesOnlyTheExpectedTokenWithAVerifierAtItsPathThenCloses)
 {
     CallbackListener listener({"<p>done</p>", "<p>not this</p>"});
-    ASSERT_TRUE(listener.Address().starts_with("http://127.0.0.1:")) << listener.Address();
-    EXPECT_EQ(Visit(listener, "?oauth_token=t1&oauth_verifier=v"), 400);  // nothing expected yet
+    const std::string address = listener.Address();
+    ASSERT_TRUE(address.starts_with("http://127.0.0.1:")) << address;
+    const std::string path = address.substr(Root(listener).size());
+    EXPECT_EQ(path.size(), 32u) << address;
+    EXPECT_EQ(path.find_first_not_of("0123456789abcdef"), std::string::npos) << address;
+    EXPECT_NE(CallbackListener({"a", "r"}).Address().substr(Root(listener).size()), path);
+
+    // Nothing expected yet: not even the empty token of a return without one.
+    for (const char* query : {"?oauth_token=t1&oauth_verifier=v", "?oauth_verifier=v", "?oauth_token=&oauth_verifier=v"})
+        EXPECT_EQ(Visit(listener, query), 400) << query;
 
     listener.Expect("721-t1");
     const struct {
-        const char* Query;
+        std::string Address;
         const char* Why;
     } refused[] = {
-        {"?oauth_token=721-other&oauth_verifier=123", "another token"},
-        {"?oauth_token=721-t1", "no verifier"},
-        {"?oauth_token=721-t1&oauth_verifier=", "an empty verifier"},
-        {"favicon.ico", "no query"},
+        {address + "?oauth_token=721-other&oauth_verifier=123", "another token"},
+        {address + "?oauth_token=721-t1", "no verifier"},
+        {address + "?oauth_token=721-t1&oauth_verifier=", "an empty verifier"},
+        {address + "/favicon.ico", "no query"},
+        {Root(listener) + "?oauth_token=721-t1&oauth_verifier=forged", "the root, as a forger would guess"},
+        {address + "0?oauth_token=721-t1&oauth_verifier=forged", "a longer path"},
     };
     for (const auto& request : refused)
-        EXPECT_EQ(Visit(listener, request.Query), 400) << request.Why;
+        EXPECT_EQ(Visit(request.Address), 400) << request.Why;
     EXPECT_FALSE(listener.Verifier().has_value());
 
     std::string page;
@@ -46,21 +70,38 @@ TEST(CallbackListener, TakesOnlyTheExpectedTokenWithAVerifierThenStops)
     EXPECT_EQ(page, "<p>done</p>");
     EXPECT_EQ(listener.Verifier(), "123-456-789");
 
-    // One-shot: nobody listens any more.
-    EXPECT_EQ(Visit(listener, "?oauth_token=721-t1&oauth_verifier=999"), 0);
+    // One-shot: the port was closed before the page went out.
+    const RawClient late(address);
+    EXPECT_FALSE(late.Connected);
+    EXPECT_EQ(late.ConnectError, ECONNREFUSED);
     EXPECT_EQ(listener.Verifier(), "123-456-789");
 }
 
-TEST(CallbackListener, EachListenerHasAPortOfItsOwnAndStopsWhenDestroyed)
+TEST(CallbackListener, IdleAndSlowConnectionsHoldUpNoOther)
 {
-    std::string address;
-    {
-        CallbackListener first({"a", "r"});
-        CallbackListener second({"a", "r"});
-        EXPECT_NE(first.Address(), second.Address());
-        address = first.Address();
-    }
-    EXPECT_THROW(HttpSend(address, HttpVerb::Get), HttpError);
+    CallbackListener listener({"<p>done</p>", "<p>not this</p>"});
+    listener.Expect("721-t1");
+    RawClient idle(listener.Address());
+    RawClient slow(listener.Address());
+    ASSERT_TRUE(idle.Connected && slow.Connected);
+    slow.Send("GET /");
+    slow.Trickle(100ms);
+
+    EXPECT_EQ(Visit(listener, "?oauth_token=721-t1&oauth_verifier=v"), 200);
+    // Served before the two that came first, which were still waited for: never answered.
+    EXPECT_EQ(idle.Received(), "");
+    EXPECT_EQ(slow.Received(), "");
+}
+
+TEST(CallbackListener, ConnectionThatNeverEndsItsRequestIsClosedAtTheLimit)
+{
+    CallbackListener listener({"a", "r"}, 300ms);
+    RawClient slow(listener.Address());
+    ASSERT_TRUE(slow.Connected);
+    slow.Send("GET /");
+    // A byte now and then, never the end of the request: the limit is overall, not per byte.
+    slow.Trickle(100ms);
+    EXPECT_TRUE(slow.ClosedWithin(10s));
 }
 
 } // namespace

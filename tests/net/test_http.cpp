@@ -210,16 +210,47 @@ TEST_F(HttpLayer, GetFollowsRedirectsAndSendsTheUserAgentEachTime)
     EXPECT_EQ(requests[2].Path, "/version/c");
 }
 
-TEST_F(HttpLayer, GetGivesUpAfterFifteenRedirects)
+TEST_F(HttpLayer, GetGivesUpAfterFiveRedirects)
 {
-    // A chain of exactly 15 redirects is followed; one more is refused.
-    for (int i = 0; i < 16; ++i)
+    // A chain of exactly 5 redirects is followed; one more is refused.
+    for (int i = 0; i < 6; ++i)
         Service->ServeGet("/hop/" + std::to_string(i), standin::StandInReply::Redirect("/hop/" + std::to_string(i + 1)));
-    Service->ServeGet("/hop/16", "end");
-    Service->ServeGet("/hop/15", standin::StandInReply::Redirect("/hop/16"));
+    Service->ServeGet("/hop/6", "end");
 
     EXPECT_EQ(net::HttpGet(Service->BaseUrl() + "hop/1", "ua"), "end");
     EXPECT_THROW(net::HttpGet(Service->BaseUrl() + "hop/0", "ua"), HttpError);
+}
+
+TEST_F(HttpLayer, GetFollowsRedirectsToHttpAndHttpsOnly)
+{
+    for (const std::string& target : {"ftp://127.0.0.1:" + std::to_string(Service->Port()) + "/version",
+                                     std::string("file:///etc/hostname"), std::string("gopher://127.0.0.1/")}) {
+        Service->ServeGet("/leaving", standin::StandInReply::Redirect(target));
+        EXPECT_THROW(net::HttpGet(Service->BaseUrl() + "leaving", "ua"), HttpError) << target;
+    }
+}
+
+TEST_F(HttpLayer, GetWithoutRedirectsRaisesOnOneAndSendsNothingElsewhere)
+{
+    StandInService elsewhere;
+    elsewhere.ServeGet("/services/rest/", "<rsp stat=\"ok\"></rsp>");
+    for (const int status : {301, 302, 303, 307, 308}) {
+        const std::string method = "moved." + std::to_string(status);
+        Service->InjectFault(method, 1, StandInFault::RedirectTo(elsewhere.BaseUrl() + "services/rest/", status));
+        Service->ClearRequests();
+        try {
+            net::HttpSend(Rest("method=" + method + "&oauth%5Ftoken=SECRET123"), net::HttpVerb::Get);
+            ADD_FAILURE() << "no error raised for " << status;
+        } catch (const HttpError& error) {
+            EXPECT_EQ(error.Status, status);
+            EXPECT_TRUE(error.Message.starts_with("The service at " + Host() + " answered " + std::to_string(status)))
+                << error.Message;
+            EXPECT_TRUE(error.Message.ends_with(": a redirect, which is not followed")) << error.Message;
+        }
+        ASSERT_EQ(Service->Requests().size(), 1u);
+        EXPECT_EQ(Service->Requests()[0].Verb, "GET");
+    }
+    EXPECT_TRUE(elsewhere.Requests().empty());
 }
 
 TEST_F(HttpLayer, GetRaisesOnAnUnsuccessfulFinalStatus)

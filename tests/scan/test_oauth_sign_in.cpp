@@ -2,14 +2,18 @@
 // listener, the typed code, and the replies it must not trust; the wire as sent.
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "flickr/OAuthClock.h"
 #include "flickr/TestApi.h"
 #include "net/Http.h"
 #include "scan/SignIn.h"
 #include "tests/support/GrantingWindow.h"
+#include "tests/support/RawClient.h"
 #include "flickr/test_queries_fixture.h"
 
 using namespace flickr;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -79,7 +83,9 @@ TEST_F(OAuthDialogue, BrowserComesBackThroughTheListener)
     const auto requests = Targets("request_token");
     ASSERT_EQ(requests.size(), 1u);
     const std::string callback = Query(requests[0], "oauth_callback");
-    EXPECT_TRUE(callback.starts_with("http://127.0.0.1:") && callback.ends_with("/")) << callback;
+    EXPECT_TRUE(callback.starts_with("http://127.0.0.1:")) << callback;
+    const std::string path = callback.substr(callback.find('/', 7) + 1);
+    EXPECT_TRUE(path.size() == 32 && path.find_first_not_of("0123456789abcdef") == std::string::npos) << callback;
     EXPECT_EQ(Unsigned(requests[0]), "/services/oauth/request_token?oauth_callback=" + OAuthEncode(callback) +
                                          "&oauth_consumer_key=" + Key + "&oauth_nonce=nonce1"
                                          "&oauth_signature_method=HMAC-SHA1&oauth_timestamp=1700000000&oauth_version=1.0");
@@ -145,6 +151,60 @@ TEST_F(OAuthDialogue, CancelInTheWaitOrTheCodeBoxLeavesTheRunUnsigned)
     EXPECT_EQ(typing.Messages, std::vector<std::string>{FirstMessage});
 }
 
+TEST_F(OAuthDialogue, CancelAndTheTypedCodeNeverWaitForAConnectionHoldingTheListener)
+{
+    for (const scan::SignInWaitEnd end : {scan::SignInWaitEnd::Cancelled, scan::SignInWaitEnd::TypeCode}) {
+        RecordingWindow window;  // its browser does nothing, and the code box is cancelled
+        std::unique_ptr<RawClient> holder;
+        window.OnWaitForSignIn = [&] {
+            holder = std::make_unique<RawClient>(Query(Targets("request_token").back(), "oauth_callback"));
+            holder->Send("GET /");
+            holder->Trickle(100ms);
+            return end;
+        };
+        auto signIn = std::async(std::launch::async, [&] { return SignIn(window); });
+        EXPECT_EQ(signIn.wait_for(10s), std::future_status::ready) << static_cast<int>(end);
+        if (holder)
+            holder->StopTrickling();
+        EXPECT_TRUE(signIn.get().Token.empty());
+        EXPECT_EQ(window.Messages, std::vector<std::string>{FirstMessage});
+    }
+}
+
+TEST_F(OAuthDialogue, ForgedReturnIsRefusedAndTheBrowsersOwnIsTaken)
+{
+    // A local user sees the request token in the browser's command line and the port in the
+    // system's list of sockets, but not the callback's path.
+    GrantingWindow window;
+    window.IgnoredOpens = 1;
+    long forged = 0;
+    bool browserCameBack = false;
+    window.OnWaitForSignIn = [&] {
+        const std::string callback = Query(Targets("request_token").at(0), "oauth_callback");
+        const std::string forgery = callback.substr(0, callback.find('/', 7) + 1) + "?oauth_token=" +
+                                    Query(window.Opened.at(0), "oauth_token") + "&oauth_verifier=forged";
+        try {
+            net::HttpSend(forgery, net::HttpVerb::Get);
+            forged = 200;
+        } catch (const net::HttpError& error) {
+            forged = error.Status;
+        }
+        try {
+            net::HttpGet(window.Opened.at(0) + "&confirm=1", "browser");
+            browserCameBack = true;
+        } catch (const net::HttpError&) {
+        }
+        return scan::SignInWaitEnd::Arrived;
+    };
+    const OAuthToken access = SignIn(window);
+
+    EXPECT_EQ(forged, 400);
+    EXPECT_TRUE(browserCameBack);
+    EXPECT_FALSE(access.Token.empty());
+    EXPECT_EQ(window.Messages, std::vector<std::string>{FirstMessage});
+    EXPECT_EQ(Query(Targets("access_token").at(0), "oauth_verifier").size(), 11u);
+}
+
 TEST_F(OAuthDialogue, RequestTokenReplyThatIsNotTheServicesFormStopsWithAMessage)
 {
     const std::string notTheForm = RequestStep + "\r\nThe reply is not the form Flickr sends.";
@@ -198,6 +258,43 @@ TEST_F(OAuthDialogue, RefusedAccessTokenStopsWithAMessageNamingTheStep)
     GrantingWindow granting;
     EXPECT_TRUE(SignIn(granting).Token.empty());
     EXPECT_EQ(granting.Messages.back(), AccessStep + "\r\nThe reply is not the form Flickr sends.");
+}
+
+TEST_F(OAuthDialogue, AccessTokenReplyThatCouldAddLinesToTheSettingsIsAFailedStep)
+{
+    const char* replies[] = {
+        "oauth_token=721-a%0D%0AUserID%3D1%40N00&oauth_token_secret=s",
+        "oauth_token=721-a&oauth_token_secret=s%0AOAuthTokenSecret%3Dx",
+        "oauth_token=721-a%0D&oauth_token_secret=s",
+        "oauth_token=721%3Da&oauth_token_secret=s",
+        "oauth_token=721-a&oauth_token_secret=s%3D",
+        "oauth_token=721-a%00&oauth_token_secret=s",
+        "oauth_token=721-a&oauth_token_secret=s%09",
+    };
+    for (const char* reply : replies) {
+        m_service.ServeGet("/services/oauth/access_token", reply);
+        GrantingWindow window;
+        EXPECT_TRUE(SignIn(window).Token.empty()) << reply;
+        EXPECT_EQ(window.Messages.back(), AccessStep + "\r\nThe reply is not the form Flickr sends.") << reply;
+    }
+}
+
+TEST_F(OAuthDialogue, RedirectOfEitherTokenRequestIsNotFollowed)
+{
+    standin::StandInService elsewhere;
+    standin::InstallAuth(elsewhere, m_auth);
+    for (const char* endpoint : {"request_token", "access_token"}) {
+        const std::string path = std::string("/services/oauth/") + endpoint;
+        m_service.InjectFault(path, static_cast<int>(Targets(endpoint).size()) + 1,
+                              standin::StandInFault::RedirectTo(elsewhere.BaseUrl() + path.substr(1)));
+        GrantingWindow window;
+        EXPECT_TRUE(SignIn(window).Token.empty()) << endpoint;
+        const std::string step = std::string(endpoint) == "request_token" ? RequestStep : AccessStep;
+        EXPECT_EQ(window.Messages.back(), step + "\r\nThe service at 127.0.0.1:" + std::to_string(m_service.Port()) +
+                                              " answered 302 Found: a redirect, which is not followed")
+            << endpoint;
+    }
+    EXPECT_TRUE(elsewhere.Requests().empty());
 }
 
 } // namespace

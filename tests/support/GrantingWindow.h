@@ -17,9 +17,9 @@ public:
         RecordingWindow::OpenAddress(address);
         if (IgnoredOpens-- > 0 || address.find("/authorize?") == std::string::npos)
             return OpenAccepted;
-        EXPECT_NE(net::HttpSend(address, net::HttpVerb::Get).find("<button type=\"submit\">Authorize</button>"),
+        EXPECT_NE(net::HttpGet(address, "browser").find("<button type=\"submit\">Authorize</button>"),
                   std::string::npos);
-        const std::string granted = net::HttpSend(address + "&confirm=1", net::HttpVerb::Get);
+        const std::string granted = net::HttpGet(address + "&confirm=1", "browser");
         const std::string codeStart = "<code id=\"verifier\">";
         const size_t code = granted.find(codeStart);
         if (code != std::string::npos) {
