@@ -13,6 +13,7 @@
 #include <future>
 
 #include "net/Http.h"
+#include "standin/StandInCommandLine.h"
 #include "standin/StandInService.h"
 
 using standin::StandInFault;
@@ -97,6 +98,36 @@ TEST(StandIn, StoppingCutsADelayedReplyShort)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     // Cut short, the reply still goes out whole.
     EXPECT_EQ(pending.get(), "late");
+}
+
+TEST(StandIn, CommandLineIsReadWholeOrRefused)
+{
+    using standin::StandInOptions;
+    using Args = std::vector<std::string>;
+    StandInOptions full;
+    full.Port = 8080;
+    full.Demo = true;
+    full.Replies = {{"m.a", "", "", "a.xml"}, {"m.b", "photo_id", "7", "b.xml"}, {"m.a", "", "", "c.xml"}};
+    full.Gets = {{"/page", "p.html"}};
+    StandInOptions lastPort;
+    lastPort.Port = 65535;
+    const std::pair<Args, std::optional<StandInOptions>> cases[] = {
+        {{}, StandInOptions{}},
+        {{"--reply", "m.a", "a.xml", "--demo", "--get", "/page", "p.html", "--reply-for", "m.b", "photo_id", "7",
+          "b.xml", "--port", "8080", "--reply", "m.a", "c.xml"},
+         full},
+        {{"--port", "65535"}, lastPort},
+        {{"--port", "65536"}, std::nullopt},
+        {{"--port", "-1"}, std::nullopt},
+        {{"--port", ""}, std::nullopt},
+        {{"--port"}, std::nullopt},
+        {{"--reply-for", "m.b", "photo_id", "7"}, std::nullopt},
+        {{"--demo", "--verbose"}, std::nullopt},
+    };
+    for (const auto& [args, expected] : cases) {
+        const auto read = standin::ReadCommandLine(args);
+        EXPECT_EQ(read, expected) << ::testing::PrintToString(args);
+    }
 }
 
 TEST(StandIn, ProgramServesReplyFilesAndPrintsItsPort)
