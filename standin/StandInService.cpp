@@ -17,6 +17,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "standin/StandInGzip.h"
+#include "standin/StandInOAuth.h"
+
 namespace standin {
 
 namespace {
@@ -65,15 +68,40 @@ StandInRequest Record(const httplib::Request& req)
     request.Body = req.body;
     request.UserAgent = req.get_header_value("User-Agent");
     request.Host = req.get_header_value("Host");
+    request.AcceptEncoding = req.get_header_value("Accept-Encoding");
     return request;
 }
 
-void Send(const StandInReply& reply, httplib::Response& res)
+// A body of known length given through a provider, which the server library sends as it is:
+// a body set as content it would encode by itself, preferring a coding the service never uses.
+void SendBytes(std::string bytes, const std::string& contentType, httplib::Response& res)
+{
+    if (bytes.empty()) {
+        res.set_content("", contentType);
+        return;
+    }
+    const size_t size = bytes.size();
+    res.set_content_provider(size, contentType,
+                             [bytes = std::move(bytes)](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 sink.write(bytes.data() + offset, std::min(length, bytes.size() - offset));
+                                 return true;
+                             });
+}
+
+// The reply, gzip-encoded when the request accepts that, as the service's replies are.
+void Send(const StandInReply& reply, const StandInRequest& request, httplib::Response& res)
 {
     res.status = reply.Status;
     if (!reply.Location.empty())
         res.set_header("Location", reply.Location);
-    res.set_content(reply.Body, reply.ContentType);
+    if (!reply.RetryAfter.empty())
+        res.set_header("Retry-After", reply.RetryAfter);
+    if (reply.Body.empty() || !AcceptsGzip(request.AcceptEncoding)) {
+        SendBytes(reply.Body, reply.ContentType, res);
+        return;
+    }
+    res.set_header("Content-Encoding", "gzip");
+    SendBytes(Gzip(reply.Body), reply.ContentType, res);
 }
 
 // Declares the whole body but sends only its first half, then gives up the connection.
@@ -135,15 +163,28 @@ struct StandInService::Server {
 
         if (fault) {
             switch (fault->What) {
-            case StandInFault::AnswerStatus:
-                Send(StandInReply::Html("Fault " + std::to_string(fault->Status)), res);
-                res.status = fault->Status;
+            case StandInFault::AnswerStatus: {
+                StandInReply reply = StandInReply::Html("Fault " + std::to_string(fault->Status));
+                reply.Status = fault->Status;
+                reply.RetryAfter = fault->RetryAfter;
+                Send(reply, request, res);
+                return;
+            }
+            case StandInFault::AnswerFailure:
+                Send(FailReply(fault->Code, fault->Message), request, res);
+                return;
+            case StandInFault::AnswerOAuthProblem:
+                Send(OAuthProblemReply(fault->Problem, request), request, res);
                 return;
             case StandInFault::AnswerRedirect:
-                Send(StandInReply::Redirect(fault->Location, fault->Status), res);
+                Send(StandInReply::Redirect(fault->Location, fault->Status), request, res);
                 return;
             case StandInFault::CloseBeforeReply:
                 ShutDownConnection(req.local_port, req.remote_port);
+                return;
+            case StandInFault::GzipBombReply:
+                res.set_header("Content-Encoding", "gzip");
+                SendBytes(GzipOfBlanks(fault->Bytes), "text/xml; charset=utf-8", res);
                 return;
             case StandInFault::DelayReply:
                 service.Pause(fault->DelayMs);
@@ -163,7 +204,7 @@ struct StandInService::Server {
         else if (fault && fault->What == StandInFault::TrickleReply)
             service.SendTrickling(reply, fault->DelayMs, res);
         else
-            Send(reply, res);
+            Send(reply, request, res);
     }
 };
 

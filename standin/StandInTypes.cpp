@@ -63,10 +63,43 @@ StandInReply StandInReply::FromFile(const std::string& path)
     return StandInReply(bytes.str());
 }
 
-StandInFault StandInFault::HttpStatus(int status)
+StandInFault StandInFault::HttpStatus(int status, std::string retryAfter)
 {
     StandInFault fault;
     fault.Status = status;
+    fault.RetryAfter = std::move(retryAfter);
+    return fault;
+}
+
+StandInFault StandInFault::ServiceFailure(int code, std::string message)
+{
+    StandInFault fault;
+    fault.What = AnswerFailure;
+    fault.Code = code;
+    fault.Message = std::move(message);
+    return fault;
+}
+
+StandInFault StandInFault::Unavailable()
+{
+    return ServiceFailure(105, "Service currently unavailable");
+}
+
+StandInFault StandInFault::InvalidToken()
+{
+    return ServiceFailure(98, "Invalid auth token");
+}
+
+StandInFault StandInFault::NoReadPermission()
+{
+    return ServiceFailure(99, "Insufficient permissions. Method requires read privileges; none granted.");
+}
+
+StandInFault StandInFault::OAuthProblem(std::string problem)
+{
+    StandInFault fault;
+    fault.What = AnswerOAuthProblem;
+    fault.Problem = std::move(problem);
     return fault;
 }
 
@@ -114,6 +147,14 @@ StandInFault StandInFault::Oversized(size_t bytes)
     StandInFault fault;
     fault.What = OversizedReply;
     fault.Bytes = bytes;
+    return fault;
+}
+
+StandInFault StandInFault::GzipBomb(size_t unpackedBytes)
+{
+    StandInFault fault;
+    fault.What = GzipBombReply;
+    fault.Bytes = unpackedBytes;
     return fault;
 }
 
