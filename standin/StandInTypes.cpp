@@ -65,19 +65,12 @@ StandInReply StandInReply::FromFile(const std::string& path)
 
 StandInFault StandInFault::HttpStatus(int status, std::string retryAfter)
 {
-    StandInFault fault;
-    fault.Status = status;
-    fault.RetryAfter = std::move(retryAfter);
-    return fault;
+    return {.What = AnswerStatus, .Status = status, .RetryAfter = std::move(retryAfter)};
 }
 
 StandInFault StandInFault::ServiceFailure(int code, std::string message)
 {
-    StandInFault fault;
-    fault.What = AnswerFailure;
-    fault.Code = code;
-    fault.Message = std::move(message);
-    return fault;
+    return {.What = AnswerFailure, .Code = code, .Message = std::move(message)};
 }
 
 StandInFault StandInFault::Unavailable()
@@ -97,65 +90,42 @@ StandInFault StandInFault::NoReadPermission()
 
 StandInFault StandInFault::OAuthProblem(std::string problem)
 {
-    StandInFault fault;
-    fault.What = AnswerOAuthProblem;
-    fault.Problem = std::move(problem);
-    return fault;
+    return {.What = AnswerOAuthProblem, .Problem = std::move(problem)};
 }
 
 StandInFault StandInFault::RedirectTo(std::string location, int status)
 {
-    StandInFault fault;
-    fault.What = AnswerRedirect;
-    fault.Status = status;
-    fault.Location = std::move(location);
-    return fault;
+    return {.What = AnswerRedirect, .Status = status, .Location = std::move(location)};
 }
 
 StandInFault StandInFault::CloseBefore()
 {
-    StandInFault fault;
-    fault.What = CloseBeforeReply;
-    return fault;
+    return {.What = CloseBeforeReply};
 }
 
 StandInFault StandInFault::CloseMiddle()
 {
-    StandInFault fault;
-    fault.What = CloseMidReply;
-    return fault;
+    return {.What = CloseMidReply};
 }
 
 StandInFault StandInFault::Delay(unsigned milliseconds)
 {
-    StandInFault fault;
-    fault.What = DelayReply;
-    fault.DelayMs = milliseconds;
-    return fault;
+    return {.What = DelayReply, .DelayMs = milliseconds};
 }
 
 StandInFault StandInFault::Trickle(unsigned millisecondsPerPair)
 {
-    StandInFault fault;
-    fault.What = TrickleReply;
-    fault.DelayMs = millisecondsPerPair;
-    return fault;
+    return {.What = TrickleReply, .DelayMs = millisecondsPerPair};
 }
 
 StandInFault StandInFault::Oversized(size_t bytes)
 {
-    StandInFault fault;
-    fault.What = OversizedReply;
-    fault.Bytes = bytes;
-    return fault;
+    return {.What = OversizedReply, .Bytes = bytes};
 }
 
 StandInFault StandInFault::GzipBomb(size_t unpackedBytes)
 {
-    StandInFault fault;
-    fault.What = GzipBombReply;
-    fault.Bytes = unpackedBytes;
-    return fault;
+    return {.What = GzipBombReply, .Bytes = unpackedBytes};
 }
 
 std::string EscapeXml(const std::string& text)

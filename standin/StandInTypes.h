@@ -75,11 +75,11 @@ struct StandInFault {
     };
     Kind What = AnswerStatus;
     int Status = 500;
-    std::string RetryAfter;
+    std::string RetryAfter{};
     int Code = 0;
-    std::string Message;
-    std::string Problem;
-    std::string Location;
+    std::string Message{};
+    std::string Problem{};
+    std::string Location{};
     unsigned DelayMs = 0;
     size_t Bytes = 0;
 
