@@ -55,37 +55,6 @@ std::string GzipMember(const std::string& deflated, uLong crc, uint64_t size)
 
 } // namespace
 
-bool AcceptsGzip(std::string_view acceptEncoding)
-{
-    const auto trim = [](std::string_view text) {
-        const size_t first = text.find_first_not_of(" \t");
-        return first == text.npos ? std::string_view() : text.substr(first, text.find_last_not_of(" \t") - first + 1);
-    };
-    while (!acceptEncoding.empty()) {
-        const size_t comma = acceptEncoding.find(',');
-        const std::string_view item = acceptEncoding.substr(0, comma);
-        acceptEncoding = comma == acceptEncoding.npos ? std::string_view() : acceptEncoding.substr(comma + 1);
-
-        const size_t semicolon = item.find(';');
-        std::string coding(trim(item.substr(0, semicolon)));
-        for (char& c : coding)
-            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-        if (coding != "gzip" && coding != "x-gzip")
-            continue;
-        // "q=0", "q=0.0"...: not acceptable; any other weight is.
-        const std::string_view weight = semicolon == item.npos ? "" : trim(item.substr(semicolon + 1));
-        const bool refused = weight.starts_with("q=") && weight.find_first_not_of("0.", 2) == weight.npos;
-        return !refused;
-    }
-    return false;
-}
-
-std::string Gzip(std::string_view bytes)
-{
-    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
-    return GzipMember(Deflate(bytes, Z_FINISH), crc, bytes.size());
-}
-
 std::string GzipOfBlanks(uint64_t count)
 {
     constexpr uint64_t Chunk = 1 << 20;

@@ -72,36 +72,14 @@ StandInRequest Record(const httplib::Request& req)
     return request;
 }
 
-// A body of known length given through a provider, which the server library sends as it is:
-// a body set as content it would encode by itself, preferring a coding the service never uses.
-void SendBytes(std::string bytes, const std::string& contentType, httplib::Response& res)
-{
-    if (bytes.empty()) {
-        res.set_content("", contentType);
-        return;
-    }
-    const size_t size = bytes.size();
-    res.set_content_provider(size, contentType,
-                             [bytes = std::move(bytes)](size_t offset, size_t length, httplib::DataSink& sink) {
-                                 sink.write(bytes.data() + offset, std::min(length, bytes.size() - offset));
-                                 return true;
-                             });
-}
-
-// The reply, gzip-encoded when the request accepts that, as the service's replies are.
-void Send(const StandInReply& reply, const StandInRequest& request, httplib::Response& res)
+void Send(const StandInReply& reply, httplib::Response& res)
 {
     res.status = reply.Status;
     if (!reply.Location.empty())
         res.set_header("Location", reply.Location);
     if (!reply.RetryAfter.empty())
         res.set_header("Retry-After", reply.RetryAfter);
-    if (reply.Body.empty() || !AcceptsGzip(request.AcceptEncoding)) {
-        SendBytes(reply.Body, reply.ContentType, res);
-        return;
-    }
-    res.set_header("Content-Encoding", "gzip");
-    SendBytes(Gzip(reply.Body), reply.ContentType, res);
+    res.set_content(reply.Body, reply.ContentType);
 }
 
 // Declares the whole body but sends only its first half, then gives up the connection.
@@ -115,6 +93,19 @@ void SendHalf(const StandInReply& reply, httplib::Response& res)
                                  if (offset >= half)
                                      return false;
                                  sink.write(body.data() + offset, half - offset);
+                                 return true;
+                             });
+}
+
+// Bytes already gzip-encoded, as they are: given through a provider, because the server
+// library encodes a body set as content once more for a request that accepts an encoding.
+void SendGzipped(std::string packed, httplib::Response& res)
+{
+    res.set_header("Content-Encoding", "gzip");
+    const size_t size = packed.size();
+    res.set_content_provider(size, "text/xml; charset=utf-8",
+                             [packed = std::move(packed)](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 sink.write(packed.data() + offset, std::min(length, packed.size() - offset));
                                  return true;
                              });
 }
@@ -167,24 +158,23 @@ struct StandInService::Server {
                 StandInReply reply = StandInReply::Html("Fault " + std::to_string(fault->Status));
                 reply.Status = fault->Status;
                 reply.RetryAfter = fault->RetryAfter;
-                Send(reply, request, res);
+                Send(reply, res);
                 return;
             }
             case StandInFault::AnswerFailure:
-                Send(FailReply(fault->Code, fault->Message), request, res);
+                Send(FailReply(fault->Code, fault->Message), res);
                 return;
             case StandInFault::AnswerOAuthProblem:
-                Send(OAuthProblemReply(fault->Problem, request), request, res);
+                Send(OAuthProblemReply(fault->Problem, request), res);
                 return;
             case StandInFault::AnswerRedirect:
-                Send(StandInReply::Redirect(fault->Location, fault->Status), request, res);
+                Send(StandInReply::Redirect(fault->Location, fault->Status), res);
                 return;
             case StandInFault::CloseBeforeReply:
                 ShutDownConnection(req.local_port, req.remote_port);
                 return;
             case StandInFault::GzipBombReply:
-                res.set_header("Content-Encoding", "gzip");
-                SendBytes(GzipOfBlanks(fault->Bytes), "text/xml; charset=utf-8", res);
+                SendGzipped(GzipOfBlanks(fault->Bytes), res);
                 return;
             case StandInFault::DelayReply:
                 service.Pause(fault->DelayMs);
@@ -204,7 +194,7 @@ struct StandInService::Server {
         else if (fault && fault->What == StandInFault::TrickleReply)
             service.SendTrickling(reply, fault->DelayMs, res);
         else
-            Send(reply, request, res);
+            Send(reply, res);
     }
 };
 

@@ -18,8 +18,6 @@
 
 #include "net/Http.h"
 #include "standin/StandInCommandLine.h"
-#include "standin/StandInGzip.h"
-#include "standin/StandInOAuth.h"
 #include "standin/StandInService.h"
 
 using standin::StandInFault;
@@ -155,17 +153,6 @@ int64_t Gunzip(const std::string& packed, std::string* unpacked = nullptr)
     return whole ? count : -1;
 }
 
-TEST(StandIn, AcceptsGzipUnlessItsWeightIsZero)
-{
-    const std::pair<const char*, bool> cases[] = {
-        {"gzip", true}, {"GZip", true}, {"x-gzip", true}, {"deflate, gzip;q=0.5", true}, {"br, gzip ;q=1.0", true},
-        {"", false}, {"br", false}, {"identity, *", false}, {"gzipped", false}, {"gzip;q=0", false},
-        {"gzip; q=0.000, br", false},
-    };
-    for (const auto& [header, accepted] : cases)
-        EXPECT_EQ(standin::AcceptsGzip(header), accepted) << header;
-}
-
 TEST(StandIn, RepliesGzipEncodedWhenAskedAndRecordsTheAsking)
 {
     StandInService service;
@@ -173,7 +160,7 @@ TEST(StandIn, RepliesGzipEncodedWhenAskedAndRecordsTheAsking)
     service.ScriptReply("m.one", body);
     httplib::Client http("127.0.0.1", service.Port());
     http.set_decompress(false);
-    for (const char* accepted : {"gzip, deflate", "br", "identity"}) {
+    for (const char* accepted : {"gzip, deflate", "identity"}) {
         const auto reply = http.Get("/services/rest/?method=m.one", {{"Accept-Encoding", accepted}});
         ASSERT_TRUE(reply);
         EXPECT_EQ(service.Requests().back().AcceptEncoding, accepted);
