@@ -1,7 +1,6 @@
 #include "standin/StandInAlbum.h"
 
 #include <algorithm>
-#include <charconv>
 #include <stdexcept>
 
 #include "standin/StandInAuth.h"
@@ -27,18 +26,19 @@ std::string Secret(int number)
 
 struct SizeRow {
     const char* Label;
+    const char* Key;  // of the search's extras
     int Width, Height;
     const char* Suffix;   // of the picture's file name
     const char* Segment;  // of the size page's address
 };
 
 constexpr SizeRow Sizes[] = {
-    {"Square", 75, 75, "_s", "sq"},
-    {"Large Square", 150, 150, "_q", "q"},
-    {"Thumbnail", 100, 75, "_t", "t"},
-    {"Small", 240, 180, "_m", "s"},
-    {"Medium", 500, 375, "", "m"},
-    {"Large", 1024, 768, "_b", "l"},
+    {"Square", "sq", 75, 75, "_s", "sq"},
+    {"Large Square", "q", 150, 150, "_q", "q"},
+    {"Thumbnail", "t", 100, 75, "_t", "t"},
+    {"Small", "s", 240, 180, "_m", "s"},
+    {"Medium", "m", 500, 375, "", "m"},
+    {"Large", "l", 1024, 768, "_b", "l"},
 };
 
 std::string NotFound(const std::string& photoId)
@@ -53,7 +53,7 @@ std::string OkReply(const std::string& content)
     return "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"ok\">\n" + content + "</rsp>\n";
 }
 
-StandInAlbum::StandInAlbum(std::string userId, int photoCount) : m_userId(std::move(userId))
+StandInAlbum::StandInAlbum(std::string userId, int photoCount) : OwnerName(userId), m_userId(std::move(userId))
 {
     for (int number = 1; number <= photoCount; ++number) {
         AlbumPhoto photo;
@@ -61,6 +61,7 @@ StandInAlbum::StandInAlbum(std::string userId, int photoCount) : m_userId(std::m
         photo.Secret = Secret(number);
         photo.Title = "Photo " + std::to_string(number);
         photo.DateUploaded = FirstUpload + number * int64_t{86400};
+        photo.LastUpdate = photo.DateUploaded;
         m_photos.push_back(std::move(photo));
     }
 }
@@ -87,14 +88,14 @@ void StandInAlbum::SetComments(int number, const std::vector<std::string>& texts
 
 std::string StandInAlbum::PageUrl(const AlbumPhoto& photo) const
 {
-    return PageBaseUrl + m_userId + "/" + photo.Id + "/";
+    return PageBaseUrl + (photo.PathAlias.empty() ? m_userId : photo.PathAlias) + "/" + photo.Id + "/";
 }
 
 std::vector<AlbumSize> StandInAlbum::SizesOf(const AlbumPhoto& photo) const
 {
     std::vector<AlbumSize> sizes;
     for (const SizeRow& size : Sizes)
-        sizes.push_back({size.Label, size.Width, size.Height,
+        sizes.push_back({size.Label, size.Key, size.Width, size.Height,
                         ImageBaseUrl + photo.Id + "_" + photo.Secret + size.Suffix + ".jpg",
                         PageUrl(photo) + "sizes/" + size.Segment + "/"});
     return sizes;
@@ -108,33 +109,6 @@ const AlbumPhoto* StandInAlbum::Find(const std::string& photoId) const
     return nullptr;
 }
 
-std::string StandInAlbum::SearchReply(const std::string& userId, int perPage, int page, const std::string& sort) const
-{
-    if (userId != m_userId)
-        return StandInService::FailReply(2, "Unknown user");
-    // The service's defaults and bounds: 100 a page, at most 500; pages from 1.
-    perPage = perPage < 1 ? 100 : std::min(perPage, 500);
-    page = std::max(page, 1);
-    const int total = PhotoCount();
-    const int pages = (total + perPage - 1) / perPage;
-    std::string header = "<photos page=\"" + std::to_string(page) + "\" pages=\"" +
-                         std::to_string(ClaimedPages.value_or(pages)) + "\" perpage=\"" + std::to_string(perPage) +
-                         "\" total=\"" + std::to_string(ClaimedTotal.value_or(total)) + "\"";
-    const int64_t first = int64_t{page - 1} * perPage;
-    if (first >= total)
-        return OkReply(header + " />\n");
-
-    const bool oldestFirst = sort == "date-posted-asc" || sort == "date-taken-asc";
-    std::string body = header + ">\n";
-    for (int64_t i = first; i < first + perPage && i < total; ++i) {
-        const AlbumPhoto& photo = m_photos[static_cast<size_t>(oldestFirst ? i : total - 1 - i)];
-        body += "\t<photo id=\"" + photo.Id + "\" owner=\"" + EscapeXml(m_userId) + "\" secret=\"" + photo.Secret +
-                "\" server=\"65535\" farm=\"66\" title=\"" + EscapeXml(photo.Title) +
-                "\" ispublic=\"1\" isfriend=\"0\" isfamily=\"0\" />\n";
-    }
-    return OkReply(body + "</photos>\n");
-}
-
 std::string StandInAlbum::InfoReply(const std::string& photoId) const
 {
     const AlbumPhoto* photo = Find(photoId);
@@ -143,13 +117,15 @@ std::string StandInAlbum::InfoReply(const std::string& photoId) const
     const std::string posted = std::to_string(photo->DateUploaded);
     return OkReply(
         "<photo id=\"" + photo->Id + "\" secret=\"" + photo->Secret + "\" server=\"65535\" farm=\"66\" dateuploaded=\"" +
-        posted + "\" isfavorite=\"0\" license=\"0\" safety_level=\"0\" rotation=\"0\" media=\"photo\">\n"
-        "\t<owner nsid=\"" + EscapeXml(m_userId) + "\" username=\"" + EscapeXml(m_userId) +
-        "\" realname=\"\" location=\"\" iconserver=\"0\" iconfarm=\"0\" path_alias=\"\" />\n"
+        posted + "\" isfavorite=\"0\" license=\"" + std::to_string(photo->License) +
+        "\" safety_level=\"0\" rotation=\"0\" media=\"photo\">\n"
+        "\t<owner nsid=\"" + EscapeXml(m_userId) + "\" username=\"" + EscapeXml(OwnerName) +
+        "\" realname=\"\" location=\"\" iconserver=\"0\" iconfarm=\"0\" path_alias=\"" + EscapeXml(photo->PathAlias) +
+        "\" />\n"
         "\t<title>" + EscapeXml(photo->Title) + "</title>\n"
         "\t<description />\n"
         "\t<visibility ispublic=\"1\" isfriend=\"0\" isfamily=\"0\" />\n"
-        "\t<dates posted=\"" + posted + "\" lastupdate=\"" + posted + "\" />\n"
+        "\t<dates posted=\"" + posted + "\" lastupdate=\"" + std::to_string(photo->LastUpdate) + "\" />\n"
         "\t<comments>" + std::to_string(photo->Comments.size()) + "</comments>\n"
         "\t<urls>\n"
         "\t\t<url type=\"photopage\">" + EscapeXml(PageUrl(*photo)) + "</url>\n"
@@ -184,25 +160,13 @@ std::string StandInAlbum::CommentsReply(const std::string& photoId) const
         const std::string date = std::to_string(photo->DateUploaded + (commentId % 100000) * 60);
         body += "\t<comment id=\"12345678-" + photo->Id + "-" + id +
                 "\" author=\"" + EscapeXml(comment.AuthorName) + "@N00\" author_is_deleted=\"0\" authorname=\"" +
-                EscapeXml(comment.AuthorName) + "\" datecreate=\"" + date + "\" permalink=\"" +
+                EscapeXml(comment.AuthorName) + "\" iconserver=\"0\" iconfarm=\"0\" datecreate=\"" + date +
+                "\" permalink=\"" +
                 EscapeXml(PageUrl(*photo)) + "#comment" + id + "\" path_alias=\"\" realname=\"\"";
         body += comment.Text.empty() ? " />\n" : ">" + EscapeXml(comment.Text) + "</comment>\n";
     }
     return OkReply(body + "</comments>\n");
 }
-
-namespace {
-
-// A whole number parameter; absent or not a number gives the fallback.
-int NumberParam(const StandInParams& params, const char* name, int fallback)
-{
-    const std::string text = params.Value(name);
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() ? value : fallback;
-}
-
-} // namespace
 
 void InstallAlbum(StandInService& service, std::shared_ptr<const StandInAlbum> album,
                   std::shared_ptr<const StandInAuth> auth)
@@ -214,10 +178,7 @@ void InstallAlbum(StandInService& service, std::shared_ptr<const StandInAlbum> a
             return reply(*album, request.Params);
         });
     };
-    answer("flickr.photos.search", [](const StandInAlbum& a, const StandInParams& p) {
-        return a.SearchReply(p.Value("user_id"), NumberParam(p, "per_page", 0), NumberParam(p, "page", 0),
-                             p.Value("sort"));
-    });
+    answer("flickr.photos.search", [](const StandInAlbum& a, const StandInParams& p) { return a.SearchReply(p); });
     answer("flickr.photos.getInfo",
            [](const StandInAlbum& a, const StandInParams& p) { return a.InfoReply(p.Value("photo_id")); });
     answer("flickr.photos.getSizes",

@@ -21,13 +21,17 @@ struct AlbumPhoto {
     std::string Id;
     std::string Secret;
     std::string Title;  // plain text, escaped in the replies
-    int64_t DateUploaded = 0;
+    int64_t DateUploaded = 0;  // seconds since 1970; the search orders and filters by it
+    int64_t LastUpdate = 0;    // seconds since 1970
+    int License = 0;           // 0 is "All Rights Reserved"
+    std::string PathAlias;     // the owner's alias in the photo's addresses; "" uses the user id
     std::vector<AlbumComment> Comments;
 };
 
 // One size of a photo's picture as the getSizes reply lists it.
 struct AlbumSize {
     std::string Label;
+    std::string Key;  // in the search's extras: url_<Key>, height_<Key>, width_<Key>
     int Width = 0, Height = 0;
     std::string Source;   // the picture's address
     std::string PageUrl;  // the size page's address
@@ -35,11 +39,17 @@ struct AlbumSize {
 
 class StandInAlbum {
 public:
-    // photoCount photos numbered 1 (oldest) to photoCount (newest), titled "Photo <n>", without
-    // comments. Ids grow with the number, as the service's do.
+    // The search's cap: a search answers its first 4,000 results only.
+    static constexpr int64_t SearchResultLimit = 4000;
+
+    // photoCount photos numbered 1 (oldest) to photoCount (newest), titled "Photo <n>", uploaded a
+    // day apart and not updated since, all rights reserved, without path alias or comments. Ids
+    // grow with the number, as the service's do.
     StandInAlbum(std::string userId, int photoCount);
 
     const std::string& UserId() const { return m_userId; }
+    // The owner's screen name (the search's ownername, getInfo's username); the user id at first.
+    std::string OwnerName;
     int PhotoCount() const { return static_cast<int>(m_photos.size()); }
     // number: 1 to PhotoCount(), oldest first.
     AlbumPhoto& Photo(int number);
@@ -59,9 +69,20 @@ public:
     // The sizes of the photo's picture, in the order of the getSizes reply.
     std::vector<AlbumSize> SizesOf(const AlbumPhoto& photo) const;
 
-    // flickr.photos.search for this album. perPage below 1 means 100 and is at most 500; page
-    // below 1 means 1. sort "date-posted-asc" or "date-taken-asc" lists oldest first, anything
-    // else newest first. Another user id answers the service's "Unknown user" failure.
+    // flickr.photos.search for this album (AlbumSearch.cpp), from the call's parameters:
+    //   user_id   another user's id answers the service's "Unknown user" failure;
+    //   license   comma-separated license ids: only photos with one of them;
+    //   min_upload_date, max_upload_date   seconds since 1970, both included;
+    //   sort      "date-posted-asc" or "date-taken-asc" lists oldest first, anything else newest
+    //             first (by upload time; the album's order among equal times);
+    //   per_page  below 1 or absent means 100, more than 500 means 500; page below 1 means 1;
+    //   extras    license, date_upload, last_update, owner_name, path_alias and url_<size key>
+    //             add their attributes to each photo; other names are ignored.
+    // The header's total counts every matching photo; only the first SearchResultLimit of them
+    // can be reached: a page that would start beyond them repeats the last page that starts
+    // within them, as the service's pages do.
+    std::string SearchReply(const StandInParams& params) const;
+    // The same for user_id, per_page, page and sort alone (numbers below 1 are left out).
     std::string SearchReply(const std::string& userId, int perPage, int page, const std::string& sort) const;
     // flickr.photos.getInfo, flickr.photos.getSizes, flickr.photos.comments.getList; an unknown
     // id answers the service's "not found" failure.

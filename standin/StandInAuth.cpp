@@ -71,7 +71,7 @@ std::optional<std::string> StandInAuth::RejectCall(const StandInParams& params, 
     return std::nullopt;
 }
 
-std::optional<std::string> StandInAuth::RejectCall(const StandInRequest& request, bool signatureRequired) const
+std::optional<StandInReply> StandInAuth::RejectCall(const StandInRequest& request, bool signatureRequired) const
 {
     for (const auto& param : request.Params.List)
         if (param.first.starts_with("oauth_"))

@@ -22,7 +22,7 @@ public:
     // one the service issued; nullopt for an acceptable call.
     std::optional<std::string> RejectCall(const StandInParams& params, bool signatureRequired) const;
     // The same for a whole request; one that carries OAuth parameters is checked by OAuth() instead.
-    std::optional<std::string> RejectCall(const StandInRequest& request, bool signatureRequired) const;
+    std::optional<StandInReply> RejectCall(const StandInRequest& request, bool signatureRequired) const;
 
     // flickr.auth.getFrob, flickr.auth.getToken, flickr.auth.checkToken (signature required).
     std::string GetFrob(const StandInParams& params);

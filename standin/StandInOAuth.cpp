@@ -36,16 +36,7 @@ std::string Encode(const std::string& text)
 std::string ExpectedSignature(const StandInRequest& request, const std::string& consumerSecret,
                               const std::string& tokenSecret)
 {
-    std::vector<std::pair<std::string, std::string>> pairs;
-    for (const auto& [name, value] : request.Params.List)
-        if (name != "oauth_signature")
-            pairs.emplace_back(Encode(name), Encode(value));
-    std::sort(pairs.begin(), pairs.end());
-    std::string normalised;
-    for (const auto& [name, value] : pairs)
-        normalised += (normalised.empty() ? "" : "&") + name + "=" + value;
-    const std::string base =
-        request.Verb + "&" + Encode("http://" + request.Host + request.Path) + "&" + Encode(normalised);
+    const std::string base = OAuthBaseString(request);
     const std::string key = Encode(consumerSecret) + "&" + Encode(tokenSecret);
 
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -69,14 +60,6 @@ StandInReply FormReply(const std::vector<std::pair<std::string, std::string>>& f
     return reply;
 }
 
-StandInReply Problem401(const std::string& problem)
-{
-    StandInReply reply("oauth_problem=" + problem);
-    reply.Status = 401;
-    reply.ContentType = "text/plain; charset=utf-8";
-    return reply;
-}
-
 // Texts that stay the same on every run, so the demo and the tests see the same tokens.
 std::string Hex16(uint64_t seed)
 {
@@ -91,6 +74,32 @@ std::string Hex16(uint64_t seed)
 }
 
 } // namespace
+
+std::string OAuthBaseString(const StandInRequest& request)
+{
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const auto& [name, value] : request.Params.List)
+        if (name != "oauth_signature")
+            pairs.emplace_back(Encode(name), Encode(value));
+    std::sort(pairs.begin(), pairs.end());
+    std::string normalised;
+    for (const auto& [name, value] : pairs)
+        normalised += (normalised.empty() ? "" : "&") + name + "=" + value;
+    return request.Verb + "&" + Encode("http://" + request.Host + request.Path) + "&" + Encode(normalised);
+}
+
+StandInReply OAuthProblemReply(const std::string& problem, const StandInRequest& request)
+{
+    // As OAuth providers commonly do, a bad signature comes with the base string the service
+    // computed, which carries the request's token.
+    std::string body = "oauth_problem=" + problem;
+    if (problem == "signature_invalid")
+        body += "&debug_sbs=" + OAuthBaseString(request);
+    StandInReply reply(body);
+    reply.Status = 401;
+    reply.ContentType = "text/plain; charset=utf-8";
+    return reply;
+}
 
 StandInOAuth::StandInOAuth(std::string consumerKey, std::string consumerSecret, StandInUser user)
     : m_consumerKey(std::move(consumerKey)), m_consumerSecret(std::move(consumerSecret)), m_user(std::move(user))
@@ -140,11 +149,11 @@ StandInReply StandInOAuth::RequestToken(const StandInRequest& request)
 {
     const std::string callback = request.Params.Value("oauth_callback");
     if (callback.empty())
-        return Problem401("parameter_absent&oauth_parameters_absent=oauth_callback");
+        return OAuthProblemReply("parameter_absent&oauth_parameters_absent=oauth_callback", request);
     if (request.Params.Has("oauth_token"))
-        return Problem401("token_rejected");
+        return OAuthProblemReply("token_rejected", request);
     if (const auto problem = Problem(request, ""))
-        return Problem401(*problem);
+        return OAuthProblemReply(*problem, request);
 
     std::lock_guard lock(m_mutex);
     const uint64_t number = static_cast<uint64_t>(++m_issued);
@@ -198,13 +207,13 @@ StandInReply StandInOAuth::AccessToken(const StandInRequest& request)
         std::lock_guard lock(m_mutex);
         const auto found = m_requestTokens.find(token);
         if (found == m_requestTokens.end())
-            return Problem401("token_rejected");
+            return OAuthProblemReply("token_rejected", request);
         state = found->second;
     }
     if (const auto problem = Problem(request, state.Secret))
-        return Problem401(*problem);
+        return OAuthProblemReply(*problem, request);
     if (state.Verifier.empty() || request.Params.Value("oauth_verifier") != state.Verifier)
-        return Problem401("verifier_invalid");
+        return OAuthProblemReply("verifier_invalid", request);
 
     std::lock_guard lock(m_mutex);
     m_requestTokens.erase(token);
@@ -216,7 +225,7 @@ StandInReply StandInOAuth::AccessToken(const StandInRequest& request)
                       {"username", m_user.UserName}});
 }
 
-std::optional<std::string> StandInOAuth::RejectCall(const StandInRequest& request) const
+std::optional<StandInReply> StandInOAuth::RejectCall(const StandInRequest& request) const
 {
     const StandInParams& params = request.Params;
     if (params.Has("api_key") && params.Value("api_key") != m_consumerKey)
@@ -234,7 +243,7 @@ std::optional<std::string> StandInOAuth::RejectCall(const StandInRequest& reques
     if (const auto problem = Problem(request, secret)) {
         if (*problem == "consumer_key_unknown")
             return StandInService::FailReply(100, "Invalid API Key (Key not found)");
-        return StandInService::FailReply(96, "Invalid signature (" + *problem + ")");
+        return OAuthProblemReply(*problem, request);
     }
     return std::nullopt;
 }

@@ -21,6 +21,12 @@ struct StandInUser {
     std::optional<std::string> FullName = "Stand-in User";  // nullopt: the reply has no fullname
 };
 
+// The signature base string of a request as the service computes it (RFC 5849, section 3.4.1).
+std::string OAuthBaseString(const StandInRequest& request);
+// A 401 whose body names the OAuth problem, e.g. "oauth_problem=token_rejected"; for
+// "signature_invalid" it goes on with "&debug_sbs=" and the request's base string.
+StandInReply OAuthProblemReply(const std::string& problem, const StandInRequest& request);
+
 // Every operation may run on the service's threads while a test issues or revokes tokens.
 class StandInOAuth {
 public:
@@ -38,10 +44,10 @@ public:
     StandInReply Authorize(const StandInRequest& request);
     StandInReply AccessToken(const StandInRequest& request);
 
-    // For a REST call signed with OAuth: the service's failure reply when its consumer key,
-    // signature, nonce, timestamp or access token is not acceptable, or when it also carries
-    // api_sig or auth_token; nullopt for an acceptable call.
-    std::optional<std::string> RejectCall(const StandInRequest& request) const;
+    // For a REST call signed with OAuth: the service's failure reply when its consumer key or
+    // access token is not acceptable, or when it also carries api_sig or auth_token; a 401 with
+    // the OAuth problem when its signature, nonce or timestamp is not; nullopt for an acceptable call.
+    std::optional<StandInReply> RejectCall(const StandInRequest& request) const;
     // The reply of flickr.test.login: the signed-in user.
     std::string TestLoginReply() const;
 

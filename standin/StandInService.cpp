@@ -17,6 +17,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "standin/StandInGzip.h"
+#include "standin/StandInOAuth.h"
+
 namespace standin {
 
 namespace {
@@ -65,6 +68,7 @@ StandInRequest Record(const httplib::Request& req)
     request.Body = req.body;
     request.UserAgent = req.get_header_value("User-Agent");
     request.Host = req.get_header_value("Host");
+    request.AcceptEncoding = req.get_header_value("Accept-Encoding");
     return request;
 }
 
@@ -73,6 +77,8 @@ void Send(const StandInReply& reply, httplib::Response& res)
     res.status = reply.Status;
     if (!reply.Location.empty())
         res.set_header("Location", reply.Location);
+    if (!reply.RetryAfter.empty())
+        res.set_header("Retry-After", reply.RetryAfter);
     res.set_content(reply.Body, reply.ContentType);
 }
 
@@ -87,6 +93,19 @@ void SendHalf(const StandInReply& reply, httplib::Response& res)
                                  if (offset >= half)
                                      return false;
                                  sink.write(body.data() + offset, half - offset);
+                                 return true;
+                             });
+}
+
+// Bytes already gzip-encoded, as they are: given through a provider, because the server
+// library encodes a body set as content once more for a request that accepts an encoding.
+void SendGzipped(std::string packed, httplib::Response& res)
+{
+    res.set_header("Content-Encoding", "gzip");
+    const size_t size = packed.size();
+    res.set_content_provider(size, "text/xml; charset=utf-8",
+                             [packed = std::move(packed)](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 sink.write(packed.data() + offset, std::min(length, packed.size() - offset));
                                  return true;
                              });
 }
@@ -135,15 +154,27 @@ struct StandInService::Server {
 
         if (fault) {
             switch (fault->What) {
-            case StandInFault::AnswerStatus:
-                Send(StandInReply::Html("Fault " + std::to_string(fault->Status)), res);
-                res.status = fault->Status;
+            case StandInFault::AnswerStatus: {
+                StandInReply reply = StandInReply::Html("Fault " + std::to_string(fault->Status));
+                reply.Status = fault->Status;
+                reply.RetryAfter = fault->RetryAfter;
+                Send(reply, res);
+                return;
+            }
+            case StandInFault::AnswerFailure:
+                Send(FailReply(fault->Code, fault->Message), res);
+                return;
+            case StandInFault::AnswerOAuthProblem:
+                Send(OAuthProblemReply(fault->Problem, request), res);
                 return;
             case StandInFault::AnswerRedirect:
                 Send(StandInReply::Redirect(fault->Location, fault->Status), res);
                 return;
             case StandInFault::CloseBeforeReply:
                 ShutDownConnection(req.local_port, req.remote_port);
+                return;
+            case StandInFault::GzipBombReply:
+                SendGzipped(GzipOfBlanks(fault->Bytes), res);
                 return;
             case StandInFault::DelayReply:
                 service.Pause(fault->DelayMs);

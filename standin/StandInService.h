@@ -1,7 +1,9 @@
 #pragma once
 // A local stand-in for the photo service: an HTTP server on 127.0.0.1 that answers
 // POST (or GET) /services/rest/ by the `method` parameter and other GET paths by path, from
-// scripted replies and registered handlers, records every request, and injects faults.
+// scripted replies and registered handlers, records every request, and injects faults. The
+// server library encodes text replies for a request that accepts gzip (or brotli, which it
+// prefers), so compressed replies come as the service's do.
 #include <map>
 #include <memory>
 #include <mutex>

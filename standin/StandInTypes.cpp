@@ -63,58 +63,69 @@ StandInReply StandInReply::FromFile(const std::string& path)
     return StandInReply(bytes.str());
 }
 
-StandInFault StandInFault::HttpStatus(int status)
+StandInFault StandInFault::HttpStatus(int status, std::string retryAfter)
 {
-    StandInFault fault;
-    fault.Status = status;
-    return fault;
+    return {.What = AnswerStatus, .Status = status, .RetryAfter = std::move(retryAfter)};
+}
+
+StandInFault StandInFault::ServiceFailure(int code, std::string message)
+{
+    return {.What = AnswerFailure, .Code = code, .Message = std::move(message)};
+}
+
+StandInFault StandInFault::Unavailable()
+{
+    return ServiceFailure(105, "Service currently unavailable");
+}
+
+StandInFault StandInFault::InvalidToken()
+{
+    return ServiceFailure(98, "Invalid auth token");
+}
+
+StandInFault StandInFault::NoReadPermission()
+{
+    return ServiceFailure(99, "Insufficient permissions. Method requires read privileges; none granted.");
+}
+
+StandInFault StandInFault::OAuthProblem(std::string problem)
+{
+    return {.What = AnswerOAuthProblem, .Problem = std::move(problem)};
 }
 
 StandInFault StandInFault::RedirectTo(std::string location, int status)
 {
-    StandInFault fault;
-    fault.What = AnswerRedirect;
-    fault.Status = status;
-    fault.Location = std::move(location);
-    return fault;
+    return {.What = AnswerRedirect, .Status = status, .Location = std::move(location)};
 }
 
 StandInFault StandInFault::CloseBefore()
 {
-    StandInFault fault;
-    fault.What = CloseBeforeReply;
-    return fault;
+    return {.What = CloseBeforeReply};
 }
 
 StandInFault StandInFault::CloseMiddle()
 {
-    StandInFault fault;
-    fault.What = CloseMidReply;
-    return fault;
+    return {.What = CloseMidReply};
 }
 
 StandInFault StandInFault::Delay(unsigned milliseconds)
 {
-    StandInFault fault;
-    fault.What = DelayReply;
-    fault.DelayMs = milliseconds;
-    return fault;
+    return {.What = DelayReply, .DelayMs = milliseconds};
 }
 
 StandInFault StandInFault::Trickle(unsigned millisecondsPerPair)
 {
-    StandInFault fault;
-    fault.What = TrickleReply;
-    fault.DelayMs = millisecondsPerPair;
-    return fault;
+    return {.What = TrickleReply, .DelayMs = millisecondsPerPair};
 }
 
 StandInFault StandInFault::Oversized(size_t bytes)
 {
-    StandInFault fault;
-    fault.What = OversizedReply;
-    fault.Bytes = bytes;
-    return fault;
+    return {.What = OversizedReply, .Bytes = bytes};
+}
+
+StandInFault StandInFault::GzipBomb(size_t unpackedBytes)
+{
+    return {.What = GzipBombReply, .Bytes = unpackedBytes};
 }
 
 std::string EscapeXml(const std::string& text)

@@ -34,6 +34,7 @@ struct StandInRequest {
     std::string Body;
     std::string UserAgent; // "" when none was sent
     std::string Host;      // the Host header, e.g. "127.0.0.1:40123"
+    std::string AcceptEncoding; // the Accept-Encoding header; "" when none was sent
 };
 
 struct StandInReply {
@@ -44,6 +45,7 @@ struct StandInReply {
     int Status = 200;
     std::string ContentType = "text/xml; charset=utf-8";
     std::string Location; // sent as the Location header when not empty
+    std::string RetryAfter; // sent as the Retry-After header when not empty
     std::string Body;
 
     static StandInReply Redirect(std::string location, int status = 302);
@@ -60,27 +62,45 @@ using StandInHandler = std::function<StandInReply(const StandInRequest&)>;
 // A fault put on one chosen request in place of its normal answer.
 struct StandInFault {
     enum Kind {
-        AnswerStatus, // answers Status with a short text body
+        AnswerStatus, // answers Status with a short text body, and Retry-After when given
+        AnswerFailure, // answers 200 with the service's "fail" reply of Code and Message
+        AnswerOAuthProblem, // answers 401 with the OAuth problem Problem, as the OAuth endpoints do
         AnswerRedirect, // answers Status (3xx) with Location
         CloseBeforeReply, // closes the connection before anything of the reply is sent
         CloseMidReply, // sends the headers and half of the normal body, then closes
         DelayReply, // waits DelayMs, then answers normally
         TrickleReply, // sends the normal reply two bytes at a time, one pair every DelayMs
         OversizedReply, // answers normally, the body padded with blanks to Bytes
+        GzipBombReply, // answers a small gzip-encoded body that unpacks to Bytes blanks, asked for or not
     };
     Kind What = AnswerStatus;
     int Status = 500;
-    std::string Location;
+    std::string RetryAfter{};
+    int Code = 0;
+    std::string Message{};
+    std::string Problem{};
+    std::string Location{};
     unsigned DelayMs = 0;
     size_t Bytes = 0;
 
-    static StandInFault HttpStatus(int status);
+    // retryAfter: the Retry-After header's text (seconds or an HTTP date); "" sends none.
+    static StandInFault HttpStatus(int status, std::string retryAfter = "");
+    static StandInFault ServiceFailure(int code, std::string message);
+    // The service's error 105, "Service currently unavailable".
+    static StandInFault Unavailable();
+    // The service's error 98: the call's token is not (or no longer) one it issued.
+    static StandInFault InvalidToken();
+    // The service's error 99: the token does not grant read permission.
+    static StandInFault NoReadPermission();
+    // problem: an OAuth problem's name, e.g. "token_rejected" or "timestamp_refused".
+    static StandInFault OAuthProblem(std::string problem);
     static StandInFault RedirectTo(std::string location, int status = 302);
     static StandInFault CloseBefore();
     static StandInFault CloseMiddle();
     static StandInFault Delay(unsigned milliseconds);
     static StandInFault Trickle(unsigned millisecondsPerPair);
     static StandInFault Oversized(size_t bytes);
+    static StandInFault GzipBomb(size_t unpackedBytes);
 };
 
 // Text made safe for XML content and attribute values.

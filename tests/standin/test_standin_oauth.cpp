@@ -88,28 +88,36 @@ TEST_F(StandInOAuthTest, RefusesCallsThatAreNotSignedAsTheyShouldBe)
     const auto [revoked, revokedSecret] = Auth->OAuth().IssueAccessToken();
     Auth->OAuth().Revoke(revoked);
     const flickr::OAuthParameters login = {{"method", "flickr.test.login"}, {"api_key", Key}};
+    // The status and body of a signed call.
     const auto call = [&](const flickr::OAuthParameters& parameters, const std::string& with,
                           const std::string& withSecret) {
-        return Send("POST", "/services/rest/", parameters, with, withSecret)->body;
+        const auto reply = Send("GET", "/services/rest/", parameters, with, withSecret);
+        return std::to_string(reply->status) + " " + reply->body;
     };
+    const auto failure = [](int code) { return "<err code=\"" + std::to_string(code) + "\""; };
 
     EXPECT_NE(call(login, token, tokenSecret).find("stat=\"ok\""), std::string::npos);
-    EXPECT_NE(call(login, token, "0000000000000000").find("code=\"96\""), std::string::npos);
-    EXPECT_NE(call(login, revoked, revokedSecret).find("code=\"98\""), std::string::npos);
-    EXPECT_NE(call({{"method", "flickr.test.login"}, {"api_key", "ffff"}}, token, tokenSecret).find("code=\"100\""),
+    EXPECT_NE(call(login, revoked, revokedSecret).find(failure(98)), std::string::npos);
+    EXPECT_NE(call({{"method", "flickr.test.login"}, {"api_key", "ffff"}}, token, tokenSecret).find(failure(100)),
               std::string::npos);
     EXPECT_NE(call({{"method", "flickr.test.login"}, {"api_key", Key}, {"auth_token", ""}}, token, tokenSecret)
-                  .find("code=\"96\""),
+                  .find(failure(96)),
               std::string::npos);
+
+    // What is wrong with the signature itself comes back as the OAuth endpoints say it.
+    const std::string wrongSecret = call(login, token, "0000000000000000");
+    EXPECT_TRUE(wrongSecret.starts_with("401 oauth_problem=signature_invalid&debug_sbs=GET&http%3A%2F%2F127.0.0.1%3A"))
+        << wrongSecret;
+    EXPECT_NE(wrongSecret.find("%26oauth_token%3D" + token + "%26"), std::string::npos) << wrongSecret;
 
     // A nonce counts once; a timestamp must be near the service's clock.
     const auto nonce = flickr::SetOAuthNonceSource([] { return "fixed"; });
     EXPECT_NE(call(login, token, tokenSecret).find("stat=\"ok\""), std::string::npos);
-    EXPECT_NE(call(login, token, tokenSecret).find("nonce_used"), std::string::npos);
+    EXPECT_EQ(call(login, token, tokenSecret), "401 oauth_problem=nonce_used");
     flickr::SetOAuthNonceSource(nonce);
     const int64_t now = flickr::OAuthTimestamp();
     Auth->OAuth().SetClock([now] { return now + standin::StandInOAuth::TimestampWindow + 5; });
-    EXPECT_NE(call(login, token, tokenSecret).find("timestamp_refused"), std::string::npos);
+    EXPECT_EQ(call(login, token, tokenSecret), "401 oauth_problem=timestamp_refused");
 
     // A request token needs a callback and a signature by the application's secret.
     EXPECT_EQ(Send("GET", "/services/oauth/request_token", {})->status, 401);
