@@ -1,0 +1,39 @@
+#include "app/UserFileSignInStore.h"
+
+namespace app {
+
+UserFileSignInStore::UserFileSignInStore(std::string path, std::function<std::string()> currentUserId)
+    : m_path(std::move(path)), m_currentUserId(std::move(currentUserId))
+{
+}
+
+void UserFileSignInStore::Restore(const UserSettings& saved)
+{
+    m_frobToken = saved.Token;
+    m_oauthToken = {saved.OAuthToken, saved.OAuthTokenSecret};
+}
+
+void UserFileSignInStore::SaveFrobToken(const std::string& token)
+{
+    m_frobToken = token;
+    Write();
+}
+
+void UserFileSignInStore::SaveOAuthToken(const flickr::OAuthToken& token)
+{
+    m_oauthToken = token;
+    Write();
+}
+
+void UserFileSignInStore::ForgetOAuthToken()
+{
+    m_oauthToken = {};
+    app::ForgetOAuthToken(m_path);
+}
+
+void UserFileSignInStore::Write() const
+{
+    WriteUserSettings(m_path, {m_currentUserId(), m_frobToken, m_oauthToken.Token, m_oauthToken.Secret});
+}
+
+} // namespace app
