@@ -331,8 +331,8 @@ TEST_F(MainWindowTest, FaultyGroupFileStopsStartUpBeforeUserSettings)
     EXPECT_FALSE(StartEnabled());
 }
 
-// The start-up timer's handler reports through the general error handler; called directly,
-// the step raises.
+// Called directly the start-up step raises; run by its timer, its error goes to the error box
+// without unwinding through Qt: a later receiver of the same timeout still runs.
 TEST_F(MainWindowTest, UnreadableUserSettingsEndStartUpWithTheError)
 {
     m_data.Write("GroupInfo.txt", OneGroup);
@@ -342,11 +342,14 @@ TEST_F(MainWindowTest, UnreadableUserSettingsEndStartUpWithTheError)
     EXPECT_FALSE(StartEnabled());
 
     QTimer* startup = Control<QTimer>(*m_mainWindow, "startupTimer");
+    bool laterReceiverRan = false;
+    QObject::connect(startup, &QTimer::timeout, [&laterReceiverRan] { laterReceiverRan = true; });
     startup->setInterval(0);
     startup->start();
-    for (int i = 0; i < 200 && m_boxes.Errors.empty(); ++i)
+    for (int i = 0; i < 200 && !laterReceiverRan; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 
+    EXPECT_TRUE(laterReceiverRan);
     ASSERT_EQ(m_boxes.Errors.size(), 1u);
     EXPECT_NE(m_boxes.Errors[0].find("User.dat"), std::string::npos) << m_boxes.Errors[0];
     EXPECT_FALSE(startup->isActive());

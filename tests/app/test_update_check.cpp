@@ -133,19 +133,24 @@ TEST_F(UpdateCheckWindowTest, FailureReachesTheGeneralHandlerWithCursorBackAndSt
 {
     m_service.InjectFault(VersionPath, 1, standin::StandInFault::HttpStatus(500));
     auto form = MakeWindow();
+    QTimer* check = Control<QTimer>(*form, "updateCheckTimer");
+    // The error must not unwind through the timer's signal: a later receiver still runs.
+    bool laterReceiverRan = false;
+    QObject::connect(check, &QTimer::timeout, [&laterReceiverRan] { laterReceiverRan = true; });
 
-    Control<QTimer>(*form, "updateCheckTimer")->setInterval(0);
-    Control<QTimer>(*form, "updateCheckTimer")->start();
-    for (int i = 0; i < 200 && m_boxes.Errors.empty(); ++i)
+    check->setInterval(0);
+    check->start();
+    for (int i = 0; i < 200 && !laterReceiverRan; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 
+    EXPECT_TRUE(laterReceiverRan);
     ASSERT_EQ(m_boxes.Errors.size(), 1u);
     EXPECT_EQ(m_boxes.Errors[0].back(), '.');
     EXPECT_EQ(m_boxes.Errors[0].find("software="), std::string::npos) << m_boxes.Errors[0];
     EXPECT_TRUE(m_boxes.Messages.empty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(Control<QPushButton>(*form, "startButton")->isEnabled());
-    EXPECT_FALSE(Control<QTimer>(*form, "updateCheckTimer")->isActive());
+    EXPECT_FALSE(check->isActive());
 }
 
 } // namespace
