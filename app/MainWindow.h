@@ -92,7 +92,8 @@ private:
     // The photo ID field against the album fields: only one of the two can be typed in.
     void enableSinglePhotoFields(bool single);
     void setUserId(const std::string& userId);
-    // User.dat's user id and token into the window; the prompt when no user id is known.
+    // User.dat's user id into the window and its tokens into the sign-in store; the prompt when no
+    // user id is known.
     void restoreUserSettings();
     // Start waits for the start-up step, however it ends; then valid groups or an update
     // check that ended normally enable it.

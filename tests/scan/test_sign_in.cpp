@@ -1,4 +1,4 @@
-// The authorisation group and its dialogue against the stand-in service.
+// The frob and token exchange and its dialogue against the stand-in service.
 #include <gtest/gtest.h>
 
 #include "flickr/AuthApi.h"
