@@ -13,27 +13,15 @@ void UserFileSignInStore::Restore(const UserSettings& saved)
     m_oauthToken = {saved.OAuthToken, saved.OAuthTokenSecret};
 }
 
-void UserFileSignInStore::SaveFrobToken(const std::string& token)
+void UserFileSignInStore::Save()
 {
-    m_frobToken = token;
-    Write();
-}
-
-void UserFileSignInStore::SaveOAuthToken(const flickr::OAuthToken& token)
-{
-    m_oauthToken = token;
-    Write();
+    WriteUserSettings(m_path, {m_currentUserId(), m_frobToken, m_oauthToken.Token, m_oauthToken.Secret});
 }
 
 void UserFileSignInStore::ForgetOAuthToken()
 {
     m_oauthToken = {};
     app::ForgetOAuthToken(m_path);
-}
-
-void UserFileSignInStore::Write() const
-{
-    WriteUserSettings(m_path, {m_currentUserId(), m_frobToken, m_oauthToken.Token, m_oauthToken.Secret});
 }
 
 } // namespace app

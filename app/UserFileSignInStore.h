@@ -7,8 +7,8 @@
 
 namespace app {
 
-// The sign-in kept in User.dat beside the user id. Saving a token rewrites the whole file, with
-// the user id the window holds at that moment; forgetting the OAuth token takes only its lines out.
+// The sign-in kept in User.dat beside the user id. Saving rewrites the whole file, with the user
+// id the window holds at that moment; forgetting the OAuth token takes only its lines out.
 class UserFileSignInStore : public scan::SignInStore {
 public:
     // path: User.dat; currentUserId: what the window's user id field holds.
@@ -17,15 +17,14 @@ public:
     // The tokens User.dat held at start-up.
     void Restore(const UserSettings& saved);
 
-    std::string SavedFrobToken() const override { return m_frobToken; }
-    flickr::OAuthToken SavedOAuthToken() const override { return m_oauthToken; }
-    void SaveFrobToken(const std::string& token) override;
-    void SaveOAuthToken(const flickr::OAuthToken& token) override;
+    std::string FrobToken() const override { return m_frobToken; }
+    flickr::OAuthToken OAuthAccessToken() const override { return m_oauthToken; }
+    void KeepFrobToken(const std::string& token) override { m_frobToken = token; }
+    void KeepOAuthToken(const flickr::OAuthToken& token) override { m_oauthToken = token; }
+    void Save() override;
     void ForgetOAuthToken() override;
 
 private:
-    void Write() const;
-
     std::string m_path;
     std::function<std::string()> m_currentUserId;
     std::string m_frobToken;

@@ -93,7 +93,7 @@ int MemoryChild(const std::string& mode, const std::string& serviceUrl, const st
     form.show();
     // Past the update check and the start-up step that loads GroupInfo.txt.
     ProcessEventsFor(1500);
-    if (form.groups().GroupCount() == 0 || form.signIns().SavedFrobToken() != token)
+    if (form.groups().GroupCount() == 0 || form.signIns().FrobToken() != token)
         return 1;
 
     if (mode == "run") {

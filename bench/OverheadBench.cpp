@@ -20,7 +20,7 @@ std::vector<Ratio> MeasureOverhead()
     FillBenchGroups(*table);
     const base::Settings settings = BenchSettings(service.BaseUrl());
     RecordingSignInStore signIns;
-    signIns.FrobToken = service.IssueToken();
+    signIns.Frob = service.IssueToken();
     RecordingWindow window;
     window.UserIdText = BenchUser;
     window.PhotosToCheckValue = Photos;

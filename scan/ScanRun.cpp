@@ -157,30 +157,32 @@ void ScanRun::SignIn()
         SignInWithFrobToken();
 }
 
+// A token the user has just been given is kept at once, so a failed check (a lost connection,
+// say) does not send the user through the browser again.
 void ScanRun::SignInWithFrobToken()
 {
-    std::string token = m_signIns.SavedFrobToken();
-    if (m_window.PhotoAddress().empty() && token.empty())
-        token = SignInWithFrob(*m_flickrClient, m_window);
+    if (m_window.PhotoAddress().empty() && m_signIns.FrobToken().empty())
+        m_signIns.KeepFrobToken(SignInWithFrob(*m_flickrClient, m_window));
+    const std::string token = m_signIns.FrobToken();
     if (token.empty())
         return;
     m_flickrClient->Auth().CheckToken(token);
     m_flickrClient->SignAllCalls(true);
-    m_signIns.SaveFrobToken(token);
+    m_signIns.Save();
 }
 
 void ScanRun::SignInWithOAuthToken()
 {
-    flickr::OAuthToken token = m_signIns.SavedOAuthToken();
-    if (m_window.PhotoAddress().empty() && token.Token.empty())
-        token = SignInWithOAuth(m_settings.OAuthBaseUrl, {m_settings.ApiKey, m_settings.SharedSecret, "", ""},
-                                m_window);
+    if (m_window.PhotoAddress().empty() && m_signIns.OAuthAccessToken().Token.empty())
+        m_signIns.KeepOAuthToken(SignInWithOAuth(
+            m_settings.OAuthBaseUrl, {m_settings.ApiKey, m_settings.SharedSecret, "", ""}, m_window));
+    const flickr::OAuthToken token = m_signIns.OAuthAccessToken();
     if (token.Token.empty())
         return;
     m_flickrClient->UseOAuthToken(token);
     CheckOAuthToken();
     m_flickrClient->SignAllCalls(true);
-    m_signIns.SaveOAuthToken(token);
+    m_signIns.Save();
 }
 
 void ScanRun::CheckOAuthToken()

@@ -306,7 +306,7 @@ TEST_F(MainWindowTest, StartUpRestoresSavedSettingsFromTheProgramFolder)
         EXPECT_EQ(form.groups().GroupCount(), 1);
         EXPECT_EQ(Control<QStatusBar>(form, "statusBar")->currentMessage(), QStringLiteral("The list contains 1 groups"));
         EXPECT_EQ(form.UserId(), c.UserId);
-        EXPECT_EQ(form.signIns().SavedFrobToken(), c.Token);
+        EXPECT_EQ(form.signIns().FrobToken(), c.Token);
         EXPECT_EQ(boxes.Messages, c.Prompt ? std::vector<std::string>{UserIdPrompt} : std::vector<std::string>{});
         EXPECT_TRUE(Control<QPushButton>(form, "startButton")->isEnabled());
         EXPECT_FALSE(Control<QPushButton>(form, "stopButton")->isEnabled());
@@ -327,7 +327,7 @@ TEST_F(MainWindowTest, FaultyGroupFileStopsStartUpBeforeUserSettings)
     EXPECT_EQ(m_messages[0].rfind("Group name is wrong", 0), 0u) << m_messages[0];
     EXPECT_EQ(m_mainWindow->groups().GroupCount(), 0);
     EXPECT_EQ(m_mainWindow->UserId(), "00000000@N00");
-    EXPECT_EQ(m_mainWindow->signIns().SavedFrobToken(), "");
+    EXPECT_EQ(m_mainWindow->signIns().FrobToken(), "");
     EXPECT_FALSE(StartEnabled());
 }
 
@@ -391,14 +391,15 @@ TEST_F(MainWindowTest, StartWaitsForTheStartUpStepAfterAnUpdateCheckWithoutAddre
     EXPECT_FALSE(Control<QPushButton>(*m_mainWindow, "exportButton")->isEnabled());
 }
 
-TEST_F(MainWindowTest, SavingATokenWritesTheFieldAndTheTokens)
+TEST_F(MainWindowTest, SavingWritesTheFieldAndTheKeptTokens)
 {
     m_data.Write("GroupInfo.txt", OneGroup);
     m_data.Write("User.dat", "UserID=00000000@N00\r\nToken=721-token\r\nOAuthToken=o-1\r\nOAuthTokenSecret=s-1\r\n");
     m_mainWindow->loadStartupDataOrQuit();
     Control<QLineEdit>(*m_mainWindow, "userIdEdit")->setText("12345678@N90");
 
-    m_mainWindow->signIns().SaveFrobToken("721-new");
+    m_mainWindow->signIns().KeepFrobToken("721-new");
+    m_mainWindow->signIns().Save();
 
     EXPECT_EQ(m_data.Read("User.dat"),
               "UserID=12345678@N90\r\nToken=721-new\r\nOAuthToken=o-1\r\nOAuthTokenSecret=s-1\r\n");

@@ -352,7 +352,7 @@ protected:
     std::string NormalReply(Site site) const
     {
         switch (site) {
-        case Site::CheckToken: return TokenReply(m_signIns.FrobToken);
+        case Site::CheckToken: return TokenReply(m_signIns.Frob);
         case Site::ListingPage1: return m_album->SearchReply(UserId, 100, 1, "date-posted-asc");
         case Site::ListingPage2: return m_album->SearchReply(UserId, 100, 2, "date-posted-asc");
         case Site::Comments: return m_album->CommentsReply(Id101());
@@ -412,9 +412,9 @@ protected:
     void Arrange(Site site, Fault fault)
     {
         if (site == Site::GetFrob || site == Site::GetToken)
-            m_signIns.FrobToken.clear();
+            m_signIns.Frob.clear();
         else
-            m_signIns.FrobToken = m_auth->IssueToken();
+            m_signIns.Frob = m_auth->IssueToken();
 
         const std::string method = Method(site);
         const int first = FirstCall(site);

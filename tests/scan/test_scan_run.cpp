@@ -12,7 +12,7 @@ protected:
     ScanRunTest() : RunTest(base::SignInMethod::Frob)
     {
         m_window.StartEnabled = true;
-        m_signIns.FrobToken = m_auth->IssueToken();
+        m_signIns.Frob = m_auth->IssueToken();
     }
 
     // An album of photoCount photos, oldest first; configure gives some of them comments.
@@ -382,7 +382,7 @@ TEST_F(ScanRunTest, ListingThatCannotBeReadEndsWithoutReport)
 TEST_F(ScanRunTest, SinglePhotoModeFitsTheFieldsAndSkipsTheListing)
 {
     UseAlbum(3, [](standin::StandInAlbum& album) { album.SetComments(2, {"GoldAward"}); });
-    m_signIns.FrobToken.clear();
+    m_signIns.Frob.clear();
     m_window.UserIdText = scan::PlaceholderUserId;
     m_window.PhotoAddressText = "https://www.flickr.com/photos/someone/" + m_album->Photo(2).Id;
     m_window.StartFromValue = 3;
@@ -426,7 +426,7 @@ TEST_F(ScanRunTest, NothingHappensWithoutAUserIdOrWithoutTheKey)
 TEST_F(ScanRunTest, RejectedTokenEndsTheRunWithItsErrorAndFreesStart)
 {
     UseAlbum(3);
-    m_signIns.FrobToken = "not-a-token";
+    m_signIns.Frob = "not-a-token";
     m_window.ExportEnabled = true;
     EXPECT_THROW(m_run.StartScan(), flickr::FlickrAuthError);
     EXPECT_EQ(m_signIns.Saves, 0);
@@ -436,7 +436,7 @@ TEST_F(ScanRunTest, RejectedTokenEndsTheRunWithItsErrorAndFreesStart)
     EXPECT_EQ(m_window.Status, "Contacting the server...");
 
     // A missing template ends the run the same way, after its photos.
-    m_signIns.FrobToken = m_auth->IssueToken();
+    m_signIns.Frob = m_auth->IssueToken();
     std::filesystem::remove(HtmlFolder() / "header.html");
     m_window.ExportEnabled = false;
     EXPECT_THROW(m_run.StartScan(), base::FileError);
@@ -448,7 +448,7 @@ TEST_F(ScanRunTest, RejectedTokenEndsTheRunWithItsErrorAndFreesStart)
 TEST_F(ScanRunTest, FirstRunWithoutTokenAuthorisesThenChecksAndSavesTheToken)
 {
     UseAlbum(2);
-    m_signIns.FrobToken.clear();
+    m_signIns.Frob.clear();
     m_window.OnShowMessage = [this](const std::string& text) {
         // The user grants access on the login page the run opened.
         if (text.starts_with("Press OK only after"))
@@ -463,9 +463,9 @@ TEST_F(ScanRunTest, FirstRunWithoutTokenAuthorisesThenChecksAndSavesTheToken)
             authCalls.push_back(method);
     }
     EXPECT_EQ(authCalls, (std::vector<std::string>{"flickr.auth.getFrob", "flickr.auth.getToken", "flickr.auth.checkToken"}));
-    EXPECT_FALSE(m_signIns.FrobToken.empty());
+    EXPECT_FALSE(m_signIns.Frob.empty());
     EXPECT_EQ(m_signIns.Saves, 1);
-    EXPECT_EQ(Calls("flickr.photos.search")[0].Params.Value("auth_token"), m_signIns.FrobToken);
+    EXPECT_EQ(Calls("flickr.photos.search")[0].Params.Value("auth_token"), m_signIns.Frob);
     EXPECT_EQ(m_window.Status, "Done");
 }
 

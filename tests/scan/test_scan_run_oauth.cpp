@@ -37,7 +37,7 @@ TEST_F(OAuthRunTest, AlbumRunSignsInThroughTheBrowserAndSignsEveryCall)
     ASSERT_FALSE(saved.Token.empty());
     EXPECT_FALSE(saved.Secret.empty());
     EXPECT_EQ(m_signIns.Saves, 1);
-    EXPECT_EQ(m_signIns.FrobToken, "");  // the frob exchange's, which an OAuth run leaves alone
+    EXPECT_EQ(m_signIns.Frob, "");  // the frob exchange's, which an OAuth run leaves alone
 
     const auto calls = RestCalls();
     ASSERT_GE(calls.size(), 5u);

@@ -7,35 +7,25 @@
 
 class RecordingSignInStore : public scan::SignInStore {
 public:
-    std::string FrobToken;
+    std::string Frob;
     flickr::OAuthToken OAuth;
-    int Saves = 0;    // tokens saved, of either kind
+    int Saves = 0;
     int Forgets = 0;  // OAuth tokens forgotten
     std::function<void()> OnSave;
 
-    std::string SavedFrobToken() const override { return FrobToken; }
-    flickr::OAuthToken SavedOAuthToken() const override { return OAuth; }
-    void SaveFrobToken(const std::string& token) override
+    std::string FrobToken() const override { return Frob; }
+    flickr::OAuthToken OAuthAccessToken() const override { return OAuth; }
+    void KeepFrobToken(const std::string& token) override { Frob = token; }
+    void KeepOAuthToken(const flickr::OAuthToken& token) override { OAuth = token; }
+    void Save() override
     {
-        FrobToken = token;
-        Saved();
-    }
-    void SaveOAuthToken(const flickr::OAuthToken& token) override
-    {
-        OAuth = token;
-        Saved();
+        ++Saves;
+        if (OnSave)
+            OnSave();
     }
     void ForgetOAuthToken() override
     {
         OAuth = {};
         ++Forgets;
-    }
-
-private:
-    void Saved()
-    {
-        ++Saves;
-        if (OnSave)
-            OnSave();
     }
 };
