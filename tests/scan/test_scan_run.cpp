@@ -469,6 +469,30 @@ TEST_F(ScanRunTest, FirstRunWithoutTokenAuthorisesThenChecksAndSavesTheToken)
     EXPECT_EQ(m_window.Status, "Done");
 }
 
+// A check lost to the connection leaves the token just given for the next Start, unsaved: the
+// user does not go through the browser again.
+TEST_F(ScanRunTest, ATokenJustGivenOutlivesAFailedCheck)
+{
+    UseAlbum(2);
+    m_signIns.Frob.clear();
+    m_window.OnShowMessage = [this](const std::string& text) {
+        if (text.starts_with("Press OK only after"))
+            net::HttpGet(m_window.Opened.back() + "&confirm=1", "test");
+    };
+    m_service.InjectFault("flickr.auth.checkToken", 1, standin::StandInFault::HttpStatus(500));
+    EXPECT_THROW(m_run.StartScan(), net::HttpError);
+    const std::string given = m_signIns.Frob;
+    EXPECT_FALSE(given.empty());
+    EXPECT_EQ(m_signIns.Saves, 0);
+
+    m_run.StartScan();
+    EXPECT_EQ(Calls("flickr.auth.getFrob").size(), 1u);
+    EXPECT_EQ(Calls("flickr.auth.checkToken").size(), 2u);
+    EXPECT_EQ(m_signIns.Frob, given);
+    EXPECT_EQ(m_signIns.Saves, 1);
+    EXPECT_EQ(m_window.Status, "Done");
+}
+
 TEST_F(ScanRunTest, ExportRebuildsTheReportAndNothingStartsWhileItIsBuilt)
 {
     UseAlbum(2, [](standin::StandInAlbum& album) { album.SetComments(2, {"GoldAward"}); });
