@@ -342,14 +342,7 @@ TEST_F(MainWindowTest, UnreadableUserSettingsEndStartUpWithTheError)
     EXPECT_FALSE(StartEnabled());
 
     QTimer* startup = Control<QTimer>(*m_mainWindow, "startupTimer");
-    bool laterReceiverRan = false;
-    QObject::connect(startup, &QTimer::timeout, [&laterReceiverRan] { laterReceiverRan = true; });
-    startup->setInterval(0);
-    startup->start();
-    for (int i = 0; i < 200 && !laterReceiverRan; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-
-    EXPECT_TRUE(laterReceiverRan);
+    EXPECT_TRUE(FireThroughTheEventLoop(*startup));
     ASSERT_EQ(m_boxes.Errors.size(), 1u);
     EXPECT_NE(m_boxes.Errors[0].find("User.dat"), std::string::npos) << m_boxes.Errors[0];
     EXPECT_FALSE(startup->isActive());

@@ -134,16 +134,8 @@ TEST_F(UpdateCheckWindowTest, FailureReachesTheGeneralHandlerWithCursorBackAndSt
     m_service.InjectFault(VersionPath, 1, standin::StandInFault::HttpStatus(500));
     auto form = MakeWindow();
     QTimer* check = Control<QTimer>(*form, "updateCheckTimer");
-    // The error must not unwind through the timer's signal: a later receiver still runs.
-    bool laterReceiverRan = false;
-    QObject::connect(check, &QTimer::timeout, [&laterReceiverRan] { laterReceiverRan = true; });
 
-    check->setInterval(0);
-    check->start();
-    for (int i = 0; i < 200 && !laterReceiverRan; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-
-    EXPECT_TRUE(laterReceiverRan);
+    EXPECT_TRUE(FireThroughTheEventLoop(*check));
     ASSERT_EQ(m_boxes.Errors.size(), 1u);
     EXPECT_EQ(m_boxes.Errors[0].back(), '.');
     EXPECT_EQ(m_boxes.Errors[0].find("software="), std::string::npos) << m_boxes.Errors[0];

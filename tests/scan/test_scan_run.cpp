@@ -15,6 +15,16 @@ protected:
         m_signIns.Frob = m_auth->IssueToken();
     }
 
+    // No token yet; the user grants access on the login page the run opens.
+    void GrantOnTheLoginPage()
+    {
+        m_signIns.Frob.clear();
+        m_window.OnShowMessage = [this](const std::string& text) {
+            if (text.starts_with("Press OK only after"))
+                net::HttpGet(m_window.Opened.back() + "&confirm=1", "test");
+        };
+    }
+
     // An album of photoCount photos, oldest first; configure gives some of them comments.
     std::shared_ptr<standin::StandInAlbum> UseAlbum(int photoCount,
                                                     const std::function<void(standin::StandInAlbum&)>& configure = {})
@@ -448,12 +458,7 @@ TEST_F(ScanRunTest, RejectedTokenEndsTheRunWithItsErrorAndFreesStart)
 TEST_F(ScanRunTest, FirstRunWithoutTokenAuthorisesThenChecksAndSavesTheToken)
 {
     UseAlbum(2);
-    m_signIns.Frob.clear();
-    m_window.OnShowMessage = [this](const std::string& text) {
-        // The user grants access on the login page the run opened.
-        if (text.starts_with("Press OK only after"))
-            net::HttpGet(m_window.Opened.back() + "&confirm=1", "test");
-    };
+    GrantOnTheLoginPage();
     m_run.StartScan();
 
     std::vector<std::string> authCalls;
@@ -474,11 +479,7 @@ TEST_F(ScanRunTest, FirstRunWithoutTokenAuthorisesThenChecksAndSavesTheToken)
 TEST_F(ScanRunTest, ATokenJustGivenOutlivesAFailedCheck)
 {
     UseAlbum(2);
-    m_signIns.Frob.clear();
-    m_window.OnShowMessage = [this](const std::string& text) {
-        if (text.starts_with("Press OK only after"))
-            net::HttpGet(m_window.Opened.back() + "&confirm=1", "test");
-    };
+    GrantOnTheLoginPage();
     m_service.InjectFault("flickr.auth.checkToken", 1, standin::StandInFault::HttpStatus(500));
     EXPECT_THROW(m_run.StartScan(), net::HttpError);
     const std::string given = m_signIns.Frob;
