@@ -1,29 +1,12 @@
 #include "app/Application.h"
 
-#include <QMessageBox>
-
-#include "app/QtText.h"
+#include "app/MessageBoxes.h"
 #include "base/Errors.h"
 #include "base/Translation.h"
 
 namespace app {
 
-namespace {
-
-void ShowErrorBox(const std::string& text)
-{
-    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
-                    ToQt(text), QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-}
-
-} // namespace
-
-Application::Application(int& argc, char** argv)
-    : QApplication(argc, argv), ErrorDisplay(ShowErrorBox)
-{
-}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
@@ -47,11 +30,7 @@ void Application::showCurrentException()
     } catch (...) {
         message = base::_("An unknown error occurred");
     }
-    const std::string text = errorBoxText(message);
-    if (auto* application = qobject_cast<Application*>(QCoreApplication::instance()))
-        application->ErrorDisplay(text);
-    else
-        ShowErrorBox(text);
+    ShowMessageBox(MessageKind::Error, errorBoxText(message));
 }
 
 std::string Application::errorBoxText(std::string message)

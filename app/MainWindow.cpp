@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +17,7 @@
 #include "app/Application.h"
 #include "app/InputCleanup.h"
 #include "app/IntSpinEdit.h"
+#include "app/MessageBoxes.h"
 #include "app/QtText.h"
 #include "app/SignInBoxes.h"
 #include "app/UpdateCheck.h"
@@ -25,6 +25,7 @@
 #include "app/WindowFont.h"
 #include "groups/GroupList.h"
 #include "base/DesktopOpen.h"
+#include "base/StringList.h"
 #include "base/Translation.h"
 #include "base/Version.h"
 #include "scan/ScanRun.h"
@@ -111,7 +112,10 @@ public:
 } // namespace
 
 MainWindow::MainWindow(const base::Settings& settings, std::string programFolder, QWidget* parent)
-    : QWidget(parent), m_settings(settings), m_dataFolder(std::move(programFolder))
+    : QWidget(parent),
+      m_settings(settings),
+      m_dataFolder(std::move(programFolder)),
+      m_signIns(m_dataFolder + "User.dat", [this] { return UserId(); })
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Quillmark - " QUILLMARK_VERSION));
@@ -120,29 +124,17 @@ MainWindow::MainWindow(const base::Settings& settings, std::string programFolder
     setFixedSize(ClientWidth, ClientHeight);
     setFont(WindowFont());
 
-    m_messageDisplay = [this](const std::string& text) {
-        QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), ToQt(text), QMessageBox::Ok, this);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
-    };
-
     createControls();
     setupTabOrder();
     connectHandlers();
-    m_scanRun = std::make_unique<scan::ScanRun>(*this, m_groups, m_settings, m_dataFolder, m_authToken,
-                                                [this] { saveUserSettings(); });
-    m_scanRun->SetForgetOAuthToken([this] { ForgetOAuthToken(m_dataFolder + "User.dat"); });
-    translateAndPlace();
+    m_scanRun = std::make_unique<scan::ScanRun>(*this, m_groups, m_settings, m_dataFolder, m_signIns);
+    translateCaptions();
+    move(100, 100);
     m_startupTimer->start();
     m_updateCheckTimer->start();
 }
 
 MainWindow::~MainWindow() = default;
-
-void MainWindow::setMessageDisplay(std::function<void(const std::string& text)> display)
-{
-    m_messageDisplay = std::move(display);
-}
 
 void MainWindow::createControls()
 {
@@ -226,11 +218,11 @@ void MainWindow::setupTabOrder()
 
 void MainWindow::connectHandlers()
 {
-    connect(m_startupTimer, &QTimer::timeout, this, &MainWindow::loadStartupData);
-    connect(m_updateCheckTimer, &QTimer::timeout, this, &MainWindow::checkForUpdate);
     const auto guarded = [this](void (MainWindow::*handler)()) {
         return [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); };
     };
+    connect(m_startupTimer, &QTimer::timeout, this, guarded(&MainWindow::loadStartupDataOrQuit));
+    connect(m_updateCheckTimer, &QTimer::timeout, this, guarded(&MainWindow::checkForUpdate));
     connect(m_singlePhotoRadio, &QRadioButton::clicked, this, guarded(&MainWindow::chooseSinglePhoto));
     connect(m_albumRadio, &QRadioButton::clicked, this, guarded(&MainWindow::chooseAlbum));
     connect(m_startButton, &QPushButton::clicked, this, guarded(&MainWindow::startScan));
@@ -267,7 +259,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-void MainWindow::translateAndPlace()
+void MainWindow::translateCaptions()
 {
     setWindowTitle(ToQt(base::_(FromQt(windowTitle()))));
     for (QLabel* label : findChildren<QLabel*>()) {
@@ -276,14 +268,12 @@ void MainWindow::translateAndPlace()
     }
     for (QAbstractButton* button : findChildren<QAbstractButton*>())
         button->setText(ToQt(base::_(FromQt(button->text()))));
-    move(100, 100);
 }
 
-void MainWindow::loadStartupData()
+void MainWindow::loadStartupDataOrQuit()
 {
     m_startupTimer->stop();
 
-    m_groupLines.Clear();
     const std::string groupFile = m_dataFolder + "GroupInfo.txt";
     if (!FileExists(groupFile)) {
         ShowMessage(base::_("Unable to find the GroupInfo.txt file"));
@@ -293,8 +283,9 @@ void MainWindow::loadStartupData()
     }
     bool groupsLoaded = false;
     try {
-        m_groupLines.LoadFromFile(groupFile);
-        groupsLoaded = groups::LoadGroupList(m_groupLines, m_groups, *this);
+        base::StringList groupLines;
+        groupLines.LoadFromFile(groupFile);
+        groupsLoaded = groups::LoadGroupList(groupLines, m_groups, *this);
         if (groupsLoaded)
             restoreUserSettings();
     } catch (...) {
@@ -308,8 +299,7 @@ void MainWindow::restoreUserSettings()
 {
     if (const auto saved = ReadUserSettings(m_dataFolder + "User.dat")) {
         setUserId(saved->UserId);
-        m_authToken = saved->Token;
-        m_scanRun->RestoreOAuthToken({saved->OAuthToken, saved->OAuthTokenSecret});
+        m_signIns.Restore(*saved);
     }
     if (UserId().empty())
         ShowMessage(base::_("Please insert your user ID\r\n\r\nNOTE: the user ID is something like 12345678@N90"));
@@ -396,12 +386,6 @@ void MainWindow::openAuthorPage()
     OpenAddress(m_settings.AuthorPageUrl);
 }
 
-void MainWindow::saveUserSettings()
-{
-    const flickr::OAuthToken& oauth = m_scanRun->SavedOAuthToken();
-    WriteUserSettings(m_dataFolder + "User.dat", {UserId(), m_authToken, oauth.Token, oauth.Secret});
-}
-
 void MainWindow::setUserId(const std::string& userId)
 {
     m_userIdEdit->setText(QString::fromStdString(userId));
@@ -434,7 +418,7 @@ void MainWindow::SetStartEnabled(bool enabled) { m_startButton->setEnabled(enabl
 void MainWindow::SetStopEnabled(bool enabled) { m_stopButton->setEnabled(enabled); }
 void MainWindow::SetExportEnabled(bool enabled) { m_exportButton->setEnabled(enabled); }
 void MainWindow::ProcessPendingEvents() { QCoreApplication::processEvents(); }
-void MainWindow::ShowMessage(const std::string& text) { m_messageDisplay(text); }
+void MainWindow::ShowMessage(const std::string& text) { ShowMessageBox(MessageKind::Information, text, this); }
 bool MainWindow::OpenAddress(const std::string& address) { return base::DesktopOpen(address); }
 
 scan::SignInWaitEnd MainWindow::WaitForSignIn(const std::function<bool()>& arrived, std::chrono::milliseconds limit)

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "app/UserFileSignInStore.h"
 #include "base/Settings.h"
-#include "base/StringList.h"
 #include "groups/GroupData.h"
 #include "scan/ScanView.h"
 
@@ -34,12 +34,10 @@ public:
     MainWindow(const base::Settings& settings, std::string programFolder, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Replaces the modal message box, so tests do not block on it.
-    void setMessageDisplay(std::function<void(const std::string& text)> display);
-
     const std::string& dataFolder() const { return m_dataFolder; }
-    const std::string& authToken() const { return m_authToken; }
     const groups::GroupTable& groups() const { return m_groups; }
+    // The sign-in the runs use, kept in User.dat.
+    scan::SignInStore& signIns() { return m_signIns; }
 
     // scan::ScanView
     std::string UserId() const override;
@@ -63,23 +61,12 @@ public:
     scan::SignInWaitEnd WaitForSignIn(const std::function<bool()>& arrived, std::chrono::milliseconds limit) override;
     std::optional<std::string> AskForSignInCode() override;
 
-public slots:
-    // The one-shot steps after the window appears: the start-up step loads GroupInfo.txt and
-    // User.dat from the data folder; the update check asks for a newer version.
-    void loadStartupData();
+    // The one-shot steps after the window appears, which its two timers start. The start-up step
+    // loads GroupInfo.txt and User.dat from the data folder, and quits the program when there is
+    // no GroupInfo.txt; the update check asks for a newer version. Each raises what goes wrong;
+    // the timers hand that to the general error handler.
+    void loadStartupDataOrQuit();
     void checkForUpdate();
-    // Rewrites User.dat from the user id, the token and the run's OAuth token.
-    void saveUserSettings();
-
-private slots:
-    void chooseSinglePhoto();
-    void chooseAlbum();
-    void tidyUserId();
-    void tidyPhotoAddress();
-    void startScan();
-    void requestStop();
-    void exportReport();
-    void openAuthorPage();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -88,26 +75,35 @@ protected:
 private:
     void createControls();
     void setupTabOrder();
+    // Every handler runs through the general error handler: no exception passes through Qt.
     void connectHandlers();
-    void translateAndPlace();
+    // The captions and the title, as the window was made, into the user's language.
+    void translateCaptions();
+    void chooseSinglePhoto();
+    void chooseAlbum();
+    void tidyUserId();
+    void tidyPhotoAddress();
+    void startScan();
+    void requestStop();
+    void exportReport();
+    void openAuthorPage();
     // Ctrl+A in the photo address field selects all of it; true when the key was used.
     bool handlePhotoAddressKey(const QKeyEvent& key);
     // The photo ID field against the album fields: only one of the two can be typed in.
     void enableSinglePhotoFields(bool single);
     void setUserId(const std::string& userId);
-    // User.dat's user id and token into the window; the prompt when no user id is known.
+    // User.dat's user id into the window and its tokens into the sign-in store; the prompt when no
+    // user id is known.
     void restoreUserSettings();
     // Start waits for the start-up step, however it ends; then valid groups or an update
     // check that ended normally enable it.
     void endStartup(bool groupsLoaded);
 
     const base::Settings m_settings;
-    std::function<void(const std::string& text)> m_messageDisplay;
 
     // State shared with the scan and the report.
     std::string m_dataFolder;  // the program's folder, from the window's creation on
-    base::StringList m_groupLines;
-    std::string m_authToken;
+    UserFileSignInStore m_signIns;
     groups::GroupTable m_groups;
     std::unique_ptr<scan::ScanRun> m_scanRun;
     bool m_startupEnded = false;

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <exception>
 
 #include "app/QtText.h"
 #include "base/Translation.h"
@@ -64,14 +65,23 @@ scan::SignInWaitEnd ShowSignInWaitBox(QWidget* parent, const std::function<bool(
     waited.start();
     QTimer poll;
     poll.setInterval(PollInterval);
+    std::exception_ptr failure;
     QObject::connect(&poll, &QTimer::timeout, &box, [&] {
-        if (arrived())
-            finish(scan::SignInWaitEnd::Arrived);
-        else if (waited.hasExpired(limit.count()))
-            finish(scan::SignInWaitEnd::TimedOut);
+        try {
+            if (arrived())
+                finish(scan::SignInWaitEnd::Arrived);
+            else if (waited.hasExpired(limit.count()))
+                finish(scan::SignInWaitEnd::TimedOut);
+        } catch (...) {
+            // Raised again once the box's event loop has ended: never through Qt.
+            failure = std::current_exception();
+            box.done(QDialog::Rejected);
+        }
     });
     poll.start();
     box.exec();
+    if (failure)
+        std::rethrow_exception(failure);
     return end;
 }
 

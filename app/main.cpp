@@ -1,9 +1,9 @@
-#include <QMessageBox>
 #include <clocale>
 
 #include "app/Application.h"
-#include "app/QtText.h"
 #include "app/MainWindow.h"
+#include "app/MessageBoxes.h"
+#include "app/QtText.h"
 #include "base/Settings.h"
 #include "base/Translation.h"
 
@@ -18,12 +18,8 @@ int main(int argc, char** argv)
     const std::string programFolder = app::FromQt(QCoreApplication::applicationDirPath()) + "/";
 
     // Before the window exists, so that its creation translates the captions.
-    if (const auto refused = base::LoadTranslation(programFolder, base::TranslationLanguage())) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Localization problem"), app::ToQt(*refused),
-                        QMessageBox::Ok);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
-    }
+    if (const auto refused = base::LoadTranslation(programFolder, base::TranslationLanguage()))
+        app::ShowMessageBox(app::MessageKind::Warning, *refused);
 
     app::MainWindow form(settings, programFolder);
     form.show();

@@ -11,21 +11,27 @@ class Error : public std::exception {
 public:
     explicit Error(std::string message) : Message(std::move(message)) {}
     const char* what() const noexcept override { return Message.c_str(); }
-    virtual std::string ClassName() const { return "Error"; }
 
     std::string Message;
 };
 
-#define DEFINE_ERROR_CLASS(Name, Base)                                       \
-    class Name : public Base {                                               \
-    public:                                                                  \
-        using Base::Base;                                                    \
-        std::string ClassName() const override { return #Name; }             \
-    }
+// Bad number text.
+class ConvertError : public Error {
+public:
+    using Error::Error;
+};
 
-DEFINE_ERROR_CLASS(ConvertError, Error);  // bad number text
-DEFINE_ERROR_CLASS(ListError, Error);     // list index out of bounds
-DEFINE_ERROR_CLASS(FileError, Error);     // a file that cannot be read or written
+// A list index out of bounds.
+class ListError : public Error {
+public:
+    using Error::Error;
+};
+
+// A file that cannot be read or written.
+class FileError : public Error {
+public:
+    using Error::Error;
+};
 
 // The error of a list or table asked for a position it does not hold.
 inline ListError ListIndexError(int index)

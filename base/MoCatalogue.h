@@ -9,7 +9,10 @@
 namespace base {
 
 // A compiled GNU message catalogue that could not be read; Message says what is wrong.
-DEFINE_ERROR_CLASS(CatalogueError, Error);
+class CatalogueError : public Error {
+public:
+    using Error::Error;
+};
 
 // The translations of one .mo catalogue, keyed by the exact original text.
 class MoCatalogue {

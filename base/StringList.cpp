@@ -41,12 +41,6 @@ const std::string& StringList::operator[](int index) const
     return Lines[static_cast<size_t>(index)];
 }
 
-void StringList::Delete(int index)
-{
-    CheckIndex(index, Count());
-    Lines.erase(Lines.begin() + index);
-}
-
 std::string StringList::Text() const
 {
     std::string text;

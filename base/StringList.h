@@ -13,7 +13,6 @@ public:
     bool Empty() const { return Lines.empty(); }
     const std::string& operator[](int index) const;
     void Add(std::string line) { Lines.push_back(std::move(line)); }
-    void Delete(int index);
     void Clear() { Lines.clear(); }
 
     // Lines joined with CR LF after every line (also the last).

@@ -57,25 +57,25 @@ struct MatchSetup {
 void FillGroups(groups::GroupTable& table, const std::vector<std::string>& markers)
 {
     for (const std::string& marker : markers) {
-        groups::Group& group = table[++table.GroupCount];
+        groups::Group& group = table.AddGroup();
         group.Name = marker;
         group.Marker = marker;
         // Some groups refine, as the sample GroupInfo.txt does.
-        group.Refinement = table.GroupCount % 3 == 0 ? "[!]invited" : (table.GroupCount % 3 == 1 ? "" : "award");
+        group.Refinement = table.GroupCount() % 3 == 0 ? "[!]invited" : (table.GroupCount() % 3 == 1 ? "" : "award");
     }
 }
 
 int32_t CutAndMatch(MatchSetup& setup, const std::string& reply)
 {
-    setup.Photos->Reset(setup.Groups->GroupCount);
+    setup.Photos->Reset(setup.Groups->GroupCount());
     setup.Groups->ResetRunCounters();
     scan::AwardMatcher matcher(*setup.Groups, *setup.Photos, setup.Window);
-    matcher.PhotoIndex = 1;
+    matcher.StartPhoto();
     scan::CommentCutter comments;
     comments.Assign(reply);
     for (std::string chunk = comments.NextCommentChunk(); !chunk.empty(); chunk = comments.NextCommentChunk())
         matcher.MatchComment(chunk);
-    return matcher.AwardTotal;
+    return matcher.AwardTotal();
 }
 
 size_t MemmemPasses(const std::string& reply, const std::vector<std::string>& markers)

@@ -15,6 +15,7 @@
 #include "Bench.h"
 #include "ScanFixture.h"
 #include "app/MainWindow.h"
+#include "app/MessageBoxes.h"
 #include "tests/support/WindowControls.h"
 #include "base/Sleep.h"
 
@@ -51,7 +52,7 @@ void WriteDataFiles(const std::string& folder, const std::string& token)
     auto table = std::make_unique<groups::GroupTable>();
     FillBenchGroups(*table);
     std::ofstream out(folder + "GroupInfo.txt", std::ios::binary);
-    for (int i = 1; i <= table->GroupCount; ++i) {
+    for (int i = 1; i <= table->GroupCount(); ++i) {
         const groups::Group& group = (*table)[i];
         out << "[" << group.Name << "]\r\n" << group.Marker << "\r\n" << group.Refinement << "\r\n"
             << group.Required << "\r\n" << group.SecondChance << "\r\n" << group.LastChance << "\r\n";
@@ -87,11 +88,12 @@ int MemoryChild(const std::string& mode, const std::string& serviceUrl, const st
     WriteDataFiles(folder.Path(), token);
     const base::Settings settings = BenchSettings(serviceUrl);
     app::MainWindow form(settings, folder.Path());
-    form.setMessageDisplay([](const std::string& text) { std::fprintf(stderr, "message: %s\n", text.c_str()); });
+    app::SetMessageBoxDisplay(
+        [](app::MessageKind, const std::string& text) { std::fprintf(stderr, "message: %s\n", text.c_str()); });
     form.show();
     // Past the update check and the start-up step that loads GroupInfo.txt.
     ProcessEventsFor(1500);
-    if (form.groups().GroupCount == 0 || form.authToken() != token)
+    if (form.groups().GroupCount() == 0 || form.signIns().FrobToken() != token)
         return 1;
 
     if (mode == "run") {

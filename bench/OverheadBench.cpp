@@ -6,6 +6,7 @@
 #include "ScanFixture.h"
 #include "base/Sleep.h"
 #include "scan/ScanRun.h"
+#include "tests/support/RecordingSignInStore.h"
 #include "tests/support/RecordingWindow.h"
 
 namespace bench {
@@ -18,7 +19,8 @@ std::vector<Ratio> MeasureOverhead()
     auto table = std::make_unique<groups::GroupTable>();
     FillBenchGroups(*table);
     const base::Settings settings = BenchSettings(service.BaseUrl());
-    std::string token = service.IssueToken();
+    RecordingSignInStore signIns;
+    signIns.Frob = service.IssueToken();
     RecordingWindow window;
     window.UserIdText = BenchUser;
     window.PhotosToCheckValue = Photos;
@@ -27,7 +29,7 @@ std::vector<Ratio> MeasureOverhead()
 
     unsigned long long askedMs = 0;
     base::SleepFunction previous = base::SetSleepFunction([&](unsigned ms) { askedMs += ms; });
-    scan::ScanRun run(window, *table, settings, folder.Path(), token, [] {});
+    scan::ScanRun run(window, *table, settings, folder.Path(), signIns);
     const double wall = FastestSeconds(1, [&] { run.StartScan(); });
     base::SetSleepFunction(std::move(previous));
 

@@ -54,9 +54,9 @@ DataFolderFixture::~DataFolderFixture()
 
 void FillBenchGroups(groups::GroupTable& table)
 {
-    table.GroupCount = 0;
+    table.RemoveGroups();
     for (int i = 1; i <= BenchGroups; ++i) {
-        groups::Group& group = table[++table.GroupCount];
+        groups::Group& group = table.AddGroup();
         group.Name = "Bench award " + std::to_string(i);
         group.Marker = Marker(i);
         group.Refinement = i % 2 ? "" : "[!]invited";

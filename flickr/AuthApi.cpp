@@ -1,70 +1,48 @@
 #include "flickr/AuthApi.h"
 
 #include "flickr/ApiSignature.h"
-#include "net/FlattenXmlResponse.h"
 #include "flickr/FlickrClient.h"
+#include "net/FlattenXmlResponse.h"
 
 namespace flickr {
 
-AuthApi::AuthApi(FlickrClient& owner) : ApiGroup(owner, 1)
-{
-    ErrorClass = FlickrErrorClass::Of<FlickrAuthError>();
-}
+AuthApi::AuthApi(FlickrClient& client) : MethodFamily(client, Signing::WithoutToken, "TAuth") {}
 
 std::string AuthApi::GetFrob()
 {
-    Params.Clear();
-    return ReadFrob(SignedCall("flickr.auth.getFrob"));
-}
-
-std::string AuthApi::ReadFrob(const std::string& response)
-{
-    ApiGroup::CheckResponse(response);
-    Frob = net::FlattenXmlResponse(response).Values("frob");
-    return Frob;
+    const std::string reply = Call("flickr.auth.getFrob");
+    CheckResponse(reply);
+    return net::FlattenXmlResponse(reply).Values("frob");
 }
 
 std::string AuthApi::GetToken(const std::string& frob)
 {
-    return CheckedTokenCall("flickr.auth.getToken", "frob", frob);
+    return TokenCall("flickr.auth.getToken", "frob", frob);
 }
 
 std::string AuthApi::CheckToken(const std::string& token)
 {
-    return CheckedTokenCall("flickr.auth.checkToken", "auth_token", token);
+    return TokenCall("flickr.auth.checkToken", "auth_token", token);
 }
 
-std::string AuthApi::CheckedTokenCall(const std::string& method, const std::string& name, const std::string& value)
+std::string AuthApi::TokenCall(const std::string& method, const std::string& name, const std::string& value)
 {
-    Params.Clear();
-    Params.SetParam(name, SendAlways, value);
-    const std::string reply = SignedCall(method);
+    WebParams arguments;
+    arguments.SetParam(name, ParamMode::SendAlways, value);
+    const std::string reply = Call(method, arguments);
     CheckResponse(reply);
+    Client().UseToken(net::FlattenXmlResponse(reply).Values("token"));
     return reply;
 }
 
 std::string AuthApi::LoginUrl(const std::string& perms, const std::string& frob) const
 {
     WebParams login;
-    login.SetParam("api_key", SendAlways, Owner.ApiKey);
-    login.SetParam("frob", SendAlways, frob);
-    if (Owner.Service().ServiceIndex == 0) {
-        login.SetParam("perms", SendAlways, perms);
-        login.SetParam("api_sig", SendAlways, ApiSignature(login, Owner.SharedSecret));
-    }
-    return Owner.Service().EndpointUrl(EndpointKind::Auth) + "?" + login.QueryString();
-}
-
-void AuthApi::CheckResponse(const std::string& response)
-{
-    ApiGroup::CheckResponse(response);
-    const base::StringList reply = net::FlattenXmlResponse(response);
-    Owner.AuthToken = reply.Values("token");
-    Owner.Perms = reply.Values("perms");
-    FlickrUser& user = Owner.User();
-    user.Nsid = reply.Values("nsid");
-    user.UserName = reply.Values("username");
-    user.FullName = reply.Values("fullname");
+    login.SetParam("api_key", ParamMode::SendAlways, Client().ApiKey());
+    login.SetParam("frob", ParamMode::SendAlways, frob);
+    login.SetParam("perms", ParamMode::SendAlways, perms);
+    login.SetParam("api_sig", ParamMode::SendAlways, ApiSignature(login, Client().SharedSecret()));
+    return Client().LoginPageAddress() + "?" + login.QueryString();
 }
 
 } // namespace flickr

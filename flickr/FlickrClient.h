@@ -1,88 +1,59 @@
 #pragma once
-// The client facade: what every call needs (key, secret, service, token) and the API groups.
-#include <cstdint>
+// The client: what every call needs (key, secret, the service's address, the sign-in) and the
+// families of REST methods the program calls.
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "flickr/WebService.h"
+#include "flickr/OAuthEndpoints.h"
 
 namespace flickr {
 
-class ApiGroup;
 class AuthApi;
 class PhotosApi;
 class TestApi;
 
-// The authorised user.
-class FlickrUser {
+class FlickrClient {
 public:
-
-    std::string Nsid;
-    std::string UserName;
-    std::string FullName;
-};
-
-class FlickrConnection {
-public:
-    // services: where each service index points.
-    FlickrConnection(std::string key, std::string secret, uint8_t serviceIndex, const ServiceTable& services);
-    ~FlickrConnection();
-
-    // Both made with the facade and freed with it.
-    WebService& Service() { return *m_service; }
-    FlickrUser& User() { return *m_user; }
-
-    std::string ApiKey;       // 32 lower-case hex characters
-    std::string SharedSecret; // 16 lower-case hex characters
-    std::string AuthToken;    // empty until the authorisation stores one
-    std::string Perms;        // the permission that came with the token
-    // An OAuth access token and its secret: while set, signed calls are signed with OAuth instead
-    // of api_sig and carry no auth_token.
-    std::string OAuthToken;
-    std::string OAuthTokenSecret;
-
-private:
-    std::unique_ptr<WebService> m_service;
-    std::unique_ptr<FlickrUser> m_user;
-};
-
-class FlickrClient : public FlickrConnection {
-public:
-    // Every group slot empty, then SetSigned(false).
-    FlickrClient(std::string key, std::string secret, uint8_t serviceIndex, const ServiceTable& services);
+    // serviceBaseUrl: the service's root address, ending with "/".
+    FlickrClient(std::string key, std::string secret, std::string serviceBaseUrl);
     ~FlickrClient();
+    FlickrClient(const FlickrClient&) = delete;
+    FlickrClient& operator=(const FlickrClient&) = delete;
 
-    // Whether the photo groups sign their calls. Every group made so far gets the flag, the
-    // authorisation group apart (it always signs); groups made later start with it.
-    void SetSigned(bool value);
+    const std::string& ApiKey() const { return m_apiKey; }              // 32 lower-case hex characters
+    const std::string& SharedSecret() const { return m_sharedSecret; }  // 16 lower-case hex characters
+    // The endpoint of the REST methods, and the login page of the frob exchange.
+    std::string RestAddress() const { return m_serviceBaseUrl + "services/rest/"; }
+    std::string LoginPageAddress() const { return m_serviceBaseUrl + "services/auth/"; }
 
-    bool SignAll = false;
+    // The frob exchange's token, which signed calls carry as auth_token; "" until one is used.
+    const std::string& Token() const { return m_token; }
+    void UseToken(std::string token) { m_token = std::move(token); }
+    // An OAuth access token: once one is used, signed calls are signed with OAuth instead of
+    // api_sig and carry no auth_token.
+    const OAuthToken& OAuthAccess() const { return m_oauthAccess; }
+    void UseOAuthToken(OAuthToken token) { m_oauthAccess = std::move(token); }
 
-    // The accessors of the API groups (Auth(), Photos()...) go here: each makes its group on the
-    // first request, hands it to AdoptGroup and keeps the reference it returns.
+    // Whether the photo queries are signed too; the calls of the sign-in and the comment lists
+    // are signed in any case. Off until switched on.
+    bool SignsAllCalls() const { return m_signsAllCalls; }
+    void SignAllCalls(bool value) { m_signsAllCalls = value; }
 
-    // The authorisation group, always signed.
-    AuthApi& Auth();
-    // The photos group, made signed when SignAll is set at the first request.
-    PhotosApi& Photos();
-    // The test group, whose login call tells whether the service accepts the OAuth token.
-    TestApi& Test();
-
-    // Keeps a newly made group until the facade goes; returns it.
-    template <class G>
-    G& AdoptGroup(std::unique_ptr<G> group)
-    {
-        G& adopted = *group;
-        m_groups.push_back(std::move(group));
-        return adopted;
-    }
+    AuthApi& Auth() { return *m_auth; }
+    PhotosApi& Photos() { return *m_photos; }
+    // The test family, whose login call tells whether the service accepts the OAuth token.
+    TestApi& Test() { return *m_test; }
 
 private:
-    std::vector<std::unique_ptr<ApiGroup>> m_groups; // in the order they were made
-    AuthApi* m_auth = nullptr;
-    PhotosApi* m_photos = nullptr;
-    TestApi* m_test = nullptr;
+    std::string m_apiKey;
+    std::string m_sharedSecret;
+    std::string m_serviceBaseUrl;
+    std::string m_token;
+    OAuthToken m_oauthAccess;
+    bool m_signsAllCalls = false;
+    std::unique_ptr<AuthApi> m_auth;
+    std::unique_ptr<PhotosApi> m_photos;
+    std::unique_ptr<TestApi> m_test;
 };
 
 } // namespace flickr

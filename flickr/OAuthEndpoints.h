@@ -12,7 +12,6 @@ namespace flickr {
 class OAuthError : public base::Error {
 public:
     using Error::Error;
-    std::string ClassName() const override { return "OAuthError"; }
 };
 
 struct OAuthToken {

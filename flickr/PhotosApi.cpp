@@ -1,88 +1,51 @@
 #include "flickr/PhotosApi.h"
 
-#include "base/Errors.h"
-
 namespace flickr {
 
-void AddSearchPaging(WebParams& params, const SearchPaging& paging)
+namespace {
+
+WebParams PhotoIdArgument(const std::string& photoId)
 {
-    params.SetParam("extras", SendIfNotEmpty, paging.Extras);
-    if (paging.PerPage > 0)
-        params.SetParam("per_page", SendIfNotEmpty, std::to_string(paging.PerPage));
-    if (paging.Page > 1)
-        params.SetParam("page", SendIfNotEmpty, std::to_string(paging.Page));
+    WebParams arguments;
+    arguments.SetParam("photo_id", ParamMode::SendAlways, photoId);
+    return arguments;
 }
 
-void AddDateRange(WebParams& params, const DateRange* range, int kind)
+} // namespace
+
+CommentsApi::CommentsApi(FlickrClient& client) : MethodFamily(client, Signing::Always, "TComments") {}
+
+std::string CommentsApi::GetList(const std::string& photoId)
 {
-    if (!range || (kind != TakenDates && kind != UploadDates))
-        return;
-    const auto boundText = [kind](DateTime bound) -> std::string {
-        if (bound == 0)
-            return "";
-        return kind == TakenDates ? FormatApiDate(bound) : std::to_string(ToUnixTime(bound));
-    };
-    const std::string label = kind == TakenDates ? "taken" : "upload";
-    const std::string minText = boundText(range->MinDate);
-    const std::string maxText = boundText(range->MaxDate);
-    params.SetParam("min_" + label + "_date", SendIfNotEmpty, minText);
-    params.SetParam("max_" + label + "_date", SendIfNotEmpty, maxText);
+    return Call("flickr.photos.comments.getList", PhotoIdArgument(photoId));
 }
 
-CommentsApi::CommentsApi(FlickrClient& owner, std::string groupName, std::string idPrefix, int signFlag)
-    : ApiGroup(owner, signFlag), GroupName(std::move(groupName)), IdPrefix(std::move(idPrefix))
+PhotosApi::PhotosApi(FlickrClient& client)
+    : MethodFamily(client, Signing::WhenClientSignsAll, "TPhotos"), m_comments(client)
 {
 }
 
-std::string CommentsApi::GetList(const std::string& id)
+std::string PhotosApi::SearchOldestFirst(const std::string& userId, int32_t perPage, int32_t page)
 {
-    Params.Clear();
-    Params.SetParam(IdPrefix + "_id", SendAlways, id);
-    return SignedCall("flickr." + GroupName + ".comments.getList");
+    WebParams arguments;
+    arguments.SetParam("user_id", ParamMode::SendIfNotEmpty, userId);
+    arguments.SetParam("license", ParamMode::SendAlways, "0");
+    arguments.SetParam("sort", ParamMode::SendAlways, "date-posted-asc");
+    if (perPage > 0)
+        arguments.SetParam("per_page", ParamMode::SendAlways, std::to_string(perPage));
+    if (page > 1)
+        arguments.SetParam("page", ParamMode::SendAlways, std::to_string(page));
+    return Call("flickr.photos.search", arguments);
 }
 
-PhotosApi::PhotosApi(FlickrClient& owner, int signFlag) : ApiGroup(owner, signFlag)
+std::string PhotosApi::GetInfo(const std::string& photoId)
 {
-    m_comments = std::make_unique<CommentsApi>(owner, "photos", "photo", signFlag);
-}
-
-PhotosApi::~PhotosApi() = default;
-
-std::string PhotosApi::Search(const std::string& userId, const PhotoSearchCriteria& criteria,
-                              const SearchPaging& paging, uint8_t sortOrder)
-{
-    if (sortOrder >= SortOrderNames.size())
-        throw base::ListIndexError(sortOrder);
-    Params.Clear();
-    Params.SetParam("user_id", SendIfNotEmpty, userId);
-    Params.SetParam("tags", SendIfNotEmpty, criteria.Tags);
-    Params.SetParam("tag_mode", SendIfNotEmpty, criteria.TagMode);
-    Params.SetParam("text", SendIfNotEmpty, criteria.SearchText);
-    AddDateRange(Params, criteria.UploadDates, UploadDates);
-    AddDateRange(Params, criteria.TakenDates, TakenDates);
-    if (criteria.License >= 0)
-        Params.SetParam("license", SendIfNotEmpty, std::to_string(criteria.License));
-    if (criteria.PrivacyFilter != 0)
-        Params.SetParam("privacy_filter", SendIfNotEmpty, std::to_string(criteria.PrivacyFilter));
-    if (sortOrder != 0)
-        Params.SetParam("sort", SendIfNotEmpty, SortOrderNames[sortOrder]);
-    AddSearchPaging(Params, paging);
-    return Call("flickr.photos.search");
-}
-
-std::string PhotosApi::GetInfo(const std::string& photoId, const std::string& secret)
-{
-    Params.Clear();
-    Params.SetParam("photo_id", SendAlways, photoId);
-    Params.SetParam("secret", SendIfNotEmpty, secret);
-    return Call("flickr.photos.getInfo");
+    return Call("flickr.photos.getInfo", PhotoIdArgument(photoId));
 }
 
 std::string PhotosApi::GetSizes(const std::string& photoId)
 {
-    Params.Clear();
-    Params.SetParam("photo_id", SendAlways, photoId);
-    return Call("flickr.photos.getSizes");
+    return Call("flickr.photos.getSizes", PhotoIdArgument(photoId));
 }
 
 } // namespace flickr

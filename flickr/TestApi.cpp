@@ -2,15 +2,11 @@
 
 namespace flickr {
 
-TestApi::TestApi(FlickrClient& owner) : ApiGroup(owner, 1)
-{
-    ErrorClass = FlickrErrorClass::Of<FlickrAuthError>();
-}
+TestApi::TestApi(FlickrClient& client) : MethodFamily(client, Signing::Always, "TestApi") {}
 
 std::string TestApi::Login()
 {
-    Params.Clear();
-    const std::string reply = SignedCall("flickr.test.login");
+    const std::string reply = Call("flickr.test.login");
     CheckResponse(reply);
     return reply;
 }

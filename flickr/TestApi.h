@@ -1,16 +1,15 @@
 #pragma once
-// The service's test group: its login call tells whether the service accepts the run's token.
+// The service's test methods: their login call tells whether the service accepts the run's token.
 #include <string>
 
-#include "flickr/ApiGroup.h"
+#include "flickr/MethodFamily.h"
 
 namespace flickr {
 
-// Failures raise FlickrAuthError: a refused login is a refused token.
-class TestApi : public ApiGroup {
+// Failures raise FlickrAuthError naming "TestApi": a refused login is a refused token.
+class TestApi : public MethodFamily {
 public:
-    explicit TestApi(FlickrClient& owner);
-    std::string NameInErrors() const override { return "TestApi"; }
+    explicit TestApi(FlickrClient& client);
 
     // flickr.test.login, always signed; checked; returns the whole reply.
     std::string Login();

@@ -4,51 +4,27 @@
 #include <utility>
 #include <vector>
 
-
 namespace flickr {
 
-// An ordered list of texts; as a parameter list each entry is name "=" value. The name is the
-// text before the first "=" (empty without one), the value everything after it.
-class StringArray {
-public:
-    int Count() const { return static_cast<int>(m_entries.size()); }
-    void Add(const std::string& text) { m_entries.push_back(text); }
-    void Put(int index, const std::string& text);
-    void Clear() { m_entries.clear(); }
-    void Delete(int index);
-    // Only before an existing entry: inserting at Count() raises ListError.
-    void Insert(int index, const std::string& text);
-
-    std::string NameAt(int index) const;
-    int IndexOfName(std::string_view name) const;
-    std::string ValueOf(std::string_view name) const;
-    void SetValue(const std::string& name, const std::string& value);
-    // Entries joined with CR LF, none after the last.
-    std::string Text() const;
-
-private:
-    void CheckIndex(int index) const;
-
-    std::vector<std::string> m_entries;
+enum class ParamMode {
+    SendAlways,      // the parameter goes out even with an empty value
+    SendIfNotEmpty,  // an empty value leaves the parameter out, and takes out one set before
 };
 
-enum ParamMode { SendAlways = 0, SendIfNotEmpty = 1 };
-
-// The parameters of one service call, in the order they are sent.
+// The parameters of one service call, in the order they are sent. A name occurs once.
 class WebParams {
 public:
-    int Count() const { return m_params.Count(); }
-    // mode: a ParamMode value; any other value changes nothing.
-    void SetParam(const std::string& name, int mode, const std::string& value);
-    void InsertParam(int index, const std::string& name, const std::string& value);
-    void Clear() { m_params.Clear(); }
-    std::string Text() const { return m_params.Text(); }
+    using Param = std::pair<std::string, std::string>;
+
+    // Replaces the value of a parameter already there, in its place; adds a new one at the end.
+    void SetParam(const std::string& name, ParamMode mode, const std::string& value);
+    // "name=value" of each parameter, joined with CR LF, none after the last.
+    std::string Text() const;
     std::string QueryString() const;
-    // Each parameter's name and value, in order, as QueryString reads them.
-    std::vector<std::pair<std::string, std::string>> Pairs() const;
+    const std::vector<Param>& Pairs() const { return m_params; }
 
 private:
-    StringArray m_params;
+    std::vector<Param> m_params;
 };
 
 // Percent-encoding of every byte but letters and digits; a blank becomes "+".

@@ -96,24 +96,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const bool similar : {false, true}) {
         auto groups = std::make_unique<groups::GroupTable>();
         for (const Definition& definition : definitions) {
-            groups::Group& group = (*groups)[++groups->GroupCount];
+            groups::Group& group = groups->AddGroup();
             group.Marker = definition.Marker;
             group.Refinement = definition.Refinement;
         }
         groups->ResetRunCounters();
         auto photos = std::make_unique<scan::PhotoTable>();
-        photos->Reset(groups->GroupCount);
+        photos->Reset(groups->GroupCount());
         RecordingWindow window;
         window.Similar = similar;
         scan::AwardMatcher matcher(*groups, *photos, window);
-        for (uint16_t photo : {1, 2}) {
-            matcher.PhotoIndex = photo;
+        for (int photo = 1; photo <= 2; ++photo) {
+            matcher.StartPhoto();
             for (const std::string& chunk : chunks)
                 matcher.MatchComment(chunk);
         }
 
         int32_t total = 0;
-        for (int i = 1; i <= groups->GroupCount; ++i) {
+        for (int i = 1; i <= groups->GroupCount(); ++i) {
             const groups::Group& group = (*groups)[i];
             const int first = scan::CountOf((*photos)[1], i);
             size_t carrying = 0;
@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_REQUIRE(group.PhotoCount == (first > 0 ? 2 : 0));
             total += group.AwardCount;
         }
-        FUZZ_REQUIRE(matcher.AwardTotal == total);
+        FUZZ_REQUIRE(matcher.AwardTotal() == total);
     }
     return 0;
 }

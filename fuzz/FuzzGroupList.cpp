@@ -26,11 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RecordingWindow window;
     const bool loaded = groups::LoadGroupList(lines, *groups, window);
 
-    FUZZ_REQUIRE(groups->GroupCount <= groups::GroupTable::MaxGroups);
+    FUZZ_REQUIRE(groups->GroupCount() <= groups::GroupTable::MaxGroups);
     FUZZ_REQUIRE(!window.Status.empty());
     if (loaded) {
         FUZZ_REQUIRE(window.Messages.empty());
-        for (int i = 1; i <= groups->GroupCount; ++i) {
+        for (int i = 1; i <= groups->GroupCount(); ++i) {
             const groups::Group& group = (*groups)[i];
             FUZZ_REQUIRE(!group.Name.empty());
             FUZZ_REQUIRE(!group.Marker.empty());
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     } else {
         // A faulty list is refused whole, with exactly one message that shows the group.
-        FUZZ_REQUIRE(groups->GroupCount == 0);
+        FUZZ_REQUIRE(groups->GroupCount() == 0);
         FUZZ_REQUIRE(window.Messages.size() == 1);
         FUZZ_REQUIRE(window.Messages[0].find("\r\n\r\n") != std::string::npos);
     }

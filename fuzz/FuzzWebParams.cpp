@@ -1,5 +1,6 @@
 // Parameter lists under a random sequence of operations, checked against a plain list of
-// entries after every step: the text, the query read back, and the signature's invariants.
+// name and value pairs after every step: the text, the query read back, and the signature's
+// invariants.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -7,36 +8,27 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flickr/ApiSignature.h"
 #include "flickr/WebParams.h"
 #include "fuzz/FuzzCheck.h"
-#include "base/Errors.h"
 
 namespace {
 
-using Entries = std::vector<std::string>;
+using Entries = std::vector<std::pair<std::string, std::string>>;
 
-std::string NameOf(const std::string& entry)
+Entries::iterator Find(Entries& entries, const std::string& name)
 {
-    const size_t eq = entry.find('=');
-    return eq == std::string::npos ? std::string() : entry.substr(0, eq);
-}
-
-int Find(const Entries& entries, const std::string& name)
-{
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (NameOf(entries[i]) == name)
-            return static_cast<int>(i);
-    return -1;
+    return std::find_if(entries.begin(), entries.end(), [&name](const auto& entry) { return entry.first == name; });
 }
 
 std::string Join(const Entries& entries)
 {
     std::string text;
     for (size_t i = 0; i < entries.size(); ++i)
-        text += (i ? "\r\n" : "") + entries[i];
+        text += (i ? "\r\n" : "") + entries[i].first + "=" + entries[i].second;
     return text;
 }
 
@@ -89,16 +81,7 @@ std::vector<std::pair<std::string, std::string>> DecodeQuery(const std::string& 
 
 void CheckQuery(const flickr::WebParams& params, const Entries& model)
 {
-    const auto pairs = DecodeQuery(params.QueryString());
-    FUZZ_REQUIRE(pairs.size() == model.size());
-    for (size_t i = 0; i < model.size(); ++i) {
-        const std::string name = NameOf(model[i]);
-        // By name: the value of the first entry with that name, empty for one without "=".
-        const std::string& first = model[static_cast<size_t>(Find(model, name))];
-        const size_t eq = first.find('=');
-        FUZZ_REQUIRE(pairs[i].first == name);
-        FUZZ_REQUIRE(pairs[i].second == (eq == std::string::npos ? std::string() : first.substr(eq + 1)));
-    }
+    FUZZ_REQUIRE(DecodeQuery(params.QueryString()) == model);
 }
 
 bool IsLowerHex(const std::string& text)
@@ -116,15 +99,15 @@ std::string Folded(std::string text)
     return text;
 }
 
-// Names unique without regard to case, and no line break anywhere: the signature then depends
-// on the set of parameters, not on the order they were added in.
+// Names unique without regard to case and without "=", and no line break anywhere: the
+// signature then depends on the set of parameters, not on the order they were added in.
 bool OrderFree(const Entries& entries)
 {
     std::vector<std::string> names;
-    for (const std::string& entry : entries) {
-        if (entry.find_first_of("\r\n") != std::string::npos || entry.find('=') == std::string::npos)
+    for (const auto& [name, value] : entries) {
+        if ((name + value).find_first_of("\r\n") != std::string::npos || name.find('=') != std::string::npos)
             return false;
-        names.push_back(Folded(NameOf(entry)));
+        names.push_back(Folded(name));
     }
     std::sort(names.begin(), names.end());
     return std::adjacent_find(names.begin(), names.end()) == names.end();
@@ -144,10 +127,8 @@ void CheckSignature(const flickr::WebParams& params, const Entries& model, const
 
     if (OrderFree(model)) {
         flickr::WebParams reversed;
-        for (auto it = model.rbegin(); it != model.rend(); ++it) {
-            const size_t eq = it->find('=');
-            reversed.SetParam(it->substr(0, eq), flickr::SendAlways, it->substr(eq + 1));
-        }
+        for (auto it = model.rbegin(); it != model.rend(); ++it)
+            reversed.SetParam(it->first, flickr::ParamMode::SendAlways, it->second);
         FUZZ_REQUIRE(flickr::ApiSignature(reversed, secret) == signature);
     }
 }
@@ -165,42 +146,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const int operation = input.ConsumeIntegralInRange(0, 2);
         const std::string name = input.ConsumeRandomLengthString(12);
         const std::string value = input.ConsumeRandomLengthString(24);
-        const int index = input.ConsumeIntegralInRange(-1, static_cast<int>(model.size()) + 1);
-        switch (operation) {
-        case 0: {
-            const int mode = input.ConsumeIntegralInRange(0, 2);
-            params.SetParam(name, mode, value);
-            const int at = Find(model, name);
-            if (mode == flickr::SendAlways || (mode == flickr::SendIfNotEmpty && !value.empty())) {
-                if (at >= 0)
-                    model[static_cast<size_t>(at)] = name + "=" + value;
-                else
-                    model.push_back(name + "=" + value);
-            } else if (mode == flickr::SendIfNotEmpty && at >= 0) {
-                model.erase(model.begin() + at);
-            }
-            break;
-        }
-        case 1: {
-            const int at = Find(model, name);
-            if (at >= 0)
-                model.erase(model.begin() + at);
-            const bool fits = index >= 0 && index < static_cast<int>(model.size());
-            try {
-                params.InsertParam(index, name, value);
-                FUZZ_REQUIRE(fits);
-                model.insert(model.begin() + index, name + "=" + value);
-            } catch (const base::ListError&) {
-                FUZZ_REQUIRE(!fits);
-            }
-            break;
-        }
-        case 2:
-            params.Clear();
+        if (operation == 2) {
+            params = flickr::WebParams();
             model.clear();
-            break;
+        } else {
+            const auto mode = operation == 0 ? flickr::ParamMode::SendAlways : flickr::ParamMode::SendIfNotEmpty;
+            params.SetParam(name, mode, value);
+            const auto at = Find(model, name);
+            if (mode == flickr::ParamMode::SendIfNotEmpty && value.empty()) {
+                if (at != model.end())
+                    model.erase(at);
+            } else if (at != model.end()) {
+                at->second = value;
+            } else {
+                model.emplace_back(name, value);
+            }
         }
-        FUZZ_REQUIRE(params.Count() == static_cast<int>(model.size()));
+        FUZZ_REQUIRE(params.Pairs() == model);
         FUZZ_REQUIRE(params.Text() == Join(model));
         CheckQuery(params, model);
     }

@@ -16,6 +16,14 @@ const Group& GroupTable::operator[](int i) const
     return m_entries[static_cast<size_t>(i - 1)];
 }
 
+Group& GroupTable::AddGroup()
+{
+    Group& group = (*this)[m_groupCount + 1];
+    group = Group{};
+    ++m_groupCount;
+    return group;
+}
+
 void GroupTable::ResetRunCounters()
 {
     for (Group& group : m_entries) {

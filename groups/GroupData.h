@@ -24,7 +24,7 @@ struct Group {
     int32_t LastPhotoIndex = 0;
 };
 
-// The fixed table of groups, numbered from 1; entries 1 to GroupCount are in use, in file order.
+// The fixed table of groups, numbered from 1; entries 1 to GroupCount() are in use, in file order.
 class GroupTable {
 public:
     static constexpr int MaxGroups = 500;
@@ -37,10 +37,16 @@ public:
     // the definitions stay.
     void ResetRunCounters();
 
-    uint16_t GroupCount = 0;
+    uint16_t GroupCount() const { return m_groupCount; }
+    // A new group in entry GroupCount() + 1, in use from now on; raises base::ListError when all
+    // MaxGroups entries are.
+    Group& AddGroup();
+    // No entry is in use any more.
+    void RemoveGroups() { m_groupCount = 0; }
 
 private:
     std::array<Group, MaxGroups> m_entries{};
+    uint16_t m_groupCount = 0;
 };
 
 } // namespace groups

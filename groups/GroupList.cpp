@@ -79,7 +79,7 @@ bool LoadGroupList(base::StringList& groupLines, GroupTable& groups, GroupListVi
     const auto removeRead = [&] {
         groupLines.Lines.erase(groupLines.Lines.begin(), groupLines.Lines.begin() + static_cast<std::ptrdiff_t>(next));
     };
-    int count = 0;
+    groups.RemoveGroups();
     while (next < groupLines.Lines.size()) {
         GroupValues values;
         for (std::string& value : values)
@@ -90,17 +90,17 @@ bool LoadGroupList(base::StringList& groupLines, GroupTable& groups, GroupListVi
         if (allEmpty)
             break;
 
-        std::string fault = count == GroupTable::MaxGroups
+        std::string fault = groups.GroupCount() == GroupTable::MaxGroups
             ? base::_("The list contains more than 500 groups")
             : FindFault(values);
         if (!fault.empty()) {
-            groups.GroupCount = 0;
+            groups.RemoveGroups();
             removeRead();
             view.ShowMessage(FaultMessage(fault, values));
             return false;
         }
 
-        Group& group = groups[++count];
+        Group& group = groups.AddGroup();
         group.Name = values[NameLine].substr(1, values[NameLine].size() - 2);
         group.Marker = values[MarkerLine];
         group.Refinement = values[RefinementLine];
@@ -109,8 +109,8 @@ bool LoadGroupList(base::StringList& groupLines, GroupTable& groups, GroupListVi
         group.LastChance = *Threshold(values[LastChanceLine], true);
     }
     removeRead();
-    groups.GroupCount = static_cast<uint16_t>(count);
-    view.ShowStatus(base::_("The list contains") + " " + std::to_string(count) + " " + base::_("groups"));
+    view.ShowStatus(base::_("The list contains") + " " + std::to_string(groups.GroupCount()) + " " +
+                    base::_("groups"));
     return true;
 }
 

@@ -14,8 +14,9 @@ namespace groups {
 std::string ReadGroupLine(const base::StringList& groupLines, size_t& next);
 
 // Turns the lines of GroupInfo.txt into the group table, six values per group, stopping at the
-// first faulty group with a message box that shows it. Sets GroupCount (0 on failure) and the
-// status text; true when the whole list was read without error. The lines read are removed.
+// first faulty group with a message box that shows it. The groups read replace those of the table
+// (none on failure); sets the status text; true when the whole list was read without error. The
+// lines read are removed.
 bool LoadGroupList(base::StringList& groupLines, GroupTable& groups, GroupListView& view);
 
 } // namespace groups

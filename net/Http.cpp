@@ -139,17 +139,12 @@ std::string Perform(const std::string& url, bool followed, Prepare prepare)
     return std::move(transfer.Body);
 }
 
-std::string Post(const std::string& url, const base::StringList* formLines)
+std::string Post(const std::string& url)
 {
-    std::string body;
-    if (formLines)
-        for (const std::string& line : formLines->Lines)
-            body += (body.empty() ? "" : "&") + line;
-
-    return Perform(url, false, [&body](CURL* curl) {
+    return Perform(url, false, [](CURL* curl) {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-        curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, body.c_str());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, 0L);
+        curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, "");
         curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
     });
 }
@@ -190,20 +185,15 @@ std::unique_ptr<CurlHandle> CreateHttpClient()
     return std::make_unique<CurlHandle>();
 }
 
-std::string HttpRequest(const std::string& url, const base::StringList* formLines, HttpVerb verb)
+std::string HttpSend(const std::string& url, HttpVerb verb)
 {
     switch (verb) {
     case HttpVerb::Get:
         return GetWithoutRedirects(url);
     case HttpVerb::Post:
-        return Post(url, formLines);
+        return Post(url);
     }
     return "";
-}
-
-std::string HttpSend(const std::string& url, HttpVerb verb)
-{
-    return HttpRequest(url, nullptr, verb);
 }
 
 std::string HttpGet(const std::string& url, const std::string& userAgent)

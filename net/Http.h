@@ -5,7 +5,6 @@
 #include <string>
 
 #include "base/Errors.h"
-#include "base/StringList.h"
 
 namespace net {
 
@@ -17,7 +16,6 @@ enum class HttpVerb { Get, Post };
 class HttpError : public base::Error {
 public:
     HttpError(std::string message, long status) : base::Error(std::move(message)), Status(status) {}
-    std::string ClassName() const override { return "HttpError"; }
 
     long Status; // the reply status; 0 when no complete reply arrived
 };
@@ -39,13 +37,8 @@ private:
 std::unique_ptr<CurlHandle> CreateHttpClient();
 
 // The calls of the service, REST and OAuth, which follow no redirect: a 3xx reply raises HttpError.
-// HttpVerb::Get: a GET. HttpVerb::Post: a POST as HTTP/1.0; formLines (may be null) are joined
-// with "&" as they are into an application/x-www-form-urlencoded body, otherwise the body is
-// empty. Any other verb sends nothing and returns "". Returns the reply body as the bytes
-// received; raises HttpError.
-std::string HttpRequest(const std::string& url, const base::StringList* formLines, HttpVerb verb);
-
-// HttpRequest without form lines.
+// HttpVerb::Get: a GET. HttpVerb::Post: a POST as HTTP/1.0 with an empty body. Any other verb
+// sends nothing and returns "". Returns the reply body as the bytes received; raises HttpError.
 std::string HttpSend(const std::string& url, HttpVerb verb);
 
 // A GET of url that sends userAgent as its User-Agent and follows up to 5 redirects (http and

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "flickr/DateRange.h"
 #include "flickr/ReplyStatus.h"
 #include "scan/QuotedValue.h"
 #include "scan/RetriedCall.h"
@@ -11,27 +10,11 @@ namespace scan {
 
 namespace {
 constexpr int32_t PhotosPerPage = 100;
-constexpr uint8_t OldestFirst = 1; // "date-posted-asc"
 } // namespace
 
-ListPage FetchListPage(flickr::PhotosApi& photos, const std::string& userId, int32_t page,
-                   flickr::SearchPaging& searchPaging, uint8_t& retryCount, base::StringList& buffer)
+ListPage FetchListPage(flickr::PhotosApi& photos, const std::string& userId, int32_t page, base::StringList& buffer)
 {
-    searchPaging.Extras.clear();
-    searchPaging.PerPage = PhotosPerPage;
-    searchPaging.Page = page;
-
-    flickr::DateRange uploadDates(0, 0);
-    flickr::DateRange takenDates(0, 0);
-    flickr::PhotoSearchCriteria criteria;
-    criteria.UploadDates = &uploadDates;
-    criteria.TakenDates = &takenDates;
-    criteria.License = 0;
-    criteria.PrivacyFilter = 0;
-    criteria.Media = "all";
-
-    const auto reply =
-        RetriedCall(retryCount, [&] { return photos.Search(userId, criteria, searchPaging, OldestFirst); });
+    const auto reply = RetriedCall([&] { return photos.SearchOldestFirst(userId, PhotosPerPage, page); });
     buffer.SetText(reply.value_or(""));
     if (!reply)
         return ListPage::Failed;

@@ -16,8 +16,7 @@ enum class ListPage {
 
 // Lists one page of the user's photos, 100 a page, oldest first, through the retried call, and
 // puts the reply's lines into buffer in place of what it held.
-ListPage FetchListPage(flickr::PhotosApi& photos, const std::string& userId, int32_t page,
-                   flickr::SearchPaging& searchPaging, uint8_t& retryCount, base::StringList& buffer);
+ListPage FetchListPage(flickr::PhotosApi& photos, const std::string& userId, int32_t page, base::StringList& buffer);
 
 // Drops the lines ahead of the listing's "<photos " header and returns the header's total; 0
 // when there is no header. The header stays first in the buffer.

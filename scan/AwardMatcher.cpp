@@ -17,9 +17,15 @@ AwardMatcher::AwardMatcher(groups::GroupTable& groups, PhotoTable& photos, const
 {
 }
 
+void AwardMatcher::StartRun()
+{
+    m_photoIndex = 0;
+    m_awardTotal = 0;
+}
+
 void AwardMatcher::MatchComment(const std::string& comment)
 {
-    for (int i = 1; i <= m_groups.GroupCount; ++i) {
+    for (int i = 1; i <= m_groups.GroupCount(); ++i) {
         groups::Group& group = m_groups[i];
         if (comment.find(group.Marker) == std::string::npos)
             continue;
@@ -30,15 +36,15 @@ void AwardMatcher::MatchComment(const std::string& comment)
 
 void AwardMatcher::CountAward(groups::Group& group, int groupNumber)
 {
-    auto& counts = m_photos[PhotoIndex].Counts;
+    auto& counts = m_photos[m_photoIndex].Counts;
     if (counts.size() <= static_cast<size_t>(groupNumber))
         counts.resize(static_cast<size_t>(groupNumber) + 1, 0);
     ++counts[static_cast<size_t>(groupNumber)];
     ++group.AwardCount;
-    ++AwardTotal;
-    if (group.LastPhotoIndex != PhotoIndex) {
+    ++m_awardTotal;
+    if (group.LastPhotoIndex != m_photoIndex) {
         ++group.PhotoCount;
-        group.LastPhotoIndex = PhotoIndex;
+        group.LastPhotoIndex = m_photoIndex;
     }
 }
 

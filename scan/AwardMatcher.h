@@ -19,10 +19,13 @@ class AwardMatcher {
 public:
     AwardMatcher(groups::GroupTable& groups, PhotoTable& photos, const ScanView& window);
 
-    // Photo table entry of the photo whose comments are being matched.
-    uint16_t PhotoIndex = 0;
+    // A new run: no photo yet and no award counted.
+    void StartRun();
+    // The comments matched from now on are those of the next photo table entry; returns its index.
+    uint16_t StartPhoto() { return ++m_photoIndex; }
+
     // Awards counted in the run over all groups and photos.
-    int32_t AwardTotal = 0;
+    int32_t AwardTotal() const { return m_awardTotal; }
 
     // Adds the comment to every group whose award it is; "Similar" is read at each group
     // test, since the user may tick it between two comments.
@@ -34,6 +37,8 @@ private:
     groups::GroupTable& m_groups;
     PhotoTable& m_photos;
     const ScanView& m_window;
+    uint16_t m_photoIndex = 0;
+    int32_t m_awardTotal = 0;
 };
 
 } // namespace scan

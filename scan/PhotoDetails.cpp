@@ -35,14 +35,14 @@ std::string ReadThumbnailAddress(const std::string& response)
     return ExtractQuotedText(std::string_view(response).substr(0, thumbnail), "source=");
 }
 
-PhotoTitleAndPage FetchPhotoTitleAndPage(flickr::PhotosApi& photos, const std::string& photoId, uint8_t& retryCount)
+PhotoTitleAndPage FetchPhotoTitleAndPage(flickr::PhotosApi& photos, const std::string& photoId)
 {
-    return ReadPhotoTitleAndPage(RetriedCall(retryCount, [&] { return photos.GetInfo(photoId, ""); }).value_or(""));
+    return ReadPhotoTitleAndPage(RetriedCall([&] { return photos.GetInfo(photoId); }).value_or(""));
 }
 
-std::string FetchThumbnailAddress(flickr::PhotosApi& photos, const std::string& photoId, uint8_t& retryCount)
+std::string FetchThumbnailAddress(flickr::PhotosApi& photos, const std::string& photoId)
 {
-    return ReadThumbnailAddress(RetriedCall(retryCount, [&] { return photos.GetSizes(photoId); }).value_or(""));
+    return ReadThumbnailAddress(RetriedCall([&] { return photos.GetSizes(photoId); }).value_or(""));
 }
 
 } // namespace scan

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <string>
 
 namespace flickr {
@@ -23,9 +22,9 @@ std::string ReadThumbnailAddress(const std::string& response);
 
 // ReadPhotoTitleAndPage of flickr.photos.getInfo for the photo, through the retried call; empty
 // texts when it fails six times.
-PhotoTitleAndPage FetchPhotoTitleAndPage(flickr::PhotosApi& photos, const std::string& photoId, uint8_t& retryCount);
+PhotoTitleAndPage FetchPhotoTitleAndPage(flickr::PhotosApi& photos, const std::string& photoId);
 
 // ReadThumbnailAddress of flickr.photos.getSizes for the photo, through the retried call.
-std::string FetchThumbnailAddress(flickr::PhotosApi& photos, const std::string& photoId, uint8_t& retryCount);
+std::string FetchThumbnailAddress(flickr::PhotosApi& photos, const std::string& photoId);
 
 } // namespace scan

@@ -25,13 +25,13 @@ bool HasAwards(const PhotoEntry& photo, int groupCount)
 
 void AddRow(base::StringList& reportLines, const ReportSources& sources, const PhotoEntry& photo)
 {
-    const PhotoTitleAndPage titleAndPage = FetchPhotoTitleAndPage(sources.PhotosApi, photo.PhotoId, sources.RetryCount);
+    const PhotoTitleAndPage titleAndPage = FetchPhotoTitleAndPage(sources.PhotosApi, photo.PhotoId);
     sources.Window.ProcessPendingEvents();
-    const std::string picture = FetchThumbnailAddress(sources.PhotosApi, photo.PhotoId, sources.RetryCount);
+    const std::string picture = FetchThumbnailAddress(sources.PhotosApi, photo.PhotoId);
     sources.Window.ProcessPendingEvents();
 
     reportLines.Add(RowOpening(titleAndPage.PageAddress, picture, titleAndPage.Title));
-    for (int j = 1; j <= sources.Groups.GroupCount; ++j) {
+    for (int j = 1; j <= sources.Groups.GroupCount(); ++j) {
         const uint16_t count = CountOf(photo, j);
         if (count == 0)
             continue;
@@ -45,7 +45,7 @@ void AddRow(base::StringList& reportLines, const ReportSources& sources, const P
 
 } // namespace
 
-bool WriteResultsReport(const ReportSources& sources)
+bool WriteAndOpenReport(const ReportSources& sources)
 {
     const std::string htmlFolder = sources.DataFolder + "html/";
     base::StringList reportLines;
@@ -56,7 +56,7 @@ bool WriteResultsReport(const ReportSources& sources)
         sources.Window.ShowStatus(base::_("Preparing results page") + " (" + std::to_string(i) + " / " +
                                      std::to_string(photoCount) + ")");
         const PhotoEntry& photo = sources.Photos[i];
-        if (HasAwards(photo, sources.Groups.GroupCount))
+        if (HasAwards(photo, sources.Groups.GroupCount()))
             AddRow(reportLines, sources, photo);
         if (sources.Abandoned)
             return false;
@@ -68,7 +68,7 @@ bool WriteResultsReport(const ReportSources& sources)
     reportLines.Add("<p>");
     if (sources.UnreadPhotos > 0)
         reportLines.Add(base::_("Photos that could not be read:") + " " + std::to_string(sources.UnreadPhotos) + "<br>");
-    for (int j = 1; j <= sources.Groups.GroupCount; ++j) {
+    for (int j = 1; j <= sources.Groups.GroupCount(); ++j) {
         if (sources.Groups[j].AwardCount > 0)
             reportLines.Add(SummaryLine(sources.Groups[j]));
     }

@@ -12,16 +12,15 @@ class PhotosApi;
 
 namespace scan {
 
-// What the report reads. It changes none of it but the shared RetryCount.
+// What the report reads. It changes none of it.
 struct ReportSources {
     ScanView& Window;
     const groups::GroupTable& Groups;
     const PhotoTable& Photos;
-    const std::string& DataFolder;   // ends with "/"
-    flickr::PhotosApi& PhotosApi;      // the last run's client
-    uint8_t& RetryCount;
-    int32_t UnreadPhotos;            // photos of the run whose comments could not be read
-    const bool& Abandoned;           // set when the window closes; looked at between rows
+    const std::string& DataFolder;  // ends with "/"
+    flickr::PhotosApi& PhotosApi;   // the last run's client
+    int32_t UnreadPhotos;           // photos of the run whose comments could not be read
+    const bool& Abandoned;          // set when the window closes; looked at between rows
 };
 
 // Writes html/results.html from the header and footer templates and the last run's counters,
@@ -29,7 +28,7 @@ struct ReportSources {
 // base::FileError when a template cannot be read or the page cannot be written; an earlier
 // page then stays whole and nothing is opened. Returns false, having written and opened
 // nothing, when the work was abandoned.
-bool WriteResultsReport(const ReportSources& sources);
+bool WriteAndOpenReport(const ReportSources& sources);
 
 // The address the desktop opens for a file: "file://" and the full path, three slashes in all.
 // Every byte of the path but letters, digits, "/", "-", ".", "_" and "~" is percent-encoded, so

@@ -7,19 +7,17 @@
 namespace scan {
 
 namespace {
-constexpr uint8_t MaxFailures = 6;
+constexpr int MaxFailures = 6;
 constexpr unsigned RetryWaitMs = 2000;
 } // namespace
 
-std::optional<std::string> RetriedCall(uint8_t& retryCount, const std::function<std::string()>& call)
+std::optional<std::string> RetriedCall(const std::function<std::string()>& call)
 {
-    retryCount = 0;
-    while (retryCount < MaxFailures) {
+    for (int failures = 0; failures < MaxFailures; ++failures) {
         try {
             return call();
         } catch (const std::exception&) {
             base::Sleep(RetryWaitMs);
-            ++retryCount;
         }
     }
     return std::nullopt;

@@ -1,15 +1,18 @@
 #include "scan/ScanRun.h"
 
+#include "base/StringList.h"
+#include "base/Translation.h"
 #include "flickr/AuthApi.h"
+#include "flickr/FlickrErrors.h"
+#include "flickr/PhotosApi.h"
 #include "flickr/ReplyStatus.h"
 #include "flickr/TestApi.h"
 #include "net/Http.h"
-#include "scan/SignIn.h"
-#include "base/Translation.h"
 #include "scan/AlbumListing.h"
 #include "scan/QuotedValue.h"
 #include "scan/ResultsReport.h"
 #include "scan/RetriedCall.h"
+#include "scan/SignIn.h"
 
 namespace scan {
 
@@ -26,8 +29,6 @@ constexpr const char* UnrecognisedSignInMessage =
 constexpr const char* RejectedOAuthTokenMessage =
     "Flickr no longer accepts the saved sign-in.\r\n"
     "Quillmark will ask you to sign in with Flickr again when you next press Start.";
-
-constexpr uint8_t FlickrService = 0;
 
 // Sets flag for the lifetime of the guard, so a handler reached through the window's events
 // can tell that the work is under way.
@@ -51,9 +52,8 @@ std::string PhotoIdOfAddress(const std::string& address)
 } // namespace
 
 ScanRun::ScanRun(ScanView& window, groups::GroupTable& groups, const base::Settings& settings,
-                 const std::string& dataFolder, std::string& authToken, std::function<void()> saveUserSettings)
-    : m_window(window), m_groups(groups), m_settings(settings), m_dataFolder(dataFolder), m_authToken(authToken),
-      m_saveUserSettings(std::move(saveUserSettings))
+                 const std::string& dataFolder, SignInStore& signIns)
+    : m_window(window), m_groups(groups), m_settings(settings), m_dataFolder(dataFolder), m_signIns(signIns)
 {
 }
 
@@ -115,9 +115,9 @@ void ScanRun::StartScan()
 
 bool ScanRun::Run()
 {
-    m_flickrClient = std::make_unique<flickr::FlickrClient>(m_settings.ApiKey, m_settings.SharedSecret, FlickrService,
-                                                            flickr::ServiceTable(m_settings.ServiceBaseUrl));
-    Authorise();
+    m_flickrClient =
+        std::make_unique<flickr::FlickrClient>(m_settings.ApiKey, m_settings.SharedSecret, m_settings.ServiceBaseUrl);
+    SignIn();
 
     const std::string photoAddress = m_window.PhotoAddress();
     if (!photoAddress.empty())
@@ -134,7 +134,7 @@ bool ScanRun::Run()
         m_window.ShowStatus(base::_("No photo could be read: the previous report is kept"));
         return false;
     }
-    if (!WriteResultsReport())
+    if (!ReportLastRun())
         return false;
     m_photoIds.clear();
     return true;
@@ -147,37 +147,42 @@ std::string ScanRun::DoneText() const
     return base::_("Done") + " - " + base::_("Photos that could not be read:") + " " + std::to_string(m_unreadPhotos);
 }
 
-void ScanRun::Authorise()
+// Without a token the run goes on unsigned, with what anyone may see; an album run without one
+// first asks the user to sign in.
+void ScanRun::SignIn()
 {
-    if (m_settings.SignIn == base::SignInMethod::OAuth) {
-        AuthoriseWithOAuth();
-        return;
-    }
-    if (m_window.PhotoAddress().empty() && m_authToken.empty())
-        m_authToken = SignInWithFrob(*m_flickrClient, m_window);
-    if (!m_authToken.empty()) {
-        m_flickrClient->Auth().CheckToken(m_authToken);
-        m_flickrClient->SetSigned(true);
-        m_saveUserSettings();
-    } else {
-        m_flickrClient->SetSigned(false);
-    }
+    if (m_settings.SignIn == base::SignInMethod::OAuth)
+        SignInWithOAuthToken();
+    else
+        SignInWithFrobToken();
 }
 
-void ScanRun::AuthoriseWithOAuth()
+// A token the user has just been given is kept at once, so a failed check (a lost connection,
+// say) does not send the user through the browser again.
+void ScanRun::SignInWithFrobToken()
 {
-    if (m_window.PhotoAddress().empty() && m_oauthToken.Token.empty())
-        m_oauthToken = SignInWithOAuth(m_settings.OAuthBaseUrl, {m_settings.ApiKey, m_settings.SharedSecret, "", ""},
-                                       m_window);
-    if (m_oauthToken.Token.empty()) {
-        m_flickrClient->SetSigned(false);
+    if (m_window.PhotoAddress().empty() && m_signIns.FrobToken().empty())
+        m_signIns.KeepFrobToken(SignInWithFrob(*m_flickrClient, m_window));
+    const std::string token = m_signIns.FrobToken();
+    if (token.empty())
         return;
-    }
-    m_flickrClient->OAuthToken = m_oauthToken.Token;
-    m_flickrClient->OAuthTokenSecret = m_oauthToken.Secret;
+    m_flickrClient->Auth().CheckToken(token);
+    m_flickrClient->SignAllCalls(true);
+    m_signIns.Save();
+}
+
+void ScanRun::SignInWithOAuthToken()
+{
+    if (m_window.PhotoAddress().empty() && m_signIns.OAuthAccessToken().Token.empty())
+        m_signIns.KeepOAuthToken(SignInWithOAuth(
+            m_settings.OAuthBaseUrl, {m_settings.ApiKey, m_settings.SharedSecret, "", ""}, m_window));
+    const flickr::OAuthToken token = m_signIns.OAuthAccessToken();
+    if (token.Token.empty())
+        return;
+    m_flickrClient->UseOAuthToken(token);
     CheckOAuthToken();
-    m_flickrClient->SetSigned(true);
-    m_saveUserSettings();
+    m_flickrClient->SignAllCalls(true);
+    m_signIns.Save();
 }
 
 void ScanRun::CheckOAuthToken()
@@ -190,18 +195,16 @@ void ScanRun::CheckOAuthToken()
         if (error.Status != 401)
             throw;
     }
-    m_oauthToken = {};
-    if (m_forgetOAuthToken)
-        m_forgetOAuthToken();
+    m_signIns.ForgetOAuthToken();
     throw flickr::OAuthError(base::_(RejectedOAuthTokenMessage));
 }
 
 bool ScanRun::ListAlbum()
 {
-    base::StringList& buffer = m_listingLines;
+    base::StringList buffer;  // the reply of the listing page being read
     const std::string userId = m_window.UserId();
     // The service's fail reply to the first page (an unknown user, say) means no photo.
-    if (FetchListPage(m_flickrClient->Photos(), userId, 1, m_searchPaging, m_retryCount, buffer) == ListPage::Failed)
+    if (FetchListPage(m_flickrClient->Photos(), userId, 1, buffer) == ListPage::Failed)
         return ListingUnreadable();
     m_photoTotal = ReadPhotoTotal(buffer);
     m_pageCount = ExtractQuotedInt(buffer.Empty() ? std::string() : buffer[0], " pages=");
@@ -223,8 +226,7 @@ bool ScanRun::ListAlbum()
             m_window.ProcessPendingEvents();
             return true;
         }
-        const ListPage read =
-            FetchListPage(m_flickrClient->Photos(), userId, page, m_searchPaging, m_retryCount, buffer);
+        const ListPage read = FetchListPage(m_flickrClient->Photos(), userId, page, buffer);
         m_window.ProcessPendingEvents();
         if (read != ListPage::Read)
             return ListingUnreadable();
@@ -244,13 +246,12 @@ bool ScanRun::ListingUnreadable()
 
 void ScanRun::ResetCounters()
 {
-    m_matcher.AwardTotal = 0;
+    m_matcher.StartRun();
     m_commentTotal = 0;
-    m_matcher.PhotoIndex = 0;
     m_scannedPhotos = 0;
     m_unreadPhotos = 0;
     m_groups.ResetRunCounters();
-    m_photos.Reset(m_groups.GroupCount);
+    m_photos.Reset(m_groups.GroupCount());
 }
 
 void ScanRun::ScanPhotos()
@@ -298,39 +299,38 @@ void ScanRun::ScanPhoto(int photoCount, int position)
                          std::to_string(m_window.PhotosToCheck()) + ")");
     const std::string& photoId = m_photoIds[static_cast<size_t>(position)];
     flickr::CommentsApi& comments = m_flickrClient->Photos().Comments();
-    auto reply = RetriedCall(m_retryCount, [&] { return comments.GetList(photoId); });
+    auto reply = RetriedCall([&] { return comments.GetList(photoId); });
     ++m_scannedPhotos;
     if (!reply || flickr::IsFailReply(*reply))
         ++m_unreadPhotos;
     std::string response = std::move(reply).value_or("");
 
-    ++m_matcher.PhotoIndex;
-    m_photos[m_matcher.PhotoIndex].PhotoId = ExtractQuotedText(response, " photo_id=");
+    m_photos[m_matcher.StartPhoto()].PhotoId = ExtractQuotedText(response, " photo_id=");
 
     m_commentCutter.Assign(std::move(response));
-    for (m_currentComment = m_commentCutter.NextCommentChunk(); !m_currentComment.empty();
-         m_currentComment = m_commentCutter.NextCommentChunk()) {
+    for (std::string comment = m_commentCutter.NextCommentChunk(); !comment.empty();
+         comment = m_commentCutter.NextCommentChunk()) {
         ++m_commentTotal;
-        m_matcher.MatchComment(m_currentComment);
+        m_matcher.MatchComment(comment);
         m_window.ProcessPendingEvents();
     }
     m_window.ShowCommentTotal(m_commentTotal);
-    m_window.ShowAwardTotal(m_matcher.AwardTotal);
+    m_window.ShowAwardTotal(m_matcher.AwardTotal());
     m_window.ProcessPendingEvents();
 }
 
-bool ScanRun::WriteResultsReport()
+bool ScanRun::ReportLastRun()
 {
     FlagGuard busy(m_reportBusy);
-    return scan::WriteResultsReport({m_window, m_groups, m_photos, m_dataFolder, m_flickrClient->Photos(),
-                                     m_retryCount, m_unreadPhotos, m_abandoned});
+    return WriteAndOpenReport(
+        {m_window, m_groups, m_photos, m_dataFolder, m_flickrClient->Photos(), m_unreadPhotos, m_abandoned});
 }
 
 void ScanRun::ExportReport()
 {
     if (m_reportBusy || m_abandoned || !m_flickrClient)
         return;
-    if (WriteResultsReport())
+    if (ReportLastRun())
         m_window.ShowStatus(base::_("Export terminated"));
 }
 

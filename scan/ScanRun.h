@@ -1,20 +1,17 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "flickr/FlickrClient.h"
-#include "flickr/OAuthEndpoints.h"
-#include "flickr/PhotosApi.h"
-#include "groups/GroupData.h"
 #include "base/Settings.h"
-#include "base/StringList.h"
-#include "scan/ScanView.h"
+#include "flickr/FlickrClient.h"
+#include "groups/GroupData.h"
 #include "scan/AwardMatcher.h"
 #include "scan/CommentCutter.h"
 #include "scan/PhotoTable.h"
+#include "scan/ScanView.h"
+#include "scan/SignInStore.h"
 
 namespace scan {
 
@@ -23,10 +20,10 @@ namespace scan {
 // lets it, and that is where Stop and Export can reach the run.
 class ScanRun {
 public:
-    // window, groups, settings, dataFolder and authToken belong to the window and outlive the run;
-    // dataFolder ends with "/". saveUserSettings writes the user id and authToken to User.dat.
+    // window, groups, settings, dataFolder and signIns belong to the window and outlive the run;
+    // dataFolder ends with "/".
     ScanRun(ScanView& window, groups::GroupTable& groups, const base::Settings& settings,
-            const std::string& dataFolder, std::string& authToken, std::function<void()> saveUserSettings);
+            const std::string& dataFolder, SignInStore& signIns);
     ~ScanRun();
     ScanRun(const ScanRun&) = delete;
     ScanRun& operator=(const ScanRun&) = delete;
@@ -47,23 +44,17 @@ public:
     int32_t PhotoTotal() const { return m_photoTotal; }
     int32_t PageCount() const { return m_pageCount; }
     int32_t CommentTotal() const { return m_commentTotal; }
-    int32_t AwardTotal() const { return m_matcher.AwardTotal; }
+    int32_t AwardTotal() const { return m_matcher.AwardTotal(); }
     // Photos of the last run whose comments could not be read.
     int32_t UnreadPhotos() const { return m_unreadPhotos; }
-
-    // The OAuth access token the runs sign with: the window restores it from User.dat at start-up
-    // and saves it there with the other settings.
-    const flickr::OAuthToken& SavedOAuthToken() const { return m_oauthToken; }
-    void RestoreOAuthToken(flickr::OAuthToken token) { m_oauthToken = std::move(token); }
-    // What removes the OAuth lines from User.dat when the service rejects the saved token.
-    void SetForgetOAuthToken(std::function<void()> forget) { m_forgetOAuthToken = std::move(forget); }
 
 private:
     bool CanRun() const;
     // The run from its client on; false when it ends before its report.
     bool Run();
-    void Authorise();
-    void AuthoriseWithOAuth();
+    void SignIn();
+    void SignInWithFrobToken();
+    void SignInWithOAuthToken();
     // flickr.test.login with the OAuth token; a token the service rejects is forgotten and ends
     // the run with a message that says a new sign-in will be asked for.
     void CheckOAuthToken();
@@ -72,18 +63,15 @@ private:
     void ResetCounters();
     void ScanPhotos();
     void ScanPhoto(int photoCount, int position);
-    // False when the window closed before the report was saved.
-    bool WriteResultsReport();
+    // Writes and opens the report of the last run; false when the window closed before it was saved.
+    bool ReportLastRun();
     std::string DoneText() const;
 
     ScanView& m_window;
     groups::GroupTable& m_groups;
     const base::Settings& m_settings;
     const std::string& m_dataFolder;
-    std::string& m_authToken;
-    std::function<void()> m_saveUserSettings;
-    flickr::OAuthToken m_oauthToken;
-    std::function<void()> m_forgetOAuthToken;
+    SignInStore& m_signIns;
 
     std::unique_ptr<flickr::FlickrClient> m_flickrClient;
     std::vector<std::string> m_photoIds;
@@ -91,13 +79,9 @@ private:
     int32_t m_pageCount = 0;
     int32_t m_commentTotal = 0;
     bool m_stopRequested = false;
-    uint8_t m_retryCount = 0;
-    flickr::SearchPaging m_searchPaging;
-    base::StringList m_listingLines;  // the reply of the listing page being read
     PhotoTable m_photos;
     AwardMatcher m_matcher{m_groups, m_photos, m_window};
     CommentCutter m_commentCutter;
-    std::string m_currentComment;
 
     bool m_running = false;
     bool m_reportBusy = false;

@@ -21,7 +21,7 @@ inline constexpr const char* BrowserWillOpenMessage =
 // to the desktop's open action (its result is not looked at); a 5000 ms wait through base::Sleep; the second
 // message (translated); then flickrClient.Auth().GetToken(frob).
 //
-// Returns the new token, to be kept as the window's AuthToken, or "" when the last step fails for
+// Returns the new token, which the run checks and saves, or "" when the last step fails for
 // any reason (not authorised, frob refused, connection lost, odd reply): those errors are
 // swallowed and nothing is shown. Errors of the steps before it (getFrob failing) pass on to the
 // caller.

@@ -10,43 +10,34 @@
 #include "app/QtText.h"
 #include "base/Errors.h"
 #include "net/FlattenXmlResponse.h"
+#include "tests/support/RecordedMessageBoxes.h"
 
 namespace {
 
-// Routes the error boxes of the program's application object into a list for one test.
-class ErrorHandlerTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_application = qobject_cast<app::Application*>(QCoreApplication::instance());
-        ASSERT_NE(m_application, nullptr);
-        m_previous = m_application->ErrorDisplay;
-        m_application->ErrorDisplay = [this](const std::string& text) { m_shown.push_back(text); };
-    }
-    void TearDown() override { m_application->ErrorDisplay = m_previous; }
-
-    // Runs action as a timer's handler, the way the window's timers and clicks run.
-    void RunInHandler(std::function<void()> action)
-    {
-        QTimer::singleShot(0, m_application, std::move(action));
-        QCoreApplication::processEvents();
-    }
-
-    app::Application* m_application = nullptr;
-    std::function<void(const std::string&)> m_previous;
-    std::vector<std::string> m_shown;
-};
-
-TEST_F(ErrorHandlerTest, ErrorsOfHandlersAreShownAndTheProgramGoesOn)
+// An error that escapes a handler the application's event loop runs, and one a handler reports
+// through RunHandler, both reach the error box the same way.
+TEST(ErrorHandler, ErrorsOfHandlersAreShownAndTheProgramGoesOn)
 {
-    RunInHandler([] { throw base::FileError("Cannot write file \"x\". No space left on device"); });
-    RunInHandler([] { throw std::runtime_error("Bad reply"); });
-    RunInHandler([] { throw 42; });
-    bool ranAfterwards = false;
-    RunInHandler([&] { ranAfterwards = true; });
+    ASSERT_NE(qobject_cast<app::Application*>(QCoreApplication::instance()), nullptr);
+    using Runner = std::function<void(const std::function<void()>&)>;
+    const Runner asTimer = [](const std::function<void()>& action) {
+        QTimer::singleShot(0, QCoreApplication::instance(), action);
+        QCoreApplication::processEvents();
+    };
+    const Runner throughRunHandler = [](const std::function<void()>& action) { app::RunHandler(action); };
+    for (const Runner& run : {asTimer, throughRunHandler}) {
+        RecordedMessageBoxes boxes;
+        run([] { throw base::FileError("Cannot write file \"x\". No space left on device"); });
+        run([] { throw std::runtime_error("Bad reply"); });
+        run([] { throw 42; });
+        bool ranAfterwards = false;
+        run([&] { ranAfterwards = true; });
 
-    EXPECT_EQ(m_shown, (std::vector<std::string>{"Cannot write file \"x\". No space left on device.", "Bad reply.", "An unknown error occurred."}));
-    EXPECT_TRUE(ranAfterwards);
+        EXPECT_EQ(boxes.Errors, (std::vector<std::string>{"Cannot write file \"x\". No space left on device.",
+                                                          "Bad reply.", "An unknown error occurred."}));
+        EXPECT_TRUE(boxes.Messages.empty());
+        EXPECT_TRUE(ranAfterwards);
+    }
 }
 
 TEST(ErrorBoxText, AddsAFullStopAfterCharactersThatSortAfterIt)

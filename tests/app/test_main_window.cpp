@@ -15,6 +15,7 @@
 
 #include "QtPrinting.h"
 #include "tests/support/OpenRecorder.h"
+#include "tests/support/RecordedMessageBoxes.h"
 #include "tests/support/TempFolder.h"
 #include "app/IntSpinEdit.h"
 #include "app/MainWindow.h"
@@ -44,7 +45,6 @@ protected:
     {
         m_mainWindow = std::make_unique<app::MainWindow>(TestSettings(), m_data.Folder());
         StopStartupTimers(*m_mainWindow);
-        m_mainWindow->setMessageDisplay([this](const std::string& text) { m_messages.push_back(text); });
     }
 
     void ShowAndActivate()
@@ -57,8 +57,9 @@ protected:
     bool StartEnabled() const { return Control<QPushButton>(*m_mainWindow, "startButton")->isEnabled(); }
 
     TempFolder m_data;
+    RecordedMessageBoxes m_boxes;
+    std::vector<std::string>& m_messages = m_boxes.Messages;
     std::unique_ptr<app::MainWindow> m_mainWindow;
-    std::vector<std::string> m_messages;
 };
 
 TEST_F(MainWindowTest, ControlsStartAsTheWindowIsDesigned)
@@ -297,17 +298,16 @@ TEST_F(MainWindowTest, StartUpRestoresSavedSettingsFromTheProgramFolder)
             data.Write("User.dat", c.UserDat);
         app::MainWindow form(TestSettings(), data.Folder());
         StopStartupTimers(form);
-        std::vector<std::string> messages;
-        form.setMessageDisplay([&](const std::string& text) { messages.push_back(text); });
+        RecordedMessageBoxes boxes;
 
-        form.loadStartupData();
+        form.loadStartupDataOrQuit();
 
         EXPECT_EQ(form.dataFolder(), data.Folder());
-        EXPECT_EQ(form.groups().GroupCount, 1);
+        EXPECT_EQ(form.groups().GroupCount(), 1);
         EXPECT_EQ(Control<QStatusBar>(form, "statusBar")->currentMessage(), QStringLiteral("The list contains 1 groups"));
         EXPECT_EQ(form.UserId(), c.UserId);
-        EXPECT_EQ(form.authToken(), c.Token);
-        EXPECT_EQ(messages, c.Prompt ? std::vector<std::string>{UserIdPrompt} : std::vector<std::string>{});
+        EXPECT_EQ(form.signIns().FrobToken(), c.Token);
+        EXPECT_EQ(boxes.Messages, c.Prompt ? std::vector<std::string>{UserIdPrompt} : std::vector<std::string>{});
         EXPECT_TRUE(Control<QPushButton>(form, "startButton")->isEnabled());
         EXPECT_FALSE(Control<QPushButton>(form, "stopButton")->isEnabled());
         EXPECT_FALSE(Control<QPushButton>(form, "exportButton")->isEnabled());
@@ -321,22 +321,31 @@ TEST_F(MainWindowTest, FaultyGroupFileStopsStartUpBeforeUserSettings)
     m_data.Write("GroupInfo.txt", "[]\r\nAWARD\r\n\r\n1\r\n1\r\n1\r\n");
     m_data.Write("User.dat", "UserID=12345678@N90\r\nToken=t\r\n");
 
-    m_mainWindow->loadStartupData();
+    m_mainWindow->loadStartupDataOrQuit();
 
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0].rfind("Group name is wrong", 0), 0u) << m_messages[0];
-    EXPECT_EQ(m_mainWindow->groups().GroupCount, 0);
+    EXPECT_EQ(m_mainWindow->groups().GroupCount(), 0);
     EXPECT_EQ(m_mainWindow->UserId(), "00000000@N00");
-    EXPECT_EQ(m_mainWindow->authToken(), "");
+    EXPECT_EQ(m_mainWindow->signIns().FrobToken(), "");
     EXPECT_FALSE(StartEnabled());
 }
 
+// Called directly the start-up step raises; run by its timer, its error goes to the error box
+// without unwinding through Qt: a later receiver of the same timeout still runs.
 TEST_F(MainWindowTest, UnreadableUserSettingsEndStartUpWithTheError)
 {
     m_data.Write("GroupInfo.txt", OneGroup);
     std::filesystem::create_directory(m_data.File("User.dat"));  // exists, but cannot be read as a file
 
-    EXPECT_THROW(m_mainWindow->loadStartupData(), base::FileError);
+    EXPECT_THROW(m_mainWindow->loadStartupDataOrQuit(), base::FileError);
+    EXPECT_FALSE(StartEnabled());
+
+    QTimer* startup = Control<QTimer>(*m_mainWindow, "startupTimer");
+    EXPECT_TRUE(FireThroughTheEventLoop(*startup));
+    ASSERT_EQ(m_boxes.Errors.size(), 1u);
+    EXPECT_NE(m_boxes.Errors[0].find("User.dat"), std::string::npos) << m_boxes.Errors[0];
+    EXPECT_FALSE(startup->isActive());
     EXPECT_FALSE(StartEnabled());
 }
 
@@ -345,7 +354,7 @@ TEST_F(MainWindowTest, MissingGroupFileEndsTheProgram)
     m_data.Write("User.dat", "UserID=12345678@N90\r\n");
     ShowAndActivate();
 
-    m_mainWindow->loadStartupData();
+    m_mainWindow->loadStartupDataOrQuit();
 
     EXPECT_EQ(m_messages, std::vector<std::string>{"Unable to find the GroupInfo.txt file"});
     EXPECT_FALSE(m_mainWindow->isVisible());
@@ -367,7 +376,7 @@ TEST_F(MainWindowTest, StartWaitsForTheStartUpStepAfterAnUpdateCheckWithoutAddre
 
     // Faulty groups leave Start to the check, which has ended normally.
     m_data.Write("GroupInfo.txt", "[]\r\nAWARD\r\n\r\n1\r\n1\r\n1\r\n");
-    m_mainWindow->loadStartupData();
+    m_mainWindow->loadStartupDataOrQuit();
 
     EXPECT_EQ(m_messages.size(), 1u);
     EXPECT_TRUE(StartEnabled());
@@ -375,16 +384,18 @@ TEST_F(MainWindowTest, StartWaitsForTheStartUpStepAfterAnUpdateCheckWithoutAddre
     EXPECT_FALSE(Control<QPushButton>(*m_mainWindow, "exportButton")->isEnabled());
 }
 
-TEST_F(MainWindowTest, SaveUserSettingsWritesTheFieldAndTheToken)
+TEST_F(MainWindowTest, SavingWritesTheFieldAndTheKeptTokens)
 {
     m_data.Write("GroupInfo.txt", OneGroup);
-    m_data.Write("User.dat", "UserID=00000000@N00\r\nToken=721-token\r\n");
-    m_mainWindow->loadStartupData();
+    m_data.Write("User.dat", "UserID=00000000@N00\r\nToken=721-token\r\nOAuthToken=o-1\r\nOAuthTokenSecret=s-1\r\n");
+    m_mainWindow->loadStartupDataOrQuit();
     Control<QLineEdit>(*m_mainWindow, "userIdEdit")->setText("12345678@N90");
 
-    m_mainWindow->saveUserSettings();
+    m_mainWindow->signIns().KeepFrobToken("721-new");
+    m_mainWindow->signIns().Save();
 
-    EXPECT_EQ(m_data.Read("User.dat"), "UserID=12345678@N90\r\nToken=721-token\r\n");
+    EXPECT_EQ(m_data.Read("User.dat"),
+              "UserID=12345678@N90\r\nToken=721-new\r\nOAuthToken=o-1\r\nOAuthTokenSecret=s-1\r\n");
     struct stat info {};
     ASSERT_EQ(stat(m_data.File("User.dat").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);

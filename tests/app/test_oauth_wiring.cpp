@@ -1,44 +1,21 @@
 // The real window signing in with OAuth against the stand-in service: the browser (a script in
 // place of xdg-open) grants access, the waiting box closes by itself, User.dat gains the OAuth
 // lines; a token the service later rejects is removed from it again.
-#include <QPushButton>
-#include <QStatusBar>
-#include <QTest>
-#include <QTimer>
-#include <filesystem>
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "app/Application.h"
-#include "app/MainWindow.h"
-#include "base/Sleep.h"
-#include "standin/StandInAlbum.h"
-#include "standin/StandInAuth.h"
-#include "standin/StandInService.h"
-#include "tests/support/TempFolder.h"
-#include "tests/app/RunDataFolder.h"
-#include "tests/support/WindowControls.h"
+#include "RunWindowTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string ApiKey = "0123456789abcdef0123456789abcdef";
-const std::string SharedSecret = "fedcba9876543210";
-const std::string UserId = "12345678@N90";
-const std::string OldFile = "UserID=" + UserId + "\r\nToken=721-from-the-frob-exchange\r\n";
+const std::string OldFile = "UserID=12345678@N90\r\nToken=721-from-the-frob-exchange\r\n";
 
-class OAuthWiringTest : public testing::Test {
+class OAuthWiringTest : public RunWindowTest {
 protected:
-    void SetUp() override
+    OAuthWiringTest() : RunWindowTest(3)
     {
-        m_previousSleep = base::SetSleepFunction([](unsigned) {});
-        auto album = std::make_shared<standin::StandInAlbum>(UserId, 3);
-        album->SetComments(3, {"AWARD-A"});
-        standin::InstallAuth(m_service, m_auth);
-        standin::InstallAlbum(m_service, album, m_auth);
-
-        WriteRunDataFolder(m_data);
+        m_album->SetComments(3, {"AWARD-A"});
         m_data.Write("User.dat", OldFile);
 
         // The user's browser: it records the address and, on the authorize page, presses
@@ -50,55 +27,21 @@ protected:
         fs::permissions(m_bin.File("xdg-open"), fs::perms::owner_all);
         m_previousPath = getenv("PATH") ? getenv("PATH") : "";
         setenv("PATH", (m_bin.Path.string() + ":" + m_previousPath).c_str(), 1);
-
-        base::Settings settings;
-        settings.ApiKey = ApiKey;
-        settings.SharedSecret = SharedSecret;
-        settings.ServiceBaseUrl = m_service.BaseUrl();
-        settings.SignIn = base::SignInMethod::OAuth;
-        settings.OAuthBaseUrl = m_service.BaseUrl() + "services/oauth/";
-        settings.PhotoPagePrefix = "http://www.flickr.com/photos/";
-        m_mainWindow = std::make_unique<app::MainWindow>(settings, m_data.Folder());
-        StopStartupTimers(*m_mainWindow);
-        m_mainWindow->setMessageDisplay([this](const std::string& text) { m_messages.push_back(text); });
-        m_mainWindow->show();
-        m_mainWindow->loadStartupData();
+        OpenWindow(base::SignInMethod::OAuth);
     }
 
-    void TearDown() override
-    {
-        setenv("PATH", m_previousPath.c_str(), 1);
-        base::SetSleepFunction(m_previousSleep);
-    }
+    ~OAuthWiringTest() override { setenv("PATH", m_previousPath.c_str(), 1); }
 
-    // Presses Start; the texts of the error boxes it led to.
-    std::vector<std::string> ErrorsOfAStart()
-    {
-        auto* application = qobject_cast<app::Application*>(QCoreApplication::instance());
-        const auto previous = application->ErrorDisplay;
-        std::vector<std::string> errors;
-        application->ErrorDisplay = [&](const std::string& text) { errors.push_back(text); };
-        QTest::mouseClick(Control<QPushButton>(*m_mainWindow, "startButton"), Qt::LeftButton);
-        application->ErrorDisplay = previous;
-        return errors;
-    }
-
-    standin::StandInService m_service;
-    std::shared_ptr<standin::StandInAuth> m_auth = std::make_shared<standin::StandInAuth>(ApiKey, SharedSecret);
-    TempFolder m_data;
     TempFolder m_bin;
     std::string m_previousPath;
-    base::SleepFunction m_previousSleep;
-    std::unique_ptr<app::MainWindow> m_mainWindow;
-    std::vector<std::string> m_messages;
 };
 
 TEST_F(OAuthWiringTest, SignsInThroughTheBrowserWithoutTypingAndSavesBothLines)
 {
-    QTest::mouseClick(Control<QPushButton>(*m_mainWindow, "startButton"), Qt::LeftButton);
+    Press("startButton");
 
-    EXPECT_EQ(Control<QStatusBar>(*m_mainWindow, "statusBar")->currentMessage(), QStringLiteral("Done"));
-    EXPECT_EQ(m_messages.size(), 1u);  // the first message; the waiting box closed by itself
+    EXPECT_EQ(Status(), "Done");
+    EXPECT_EQ(m_boxes.Messages.size(), 1u);  // the first message; the waiting box closed by itself
     const std::string saved = m_data.Read("User.dat");
     ASSERT_TRUE(saved.starts_with(OldFile + "OAuthToken=")) << saved;
     EXPECT_NE(saved.find("\r\nOAuthTokenSecret="), std::string::npos) << saved;
@@ -112,13 +55,14 @@ TEST_F(OAuthWiringTest, SignsInThroughTheBrowserWithoutTypingAndSavesBothLines)
     const std::string token = saved.substr(saved.find("OAuthToken=") + 11, saved.find("\r\nOAuthTokenSecret") -
                                                                                saved.find("OAuthToken=") - 11);
     m_auth->OAuth().Revoke(token);
-    const std::vector<std::string> errors = ErrorsOfAStart();
+    Press("startButton");
 
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("Quillmark will ask you to sign in with Flickr again"), std::string::npos) << errors[0];
-    EXPECT_EQ(errors[0].find(token), std::string::npos);
+    ASSERT_EQ(m_boxes.Errors.size(), 1u);
+    EXPECT_NE(m_boxes.Errors[0].find("Quillmark will ask you to sign in with Flickr again"), std::string::npos)
+        << m_boxes.Errors[0];
+    EXPECT_EQ(m_boxes.Errors[0].find(token), std::string::npos);
     EXPECT_EQ(m_data.Read("User.dat"), OldFile);
-    EXPECT_TRUE(Control<QPushButton>(*m_mainWindow, "startButton")->isEnabled());
+    EXPECT_TRUE(Button("startButton")->isEnabled());
 }
 
 // A token saved by an earlier session and withdrawn since: the first Start of a new window
@@ -128,12 +72,13 @@ TEST_F(OAuthWiringTest, TokenWithdrawnBeforeThisSessionIsForgottenOnTheFirstStar
     const auto [token, secret] = m_auth->OAuth().IssueAccessToken();
     m_auth->OAuth().Revoke(token);
     m_data.Write("User.dat", OldFile + "OAuthToken=" + token + "\r\nOAuthTokenSecret=" + secret + "\r\n");
-    m_mainWindow->loadStartupData();
+    m_mainWindow->loadStartupDataOrQuit();
 
-    const std::vector<std::string> errors = ErrorsOfAStart();
+    Press("startButton");
 
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("Quillmark will ask you to sign in with Flickr again"), std::string::npos) << errors[0];
+    ASSERT_EQ(m_boxes.Errors.size(), 1u);
+    EXPECT_NE(m_boxes.Errors[0].find("Quillmark will ask you to sign in with Flickr again"), std::string::npos)
+        << m_boxes.Errors[0];
     EXPECT_EQ(m_data.Read("User.dat"), OldFile);
 }
 

@@ -7,8 +7,10 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 #include "app/SignInBoxes.h"
+#include "tests/support/RecordedMessageBoxes.h"
 
 namespace {
 
@@ -68,6 +70,30 @@ TEST(SignInWaitBox, EndsByItselfByItsButtonsOrAtItsLimit)
 
     // Arrived before the box would show: no box at all.
     EXPECT_EQ(app::ShowSignInWaitBox(&window, [] { return true; }, 0ms), SignInWaitEnd::Arrived);
+}
+
+// An error while the box waits must not pass through Qt's event loop: it closes the box and
+// comes out of the call.
+TEST(SignInWaitBox, AnErrorOfTheCheckClosesTheBoxAndIsRaisedFromTheCall)
+{
+    QWidget window;
+    window.show();
+    RecordedMessageBoxes boxes;
+    int asked = 0;
+    const auto failingOnTheSecondLook = [&asked]() -> bool {
+        if (++asked == 2)
+            throw std::runtime_error("the listener is gone");
+        return false;
+    };
+    try {
+        app::ShowSignInWaitBox(&window, failingOnTheSecondLook, 2s);
+        ADD_FAILURE() << "nothing raised";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "the listener is gone");
+    }
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(boxes.Errors.empty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST(SignInWaitBox, TheWindowKeepsPaintingWhileItWaits)

@@ -4,14 +4,13 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "tests/support/PlainTextReply.h"
-#include "tests/support/TempFolder.h"
-#include "app/Application.h"
-#include "app/MainWindow.h"
 #include "app/UpdateCheck.h"
 #include "net/Http.h"
 #include "standin/StandInService.h"
-#include "tests/support/WindowControls.h"
+#include "tests/support/PlainTextReply.h"
+#include "tests/support/RecordedMessageBoxes.h"
+#include "tests/support/StartedWindow.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -103,22 +102,17 @@ protected:
         base::Settings settings;
         settings.UpdateCheckUrl = VersionUrl();
         settings.UpdatePageUrl = "http://example.org/flickr";
-        auto form = std::make_unique<app::MainWindow>(settings, m_data.Folder());
-        StopStartupTimers(*form);
-        // The start-up step has run over a faulty group file, so Start is the check's to enable.
+        // The start-up step runs over a faulty group file, so Start is the check's to enable.
         m_data.Write("GroupInfo.txt", "[]\r\nAWARD\r\n\r\n1\r\n1\r\n1\r\n");
-        form->setMessageDisplay([](const std::string&) {});
-        form->loadStartupData();
+        auto form = StartedWindow(settings, m_data.Folder());
         EXPECT_FALSE(Control<QPushButton>(*form, "startButton")->isEnabled());
-        form->setMessageDisplay([this](const std::string& text) {
-            m_messages.push_back(text);
-            m_cursorDuringMessage = QApplication::overrideCursor() != nullptr;
-        });
+        m_boxes.Messages.clear();
+        m_boxes.OnBox = [this] { m_cursorDuringMessage = QApplication::overrideCursor() != nullptr; };
         return form;
     }
 
     TempFolder m_data;
-    std::vector<std::string> m_messages;
+    RecordedMessageBoxes m_boxes;
     bool m_cursorDuringMessage = false;
 };
 
@@ -129,7 +123,7 @@ TEST_F(UpdateCheckWindowTest, NewVersionIsAnnouncedAndStartEnabled)
 
     form->checkForUpdate();
 
-    EXPECT_EQ(m_messages, std::vector<std::string>{"Program updates available at http://example.org/flickr"});
+    EXPECT_EQ(m_boxes.Messages, std::vector<std::string>{"Program updates available at http://example.org/flickr"});
     EXPECT_TRUE(m_cursorDuringMessage);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(Control<QPushButton>(*form, "startButton")->isEnabled());
@@ -139,24 +133,16 @@ TEST_F(UpdateCheckWindowTest, FailureReachesTheGeneralHandlerWithCursorBackAndSt
 {
     m_service.InjectFault(VersionPath, 1, standin::StandInFault::HttpStatus(500));
     auto form = MakeWindow();
-    auto* application = qobject_cast<app::Application*>(QCoreApplication::instance());
-    const auto previous = application->ErrorDisplay;
-    std::vector<std::string> errors;
-    application->ErrorDisplay = [&](const std::string& text) { errors.push_back(text); };
+    QTimer* check = Control<QTimer>(*form, "updateCheckTimer");
 
-    Control<QTimer>(*form, "updateCheckTimer")->setInterval(0);
-    Control<QTimer>(*form, "updateCheckTimer")->start();
-    for (int i = 0; i < 200 && errors.empty(); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    application->ErrorDisplay = previous;
-
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].back(), '.');
-    EXPECT_EQ(errors[0].find("software="), std::string::npos) << errors[0];
-    EXPECT_TRUE(m_messages.empty());
+    EXPECT_TRUE(FireThroughTheEventLoop(*check));
+    ASSERT_EQ(m_boxes.Errors.size(), 1u);
+    EXPECT_EQ(m_boxes.Errors[0].back(), '.');
+    EXPECT_EQ(m_boxes.Errors[0].find("software="), std::string::npos) << m_boxes.Errors[0];
+    EXPECT_TRUE(m_boxes.Messages.empty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(Control<QPushButton>(*form, "startButton")->isEnabled());
-    EXPECT_FALSE(Control<QTimer>(*form, "updateCheckTimer")->isActive());
+    EXPECT_FALSE(check->isActive());
 }
 
 } // namespace

@@ -67,6 +67,5 @@ TEST(IntConvert, StrToIntNamesTheTextItRefuses)
         ADD_FAILURE() << "accepted";
     } catch (const base::ConvertError& error) {
         EXPECT_EQ(error.Message, "'12x' is not a valid integer value");
-        EXPECT_EQ(error.ClassName(), "ConvertError");
     }
 }

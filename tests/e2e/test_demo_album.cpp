@@ -26,25 +26,24 @@ AlbumCounts CountAlbum(const standin::StandInAlbum& album, bool similar)
     lines.LoadFromFile(QUILLMARK_SAMPLE_GROUPS);
     groups::GroupTable groups;
     EXPECT_TRUE(groups::LoadGroupList(lines, groups, window)) << window.Status;
-    for (int i = 1; i <= groups.GroupCount; ++i)
-        groups[i].LastPhotoIndex = 2147483647;
+    groups.ResetRunCounters();
 
     scan::PhotoTable photos;
-    photos.Reset(groups.GroupCount);
+    photos.Reset(groups.GroupCount());
     scan::AwardMatcher matcher(groups, photos, window);
     AlbumCounts counts;
     scan::CommentCutter text;
     // The photo table holds 500 entries, more than the album's photos.
     for (int number = 1; number <= album.PhotoCount(); ++number) {
-        matcher.PhotoIndex = static_cast<uint16_t>(number);
+        matcher.StartPhoto();
         text.Assign(album.CommentsReply(album.Photo(number).Id));
         for (std::string comment = text.NextCommentChunk(); !comment.empty(); comment = text.NextCommentChunk()) {
-            const int before = matcher.AwardTotal;
+            const int before = matcher.AwardTotal();
             matcher.MatchComment(comment);
-            counts.CommentsCountingTwice += matcher.AwardTotal - before >= 2;
+            counts.CommentsCountingTwice += matcher.AwardTotal() - before >= 2;
         }
     }
-    for (int i = 1; i <= groups.GroupCount; ++i)
+    for (int i = 1; i <= groups.GroupCount(); ++i)
         counts.AwardsByGroup[groups[i].Name] = groups[i].AwardCount;
     return counts;
 }

@@ -9,34 +9,32 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "flickr/PauseGenerator.h"
-#include "net/Http.h"
-#include "groups/GroupData.h"
+#include "FaultSupport.h"
 #include "base/Errors.h"
 #include "base/Settings.h"
-#include "base/Sleep.h"
+#include "groups/GroupData.h"
+#include "net/Http.h"
 #include "scan/ScanRun.h"
-#include "tests/support/GoldGroup.h"
-#include "tests/support/RecordingWindow.h"
-#include "tests/support/Replies.h"
-#include "tests/support/TempFolder.h"
 #include "standin/StandInAlbum.h"
 #include "standin/StandInAuth.h"
-#include "FaultSupport.h"
+#include "tests/support/ErrorClassName.h"
+#include "tests/support/GoldGroup.h"
+#include "tests/support/RecordingSignInStore.h"
+#include "tests/support/RecordingWindow.h"
+#include "tests/support/Replies.h"
+#include "tests/support/StandInRun.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 using Rows = std::vector<std::string>;
 
-const char* const ApiKey = "0123456789abcdef0123456789abcdef";
-const char* const SharedSecret = "fedcba9876543210";
 const char* const UserId = "12345678@N00";
 const char* const Contacting = "Contacting the server...";
 const char* const NoPhoto = "ERROR: NO PHOTO!";
@@ -291,19 +289,6 @@ void PrintTo(Fault fault, std::ostream* out)
     *out << FaultName(fault);
 }
 
-// A recording window that also tells when a status text is set.
-class HookedWindow : public RecordingWindow {
-public:
-    std::function<void()> OnStatus;
-
-    void ShowStatus(const std::string& text) override
-    {
-        RecordingWindow::ShowStatus(text);
-        if (OnStatus)
-            OnStatus();
-    }
-};
-
 // The token reply of the service for token; the user's full name is long enough that the first
 // half of the reply still holds the whole token.
 std::string TokenReply(const std::string& token)
@@ -317,32 +302,17 @@ class FaultMatrix : public testing::TestWithParam<std::tuple<SiteCase, Fault>> {
 protected:
     FaultMatrix()
     {
-        std::filesystem::create_directory(m_folder / "html");
-        std::ofstream(m_folder / "html" / "header.html") << "<html>\n<table>\n  <tbody>\n";
-        std::ofstream(m_folder / "html" / "footer.html") << "</html>\n";
-
-        flickr::ResetPauseGenerator();
-        m_previousSleep = base::SetSleepFunction([this](unsigned ms) { m_sleeps.push_back(ms); });
-
+        WriteSmallReportTemplates(m_temp.Path);
         m_album->SetComments(101, {"GoldAward", "GoldAward"});
         m_album->SetComments(100, {"GoldAward"});
         standin::InstallAuth(*m_service, m_auth);
         standin::InstallAlbum(*m_service, m_album, m_auth);
 
-        m_settings.ApiKey = ApiKey;
-        m_settings.SharedSecret = SharedSecret;
-        m_settings.ServiceBaseUrl = m_service.BaseUrl();
         m_window.UserIdText = UserId;
         m_window.StartFromValue = 1;
         m_window.PhotosToCheckValue = 2;
         m_window.StartEnabled = true;
-
         UseOneGoldGroup(m_groups);
-    }
-
-    ~FaultMatrix() override
-    {
-        base::SetSleepFunction(std::move(m_previousSleep));
     }
 
     static std::string Method(Site site)
@@ -382,7 +352,7 @@ protected:
     std::string NormalReply(Site site) const
     {
         switch (site) {
-        case Site::CheckToken: return TokenReply(m_authToken);
+        case Site::CheckToken: return TokenReply(m_signIns.Frob);
         case Site::ListingPage1: return m_album->SearchReply(UserId, 100, 1, "date-posted-asc");
         case Site::ListingPage2: return m_album->SearchReply(UserId, 100, 2, "date-posted-asc");
         case Site::Comments: return m_album->CommentsReply(Id101());
@@ -429,7 +399,7 @@ protected:
         switch (site) {
         case Site::CheckToken:
         case Site::GetFrob: return true;
-        case Site::ListingPage1: return m_saved > 0;
+        case Site::ListingPage1: return m_signIns.Saves > 0;
         case Site::ListingPage2: return m_window.Status == "Processing photos list page 1 / 2";
         case Site::Comments: return m_window.Status == "Processing photo 1 (1 / 2)";
         case Site::GetInfo: return m_window.Status == "Preparing results page (1 / 2)";
@@ -442,9 +412,9 @@ protected:
     void Arrange(Site site, Fault fault)
     {
         if (site == Site::GetFrob || site == Site::GetToken)
-            m_authToken.clear();
+            m_signIns.Frob.clear();
         else
-            m_authToken = m_auth->IssueToken();
+            m_signIns.Frob = m_auth->IssueToken();
 
         const std::string method = Method(site);
         const int first = FirstCall(site);
@@ -458,9 +428,9 @@ protected:
                 if (m_service.Up() && OutageDue(site))
                     m_service.GoDown();
             };
-            m_window.OnStatus = check;
+            m_window.OnShowStatus = check;
             m_window.OnProcessPendingEvents = check;
-            m_onSaved = check;
+            m_signIns.OnSave = check;
             m_onDialogue = check;
             break;
         }
@@ -591,27 +561,20 @@ protected:
 
     std::optional<faults::ShortLimits> m_limits;
     TempFolder m_temp;
-    const std::filesystem::path& m_folder = m_temp.Path;
     std::string m_dataFolder = m_temp.Folder();
-    std::vector<unsigned> m_sleeps;
-    base::SleepFunction m_previousSleep;
+    RecordedSleeps m_sleeps;
     faults::OutageService m_service;
-    std::shared_ptr<standin::StandInAuth> m_auth = std::make_shared<standin::StandInAuth>(ApiKey, SharedSecret);
+    std::shared_ptr<standin::StandInAuth> m_auth =
+        std::make_shared<standin::StandInAuth>(StandInApiKey, StandInSharedSecret);
     std::shared_ptr<standin::StandInAlbum> m_album = std::make_shared<standin::StandInAlbum>(UserId, 101);
     std::string m_replyBody;  // the body of a 200 fault that is not a cut reply
 
-    HookedWindow m_window;
-    base::Settings m_settings;
+    RecordingWindow m_window;
+    base::Settings m_settings = StandInRunSettings(m_service.BaseUrl());
     groups::GroupTable m_groups;
-    std::string m_authToken;
-    int m_saved = 0;
-    std::function<void()> m_onSaved;
+    RecordingSignInStore m_signIns;
     std::function<void()> m_onDialogue;
-    scan::ScanRun m_run{m_window, m_groups, m_settings, m_dataFolder, m_authToken, [this] {
-                           ++m_saved;
-                           if (m_onSaved)
-                               m_onSaved();
-                       }};
+    scan::ScanRun m_run{m_window, m_groups, m_settings, m_dataFolder, m_signIns};
 };
 
 TEST_P(FaultMatrix, LeavesTheOutcomeTheFailureHandlingGives)
@@ -633,22 +596,22 @@ TEST_P(FaultMatrix, LeavesTheOutcomeTheFailureHandlingGives)
     try {
         m_run.StartScan();
     } catch (const base::Error& error) {
-        errorClass = error.ClassName();
+        errorClass = ErrorClassName(error);
         errorMessage = error.Message;
     }
 
     const auto requests = m_service.Requests();
     EXPECT_EQ(std::count_if(requests.begin(), requests.end(), [&](const auto& r) { return OfTheCall(site.Where, r); }),
               expected.Attempts);
-    EXPECT_EQ(std::count(m_sleeps.begin(), m_sleeps.end(), 2000u), expected.RetryWaits);
+    EXPECT_EQ(m_sleeps.RetryWaits(), static_cast<size_t>(expected.RetryWaits));
     EXPECT_EQ(m_window.Status, expected.Status);
     EXPECT_EQ(errorClass, expected.Error) << errorMessage;
     EXPECT_EQ(Listing(), expected.Listing);
     EXPECT_EQ(ScannedPhotos(), expected.Scanned);
     EXPECT_EQ(m_window.Messages.size(), expected.Messages);
-    EXPECT_EQ(m_saved > 0, expected.Saved);
+    EXPECT_EQ(m_signIns.Saves > 0, expected.Saved);
 
-    const auto page = m_folder / "html" / "results.html";
+    const auto page = m_temp.Path / "html" / "results.html";
     ASSERT_EQ(std::filesystem::exists(page), expected.Report.has_value());
     if (expected.Report) {
         const std::string written = ReadWholeFile(page);

@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "app/MainWindow.h"
-#include "base/Errors.h"
-#include "tests/support/PlainTextReply.h"
-#include "tests/support/Replies.h"
-#include "tests/support/TempFolder.h"
 #include "FaultSupport.h"
-#include "tests/support/WindowControls.h"
+#include "base/Errors.h"
+#include "tests/support/ErrorClassName.h"
+#include "tests/support/PlainTextReply.h"
+#include "tests/support/RecordedMessageBoxes.h"
+#include "tests/support/Replies.h"
+#include "tests/support/StartedWindow.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -39,22 +40,21 @@ protected:
         base::Settings settings;
         settings.UpdateCheckUrl = baseUrl + "flickr/version.php?software=Quillmark";
         settings.UpdatePageUrl = UpdatePage;
-        app::MainWindow form(settings, m_temp.Folder());
-        StopStartupTimers(form);
-        // The start-up step has run over a faulty group file, so Start is the check's to enable.
+        RecordedMessageBoxes boxes;
+        // The start-up step runs over a faulty group file, so Start is the check's to enable.
         m_temp.Write("GroupInfo.txt", "[]\r\nAWARD\r\n\r\n1\r\n1\r\n1\r\n");
-        form.setMessageDisplay([](const std::string&) {});
-        form.loadStartupData();
+        const auto form = StartedWindow(settings, m_temp.Folder());
+        boxes.Messages.clear();
         Result result;
-        form.setMessageDisplay([&result](const std::string& text) { result.Messages.push_back(text); });
         try {
-            form.checkForUpdate();
+            form->checkForUpdate();
         } catch (const base::Error& error) {
-            result.Error = error.ClassName();
+            result.Error = ErrorClassName(error);
             EXPECT_EQ(error.Message.find("software="), std::string::npos) << error.Message;
         }
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-        result.StartEnabled = Control<QPushButton>(form, "startButton")->isEnabled();
+        result.Messages = boxes.Messages;
+        result.StartEnabled = Control<QPushButton>(*form, "startButton")->isEnabled();
         return result;
     }
 

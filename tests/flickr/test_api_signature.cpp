@@ -16,7 +16,7 @@ WebParams Params(const std::vector<std::pair<std::string, std::string>>& entries
 {
     WebParams params;
     for (const auto& [name, value] : entries)
-        params.SetParam(name, flickr::SendAlways, value);
+        params.SetParam(name, flickr::ParamMode::SendAlways, value);
     return params;
 }
 

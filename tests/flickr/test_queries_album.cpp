@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "flickr/PhotosApi.h"
+#include "flickr/WebParams.h"
+#include "net/Http.h"
 #include "test_queries_fixture.h"
 
 using namespace flickr;
@@ -40,26 +42,41 @@ protected:
         m_album->SetComments(2, {"Seen in <b>Group</b> & co", "", "plain"});
     }
     const standin::StandInAlbum& Model() const { return *m_album; }
+
+    // A search of the user's photos in any order (none: the service's own) and page size.
+    std::string Search(const std::string& sort, int32_t perPage, int32_t page) const
+    {
+        WebParams query;
+        query.SetParam("method", ParamMode::SendAlways, "flickr.photos.search");
+        query.SetParam("api_key", ParamMode::SendAlways, Key);
+        query.SetParam("user_id", ParamMode::SendAlways, UserId);
+        query.SetParam("sort", ParamMode::SendIfNotEmpty, sort);
+        if (perPage > 0)
+            query.SetParam("per_page", ParamMode::SendAlways, std::to_string(perPage));
+        if (page > 1)
+            query.SetParam("page", ParamMode::SendAlways, std::to_string(page));
+        return net::HttpSend(m_flickr.RestAddress() + "?" + query.QueryString(), net::HttpVerb::Post);
+    }
 };
 
 TEST_F(AlbumReplies, SearchPagesInTheOrderAsked)
 {
     struct Case {
-        SearchPaging Paging;
-        uint8_t Sort;
+        int32_t PerPage, Page;
+        std::string Sort;
         std::string Header;
         std::vector<int> Photos;  // album numbers, in reply order
     } cases[] = {
-        {{"", 2, 1}, 1, "<photos page=\"1\" pages=\"3\" perpage=\"2\" total=\"5\">", {1, 2}},
-        {{"", 2, 3}, 1, "<photos page=\"3\" pages=\"3\" perpage=\"2\" total=\"5\">", {5}},
-        {{"", 2, 4}, 1, "<photos page=\"4\" pages=\"3\" perpage=\"2\" total=\"5\" />", {}},
+        {2, 1, "date-posted-asc", "<photos page=\"1\" pages=\"3\" perpage=\"2\" total=\"5\">", {1, 2}},
+        {2, 3, "date-posted-asc", "<photos page=\"3\" pages=\"3\" perpage=\"2\" total=\"5\">", {5}},
+        {2, 4, "date-posted-asc", "<photos page=\"4\" pages=\"3\" perpage=\"2\" total=\"5\" />", {}},
         // The service's own order and page size when none is asked for.
-        {{}, 0, "<photos page=\"1\" pages=\"1\" perpage=\"100\" total=\"5\">", {5, 4, 3, 2, 1}},
-        {{"", 2, 1}, 2, "<photos page=\"1\" pages=\"3\" perpage=\"2\" total=\"5\">", {5, 4}},
-        {{"", 1000, 1}, 3, "<photos page=\"1\" pages=\"1\" perpage=\"500\" total=\"5\">", {1, 2, 3, 4, 5}},
+        {0, 1, "", "<photos page=\"1\" pages=\"1\" perpage=\"100\" total=\"5\">", {5, 4, 3, 2, 1}},
+        {2, 1, "date-posted-desc", "<photos page=\"1\" pages=\"3\" perpage=\"2\" total=\"5\">", {5, 4}},
+        {1000, 1, "date-taken-asc", "<photos page=\"1\" pages=\"1\" perpage=\"500\" total=\"5\">", {1, 2, 3, 4, 5}},
     };
     for (const Case& c : cases) {
-        const std::string reply = m_flickr.Photos().Search(UserId, {}, c.Paging, c.Sort);
+        const std::string reply = Search(c.Sort, c.PerPage, c.Page);
         const std::vector<std::string> lines = Lines(reply);
         ASSERT_GE(lines.size(), 3u);
         EXPECT_EQ(lines[2], c.Header);
@@ -69,7 +86,7 @@ TEST_F(AlbumReplies, SearchPagesInTheOrderAsked)
         EXPECT_EQ(PhotoIds(reply), expected) << c.Header;
     }
     // Titles are escaped inside the one line of their photo.
-    const std::string reply = m_flickr.Photos().Search(UserId, {}, {}, 1);
+    const std::string reply = m_flickr.Photos().SearchOldestFirst(UserId, 0, 1);
     EXPECT_NE(reply.find("title=\"Sea &amp; &quot;sky&quot;\" ispublic=\"1\" isfriend=\"0\" isfamily=\"0\" />\n"),
               std::string::npos);
 }
@@ -87,7 +104,7 @@ TEST_F(AlbumReplies, CommentsInfoAndSizesOfAPhoto)
     const std::string none = m_flickr.Photos().Comments().GetList(Model().Photo(1).Id);
     EXPECT_NE(none.find("<comments photo_id=\"" + Model().Photo(1).Id + "\" />"), std::string::npos);
 
-    EXPECT_NE(m_flickr.Photos().GetInfo(id, "").find("<title>Sea &amp; &quot;sky&quot;</title>"), std::string::npos);
+    EXPECT_NE(m_flickr.Photos().GetInfo(id).find("<title>Sea &amp; &quot;sky&quot;</title>"), std::string::npos);
     const std::string sizes = m_flickr.Photos().GetSizes(id);
     EXPECT_LT(sizes.find("label=\"Square\""), sizes.find("label=\"Thumbnail\""));
     EXPECT_NE(sizes.find("source=\"https://live.staticflickr.com/65535/" + id + "_" + Model().Photo(2).Secret +
@@ -105,24 +122,23 @@ TEST_F(AlbumReplies, RefusedCallsGetTheServicesFailures)
         std::function<std::string()> Ask;
         std::string Error;
     } cases[] = {
-        {"unknown photo", [this] { return m_flickr.Photos().GetInfo("1", ""); },
+        {"unknown photo", [this] { return m_flickr.Photos().GetInfo("1"); },
          "<err code=\"1\" msg=\"Photo &quot;1&quot; not found (invalid ID)\" />"},
-        {"other user", [this] { return m_flickr.Photos().Search("999@N00", {}, {}, 0); },
+        {"other user", [this] { return m_flickr.Photos().SearchOldestFirst("999@N00", 0, 1); },
          "<err code=\"2\" msg=\"Unknown user\" />"},
         {"unknown token", [this, id] {
-             m_flickr.AuthToken = "72157-unknown";
+             m_flickr.UseToken("72157-unknown");
              return m_flickr.Photos().Comments().GetList(id);
          },
          "<err code=\"98\" msg=\"Invalid auth token\" />"},
         {"bad signature", [this, id] {
-             m_flickr.AuthToken = "";
-             m_flickr.SharedSecret = "0000000000000000";
-             return m_flickr.Photos().Comments().GetList(id);
+             FlickrClient otherSecret(Key, "0000000000000000", m_service.BaseUrl());
+             return otherSecret.Photos().Comments().GetList(id);
          },
          "<err code=\"96\" msg=\"Invalid signature\" />"},
         {"unknown key", [this, id] {
-             m_flickr.ApiKey = "ffffffffffffffffffffffffffffffff";
-             return m_flickr.Photos().GetSizes(id);
+             FlickrClient otherKey("ffffffffffffffffffffffffffffffff", Secret, m_service.BaseUrl());
+             return otherKey.Photos().GetSizes(id);
          },
          "<err code=\"100\" msg=\"Invalid API Key (Key not found)\" />"},
     };

@@ -1,5 +1,5 @@
 #pragma once
-// A stand-in service with the authorisation and the album installed, a facade pointing at it,
+// A stand-in service with the authorisation and the album installed, a client pointing at it,
 // and the sleep seam recording instead of sleeping.
 #include <gtest/gtest.h>
 
@@ -46,6 +46,6 @@ protected:
     std::shared_ptr<standin::StandInAuth> m_auth;
     std::shared_ptr<standin::StandInAlbum> m_album;
     standin::StandInService m_service;
-    flickr::FlickrClient m_flickr{Key, Secret, 0, flickr::ServiceTable(m_service.BaseUrl())};
+    flickr::FlickrClient m_flickr{Key, Secret, m_service.BaseUrl()};
     std::vector<std::string> m_log;  // sleeps, and whatever a test adds, in order
 };

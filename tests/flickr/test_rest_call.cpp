@@ -11,7 +11,7 @@
 #include "net/Http.h"
 #include "base/Errors.h"
 #include "base/Sleep.h"
-#include "test_rest_groups.h"
+#include "TestFamily.h"
 #include "standin/StandInService.h"
 
 using namespace flickr;
@@ -82,41 +82,45 @@ protected:
 
     static inline std::unique_ptr<StandInService> Service;
     std::vector<unsigned> m_pauses;
-    FlickrClient m_facade{Key, Secret, 0, ServiceTable(Service->BaseUrl())};
+    FlickrClient m_client{Key, Secret, Service->BaseUrl()};
 };
+
+WebParams Arguments(std::initializer_list<std::pair<const char*, const char*>> entries)
+{
+    WebParams arguments;
+    for (const auto& [name, value] : entries)
+        arguments.SetParam(name, ParamMode::SendAlways, value);
+    return arguments;
+}
+
+using Signing = MethodFamily::Signing;
 
 TEST_F(RestCall, UnsignedCallSendsMethodAndKeyFirstAndNothingMore)
 {
-    TestGroup group(m_facade, 0);
-    m_facade.AuthToken = "72157-token";
+    TestFamily family(m_client, Signing::WhenClientSignsAll);
+    m_client.UseToken("72157-token");
 
-    EXPECT_EQ(group.Call("flickr.test.echo"), "<rsp stat=\"ok\">echo</rsp>");
-    EXPECT_EQ(group.LastResponse, "<rsp stat=\"ok\">echo</rsp>");
+    EXPECT_EQ(family.Call("flickr.test.echo"), "<rsp stat=\"ok\">echo</rsp>");
     StandInRequest request = OnlyRequest();
     EXPECT_EQ(request.Target, "/services/rest/?method=flickr%2Etest%2Eecho&api%5Fkey=" + Key);
     EXPECT_EQ(request.Verb, "POST");
     EXPECT_EQ(request.Version, "HTTP/1.0");
     EXPECT_EQ(request.Body, "");
 
-    // The group's own parameters follow in the order it set them.
+    // The family's own parameters follow in their order.
     Service->ClearRequests();
-    group.Params.Clear();
-    group.Params.SetParam("photo_id", SendAlways, "123");
-    group.Params.SetParam("extras", SendAlways, "a b");
-    group.Call("flickr.test.echo");
+    family.Call("flickr.test.echo", Arguments({{"photo_id", "123"}, {"extras", "a b"}}));
     request = OnlyRequest();
     EXPECT_EQ(request.Query, "method=flickr%2Etest%2Eecho&api%5Fkey=" + Key + "&photo%5Fid=123&extras=a+b");
 }
 
 TEST_F(RestCall, SignedCallAddsTokenEvenWhenEmptyAndSignsIt)
 {
-    TestGroup group(m_facade, 0);
+    TestFamily family(m_client, Signing::Always);
     for (const std::string token : {"", "72157-abc"}) {
         Service->ClearRequests();
-        m_facade.AuthToken = token;
-        group.Params.Clear();
-        group.Params.SetParam("photo_id", SendAlways, "9");
-        group.SignedCall("flickr.test.echo");
+        m_client.UseToken(token);
+        family.Call("flickr.test.echo", Arguments({{"photo_id", "9"}}));
 
         const StandInRequest request = OnlyRequest();
         EXPECT_EQ(Names(request), (NameList{"method", "api_key", "photo_id", "auth_token", "api_sig"}));
@@ -128,65 +132,44 @@ TEST_F(RestCall, SignedCallAddsTokenEvenWhenEmptyAndSignsIt)
     }
 }
 
-TEST_F(RestCall, CallOfASignedGroupAndExecuteChooseTheSignedPath)
+// Each family's signing, with the client signing all calls or not.
+TEST_F(RestCall, EachFamilySignsAsItsSigningSays)
 {
-    m_facade.AuthToken = "tok";
-    TestGroup signedGroup(m_facade, 1);
-    TestGroup plainGroup(m_facade, 0);
-    TestGroup notOne(m_facade, 2); // only 1 means signed
-
-    const auto names = [this](TestGroup& group, auto call) {
-        Service->ClearRequests();
-        group.Params.Clear();
-        call(group);
-        return Names(OnlyRequest());
+    m_client.UseToken("tok");
+    const NameList withToken{"method", "api_key", "auth_token", "api_sig"};
+    const NameList withoutToken{"method", "api_key", "api_sig"};
+    const NameList plain{"method", "api_key"};
+    const struct {
+        Signing How;
+        bool ClientSignsAll;
+        NameList Sent;
+    } cases[] = {
+        {Signing::Always, false, withToken},
+        {Signing::Always, true, withToken},
+        {Signing::WhenClientSignsAll, false, plain},
+        {Signing::WhenClientSignsAll, true, withToken},
+        {Signing::WithoutToken, false, withoutToken},
+        {Signing::WithoutToken, true, withoutToken},
     };
-    const NameList signedNames{"method", "api_key", "auth_token", "api_sig"};
-    const NameList plainNames{"method", "api_key"};
-    EXPECT_EQ(names(signedGroup, [](TestGroup& g) { g.Call("flickr.test.echo"); }), signedNames);
-    EXPECT_EQ(names(notOne, [](TestGroup& g) { g.Call("flickr.test.echo"); }), plainNames);
-    EXPECT_EQ(names(plainGroup, [](TestGroup& g) { g.Call("flickr.test.echo"); }), plainNames);
-    EXPECT_EQ(names(plainGroup, [](TestGroup& g) { g.SignedCall("flickr.test.echo"); }), signedNames);
-}
-
-TEST_F(RestCall, AuthorisationGroupSignsButNeverSendsTheFacadesToken)
-{
-    m_facade.AuthToken = "secret-token";
-    TestAuth auth(m_facade);
-    auth.Params.SetParam("frob", SendAlways, "1-2-3");
-    auth.Call("flickr.test.echo");
-
-    const StandInRequest request = OnlyRequest();
-    EXPECT_EQ(Names(request), (NameList{"method", "api_key", "frob", "api_sig"}));
-    EXPECT_EQ(request.Params.Value("api_sig"), ExpectedSignature(request));
-}
-
-TEST_F(RestCall, OtherServiceGetsTheTokenButNoSignature)
-{
-    FlickrClient other(Key, Secret, 1, ServiceTable("http://127.0.0.1:1/", Service->BaseUrl()));
-    other.AuthToken = "tok";
-    TestGroup group(other, 1);
-    group.Call("flickr.test.echo");
-    EXPECT_EQ(Names(OnlyRequest()), (NameList{"method", "api_key", "auth_token"}));
+    for (const auto& c : cases) {
+        Service->ClearRequests();
+        m_client.SignAllCalls(c.ClientSignsAll);
+        TestFamily family(m_client, c.How);
+        family.Call("flickr.test.echo");
+        const StandInRequest request = OnlyRequest();
+        EXPECT_EQ(Names(request), c.Sent) << static_cast<int>(c.How) << " " << c.ClientSignsAll;
+        if (request.Params.Has("api_sig")) {
+            EXPECT_EQ(request.Params.Value("api_sig"), ExpectedSignature(request));
+        }
+    }
 }
 
 TEST_F(RestCall, PausesFollowTheFixedSequenceFromProgramStart)
 {
-    TestGroup group(m_facade, 0);
-    for (int i = 0; i < 6; ++i) {
-        group.Params.Clear();
-        group.Call("flickr.test.echo");
-    }
+    TestFamily family(m_client, Signing::WhenClientSignsAll);
+    for (int i = 0; i < 6; ++i)
+        family.Call("flickr.test.echo");
     EXPECT_EQ(m_pauses, (std::vector<unsigned>{0, 0, 800, 200, 200, 600}));
-
-    m_pauses.clear();
-    group.RandomPause = false;
-    group.Params.Clear();
-    group.Call("flickr.test.echo");
-    group.PauseTenths = 0;
-    group.Params.Clear();
-    group.Call("flickr.test.echo");
-    EXPECT_EQ(m_pauses, (std::vector<unsigned>{1000}));
 }
 
 class RestCallFaults : public RestCall, public testing::WithParamInterface<StandInFault> {};
@@ -196,14 +179,13 @@ TEST_P(RestCallFaults, HttpErrorPassesThroughWithoutPauseOrReply)
     const std::string method = "flickr.test.fault" + std::to_string(GetParam().What) + std::to_string(GetParam().Status);
     Service->ScriptReply(method, "<rsp stat=\"ok\">" + std::string(300, 'x') + "</rsp>");
     Service->InjectFault(method, 2, GetParam());
-    m_facade.AuthToken = "SECRET-TOKEN";
-    TestGroup group(m_facade, 1);
+    m_client.UseToken("SECRET-TOKEN");
+    TestFamily family(m_client, Signing::Always);
 
-    const std::string first = group.Call(method);
+    family.Call(method);
     m_pauses.clear();
-    group.Params.Clear();
     try {
-        group.Call(method);
+        family.Call(method);
         FAIL() << "nothing raised";
     } catch (const HttpError& error) {
         EXPECT_EQ(error.Message.find("SECRET"), std::string::npos) << error.Message;
@@ -211,7 +193,6 @@ TEST_P(RestCallFaults, HttpErrorPassesThroughWithoutPauseOrReply)
         EXPECT_EQ(error.Message.find(Key), std::string::npos) << error.Message;
     }
     EXPECT_TRUE(m_pauses.empty());
-    EXPECT_EQ(group.LastResponse, first);
 }
 
 INSTANTIATE_TEST_SUITE_P(RestCall, RestCallFaults,
@@ -220,49 +201,11 @@ INSTANTIATE_TEST_SUITE_P(RestCall, RestCallFaults,
                                          StandInFault::HttpStatus(502),
                                          StandInFault::CloseMiddle()));
 
-TEST(Facade, SetSignedSwitchesEveryGroupButTheAuthorisationGroup)
+TEST(Client, EndpointAddresses)
 {
-    FlickrClient facade(Key, Secret, 0, ServiceTable("http://127.0.0.1:1/"));
-    EXPECT_FALSE(facade.SignAll);
-    TestGroup& photos = facade.AdoptGroup(std::make_unique<TestGroup>(facade, facade.SignAll));
-    TestAuth& auth = facade.AdoptGroup(std::make_unique<TestAuth>(facade));
-    EXPECT_FALSE(photos.Signed);
-
-    facade.SetSigned(true);
-    EXPECT_TRUE(photos.Signed);
-    facade.SetSigned(false);
-    EXPECT_FALSE(photos.Signed);
-    EXPECT_TRUE(auth.Signed);
-    EXPECT_EQ(&photos.Owner, &facade);
-}
-
-TEST(WebService, EndpointAddresses)
-{
-    WebService service(ServiceTable("http://h/", "http://second/"), 0);
-    const struct {
-        int Kind;
-        const char* Url;
-    } cases[] = {
-        {static_cast<int>(EndpointKind::Rest), "http://h/services/rest/"},
-        {static_cast<int>(EndpointKind::Auth), "http://h/services/auth/"},
-        {2, ""},
-        {255, ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(service.EndpointUrl(static_cast<EndpointKind>(c.Kind)), c.Url) << c.Kind;
-}
-
-TEST(WebService, SelectServiceTakesOnlyTheThreeTableEntries)
-{
-    WebService service(ServiceTable("http://h/", "http://second/"), 1);
-    EXPECT_EQ(service.BaseUrl, "http://second/");
-    service.SelectService(2);
-    EXPECT_EQ(service.ServiceIndex, 2);
-    EXPECT_EQ(service.EndpointUrl(EndpointKind::Rest), "services/rest/");
-
-    EXPECT_THROW(service.SelectService(3), base::ListError);
-    EXPECT_EQ(service.ServiceIndex, 2);
-    EXPECT_EQ(service.BaseUrl, "");
+    const FlickrClient client(Key, Secret, "http://h/");
+    EXPECT_EQ(client.RestAddress(), "http://h/services/rest/");
+    EXPECT_EQ(client.LoginPageAddress(), "http://h/services/auth/");
 }
 
 } // namespace

@@ -2,9 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "base/Errors.h"
+#include "flickr/FlickrErrors.h"
 #include "flickr/ReplyStatus.h"
 #include "tests/support/Replies.h"
-#include "test_rest_groups.h"
+#include "TestFamily.h"
 
 using namespace flickr;
 
@@ -12,39 +13,35 @@ namespace {
 
 class CheckResponse : public testing::Test {
 protected:
-    // A "fail" reply raises the group's own class with the service's code and message.
-    static void ExpectFail(ApiGroup& group, const std::string& reply, const std::string& className, int32_t code,
-                           const std::string& message)
+    // A "fail" reply raises the refused sign-in's error with the service's code and message,
+    // naming the family.
+    static void ExpectFail(TestFamily& family, const std::string& reply, int32_t code, const std::string& message)
     {
         try {
-            group.CheckResponse(reply);
+            family.CheckResponse(reply);
             ADD_FAILURE() << "nothing raised";
-        } catch (const FlickrError& error) {
-            EXPECT_EQ(error.ClassName(), className);
+        } catch (const FlickrAuthError& error) {
             EXPECT_EQ(error.Code, code);
             EXPECT_EQ(error.Message, message);
         }
     }
 
-    // A body without a status raises a bad response carrying the whole reply, whatever the
-    // group's own class: it is not a "fail".
+    // A body without a status raises a bad response carrying the whole reply: it is not a "fail".
     void ExpectBadResponse(const std::string& reply)
     {
         ASSERT_FALSE(reply.empty());
         try {
             m_auth.CheckResponse(reply);
             ADD_FAILURE() << "nothing raised";
-        } catch (const FlickrError& error) {
-            EXPECT_EQ(error.ClassName(), "FlickrBadResponseError");
+        } catch (const FlickrBadResponseError& error) {
             EXPECT_EQ(error.Code, 0);
             EXPECT_EQ(error.Message, "Unrecognised REST response status\r\n" + reply);
         }
     }
 
-    FlickrClient m_facade{"0123456789abcdef0123456789abcdef", "fedcba9876543210", 0,
-                     ServiceTable("http://127.0.0.1:1/")};
-    TestGroup m_photos{m_facade, 0};
-    TestAuth m_auth{m_facade};
+    FlickrClient m_client{"0123456789abcdef0123456789abcdef", "fedcba9876543210", "http://127.0.0.1:1/"};
+    TestFamily m_photos{m_client, MethodFamily::Signing::WhenClientSignsAll};
+    TestFamily m_auth{m_client, MethodFamily::Signing::WithoutToken, "TAuth"};
 };
 
 TEST_F(CheckResponse, OkFailAndBodiesWithoutAStatus)
@@ -53,10 +50,8 @@ TEST_F(CheckResponse, OkFailAndBodiesWithoutAStatus)
     EXPECT_NO_THROW(m_auth.CheckResponse("<rsp stat=\"ok\"><frob>1-2</frob></rsp>"));
 
     const std::string fail = OwnReply("photos.getInfo-fail-1.xml");
-    ExpectFail(m_photos, fail, "FlickrError", 1,
-               "Flickr call error in TTestGroup:\n1 - Photo \"10000000009\" not found (invalid ID)");
-    ExpectFail(m_auth, fail, "FlickrAuthError", 1,
-               "Flickr call error in TAuth:\n1 - Photo \"10000000009\" not found (invalid ID)");
+    ExpectFail(m_photos, fail, 1, "Flickr call error in TTestFamily:\n1 - Photo \"10000000009\" not found (invalid ID)");
+    ExpectFail(m_auth, fail, 1, "Flickr call error in TAuth:\n1 - Photo \"10000000009\" not found (invalid ID)");
 
     for (const char* name : {"photos.getInfo-nonxml-error.xml", "photos.getInfo-nonxml-json.xml"}) {
         SCOPED_TRACE(name);
@@ -79,11 +74,11 @@ TEST_F(RecordedResponseCheck, OkReplyPasses)
     EXPECT_NO_THROW(m_photos.CheckResponse(Recorded("photos.getInfo-12533665685.xml")));
 }
 
-TEST_F(RecordedResponseCheck, FailRaisesTheGroupsClassWithCodeAndMessage)
+TEST_F(RecordedResponseCheck, FailRaisesTheAuthErrorWithCodeAndMessage)
 {
-    ExpectFail(m_photos, Recorded("photos.getInfo-fail-1.xml"), "FlickrError", 1,
-               "Flickr call error in TTestGroup:\n1 - Photo \"16062734376\" not found (invalid ID)");
-    ExpectFail(m_auth, Recorded("photos.getInfo-fail-201.xml"), "FlickrAuthError", 201,
+    ExpectFail(m_photos, Recorded("photos.getInfo-fail-1.xml"), 1,
+               "Flickr call error in TTestFamily:\n1 - Photo \"16062734376\" not found (invalid ID)");
+    ExpectFail(m_auth, Recorded("photos.getInfo-fail-201.xml"), 201,
                "Flickr call error in TAuth:\n201 - Sorry, the Flickr API service is not currently available.");
 }
 
@@ -181,23 +176,6 @@ TEST_F(CheckResponse, FailWithACodeThatIsNoNumberRaisesAConversionError)
         EXPECT_EQ(error.Code, 12);
         EXPECT_EQ(error.Message, "Flickr call error in TAuth:\n12 - Some text");
     }
-}
-
-TEST(ErrorClass, RaisesExactlyTheNamedClass)
-{
-    const auto raised = [](const FlickrErrorClass& errorClass) {
-        try {
-            errorClass.Raise("text", 7);
-        } catch (const FlickrError& error) {
-            EXPECT_EQ(error.Message, "text");
-            EXPECT_EQ(error.Code, 7);
-            return error.ClassName();
-        }
-        return std::string("nothing");
-    };
-    EXPECT_EQ(raised(FlickrErrorClass::Of<FlickrError>()), "FlickrError");
-    EXPECT_EQ(raised(FlickrErrorClass::Of<FlickrAuthError>()), "FlickrAuthError");
-    EXPECT_FALSE(FlickrErrorClass::Of<FlickrError>() == FlickrErrorClass::Of<FlickrAuthError>());
 }
 
 } // namespace

@@ -120,10 +120,11 @@ TEST(LoadGroupList, ReportsEveryFaultWithTheGroupAsRead)
         SCOPED_TRACE(c.Name);
         base::StringList lines = LinesOf(c.File);
         GroupTable table;
-        table.GroupCount = 7;
+        for (int i = 0; i < 7; ++i)
+            table.AddGroup();
         RecordingWindow window;
         EXPECT_EQ(LoadGroupList(lines, table, window), c.Loaded);
-        EXPECT_EQ(table.GroupCount, c.Count);
+        EXPECT_EQ(table.GroupCount(), c.Count);
         EXPECT_EQ(window.Events, c.Events);
     }
 }
@@ -147,7 +148,7 @@ TEST(LoadGroupList, StoresTheValuesOfEachGroup)
     GroupTable table;
     RecordingWindow window;
     ASSERT_TRUE(LoadGroupList(lines, table, window));
-    ASSERT_EQ(table.GroupCount, 2);
+    ASSERT_EQ(table.GroupCount(), 2);
 
     const Group& gold = table[1];
     EXPECT_EQ(gold.Name, "Gold Circle");
@@ -172,7 +173,7 @@ TEST(LoadGroupList, StopsAtTheFaultyGroupAndUsesNone)
     GroupTable table;
     RecordingWindow window;
     EXPECT_FALSE(LoadGroupList(lines, table, window));
-    EXPECT_EQ(table.GroupCount, 0);
+    EXPECT_EQ(table.GroupCount(), 0);
     EXPECT_EQ(window.Status, "Checking the groups list");
     // The group after the faulty one is not read.
     EXPECT_EQ(lines.Lines, LinesOf(GroupText(3)).Lines);
@@ -186,7 +187,7 @@ TEST(LoadGroupList, TakesFiveHundredGroupsAndRefusesMore)
         GroupTable table;
         RecordingWindow window;
         EXPECT_TRUE(LoadGroupList(lines, table, window));
-        EXPECT_EQ(table.GroupCount, 500);
+        EXPECT_EQ(table.GroupCount(), 500);
         EXPECT_EQ(table[500].Name, "G500");
         EXPECT_EQ(window.Status, "The list contains 500 groups");
     }
@@ -194,7 +195,7 @@ TEST(LoadGroupList, TakesFiveHundredGroupsAndRefusesMore)
     GroupTable table;
     RecordingWindow window;
     EXPECT_FALSE(LoadGroupList(lines, table, window));
-    EXPECT_EQ(table.GroupCount, 0);
+    EXPECT_EQ(table.GroupCount(), 0);
     EXPECT_EQ(window.Messages, Lines{Box("The list contains more than 500 groups", {"[G501]", "mark501", "", "501", "-", "-"})});
 }
 

@@ -6,7 +6,7 @@
 TEST(GroupTable, IsNumberedFromOneToFiveHundred)
 {
     groups::GroupTable table;
-    EXPECT_EQ(table.GroupCount, 0);
+    EXPECT_EQ(table.GroupCount(), 0);
     table[1].Name = "first";
     table[500].Name = "last";
     EXPECT_EQ(table[1].Name, "first");
@@ -24,10 +24,11 @@ TEST(GroupTable, IsNumberedFromOneToFiveHundred)
 TEST(GroupTable, ResetClearsTheRunCountersOnly)
 {
     groups::GroupTable table;
+    for (int i = 0; i < 3; ++i)
+        table.AddGroup();
     for (int i : {1, 250, 500}) {
         table[i] = {"G", "mark", "", 5, 3, 65535, 7, 2, 9};
     }
-    table.GroupCount = 3;
     table.ResetRunCounters();
     for (int i : {1, 250, 500}) {
         const groups::Group& group = table[i];
@@ -38,5 +39,24 @@ TEST(GroupTable, ResetClearsTheRunCountersOnly)
         EXPECT_EQ(group.Required, 5);
         EXPECT_EQ(group.LastChance, 65535);
     }
-    EXPECT_EQ(table.GroupCount, 3);
+    EXPECT_EQ(table.GroupCount(), 3);
+}
+
+TEST(GroupTable, AddsFreshGroupsUpToFiveHundred)
+{
+    groups::GroupTable table;
+    table[1] = {"old", "mark", "", 5, 3, 1, 7, 2, 9};
+    groups::Group& first = table.AddGroup();
+    EXPECT_EQ(&first, &table[1]);
+    EXPECT_EQ(first.Name, "");
+    EXPECT_EQ(first.AwardCount, 0);
+    for (int i = 2; i <= groups::GroupTable::MaxGroups; ++i)
+        table.AddGroup();
+    EXPECT_EQ(table.GroupCount(), 500);
+    EXPECT_THROW(table.AddGroup(), base::ListError);
+    EXPECT_EQ(table.GroupCount(), 500);
+
+    table.RemoveGroups();
+    EXPECT_EQ(table.GroupCount(), 0);
+    EXPECT_EQ(&table.AddGroup(), &table[1]);
 }

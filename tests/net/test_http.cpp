@@ -43,19 +43,6 @@ TEST_F(HttpLayer, PostSendsTheQueryInTheAddressAsHttp10WithAnEmptyBody)
     EXPECT_EQ(requests[0].Body, "");
 }
 
-TEST_F(HttpLayer, PostJoinsFormLinesUnencodedIntoTheBody)
-{
-    Service->ScriptReply("wire.form", "ok");
-    Service->ClearRequests();
-    base::StringList lines;
-    lines.Add("a=1 2");
-    lines.Add("b=%");
-
-    EXPECT_EQ(net::HttpRequest(Rest("method=wire.form"), &lines, net::HttpVerb::Post), "ok");
-    ASSERT_EQ(Service->Requests().size(), 1u);
-    EXPECT_EQ(Service->Requests()[0].Body, "a=1 2&b=%");
-}
-
 TEST_F(HttpLayer, UnknownVerbSendsNothing)
 {
     Service->ClearRequests();

@@ -1,6 +1,7 @@
 #pragma once
 // What the run and report tests share: a data folder with small report templates, the sleep
-// seam recording instead of sleeping, and a stand-in service with the authorisation installed.
+// seam recording instead of sleeping, a stand-in service with the authorisation installed, and
+// for the run tests the run itself.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,33 +9,27 @@
 #include <string>
 #include <vector>
 
-#include "flickr/PauseGenerator.h"
-#include "base/Sleep.h"
-#include "tests/support/RecordingWindow.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/WholeFile.h"
+#include "groups/GroupData.h"
+#include "scan/ScanRun.h"
 #include "standin/StandInAuth.h"
 #include "standin/StandInService.h"
+#include "tests/support/GoldGroup.h"
+#include "tests/support/RecordingSignInStore.h"
+#include "tests/support/RecordingWindow.h"
+#include "tests/support/StandInRun.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WholeFile.h"
 
-class ScanTest : public ::testing::Test {
+template <class Window>
+class ScanTestWith : public ::testing::Test {
 protected:
-    static constexpr const char* ApiKey = "0123456789abcdef0123456789abcdef";
-    static constexpr const char* SharedSecret = "fedcba9876543210";
+    static constexpr const char* ApiKey = StandInApiKey;
+    static constexpr const char* SharedSecret = StandInSharedSecret;
 
-    ScanTest()
+    ScanTestWith()
     {
-        std::filesystem::create_directory(m_folder / "html");
-        WriteWholeFile(HtmlFolder() / "header.html", "<html>\n<table>\n  <tbody>\n");
-        WriteWholeFile(HtmlFolder() / "footer.html", "  <p>end</p>\n</html>\n");
-
-        flickr::ResetPauseGenerator();
-        m_previousSleep = base::SetSleepFunction([this](unsigned ms) { m_sleeps.push_back(ms); });
+        WriteSmallReportTemplates(m_folder);
         standin::InstallAuth(m_service, m_auth);
-    }
-
-    ~ScanTest() override
-    {
-        base::SetSleepFunction(std::move(m_previousSleep));
     }
 
     std::filesystem::path HtmlFolder() const { return m_folder / "html"; }
@@ -59,7 +54,7 @@ protected:
         return ids;
     }
 
-    size_t RetryWaits() const { return static_cast<size_t>(std::count(m_sleeps.begin(), m_sleeps.end(), 2000u)); }
+    size_t RetryWaits() const { return m_sleeps.RetryWaits(); }
 
     // The status texts shown, in order, that begin with prefix.
     std::vector<std::string> Statuses(const std::string& prefix = "") const
@@ -75,9 +70,29 @@ protected:
     TempFolder m_temp;
     const std::filesystem::path& m_folder = m_temp.Path;
     std::string m_dataFolder = m_temp.Folder();
-    std::vector<unsigned> m_sleeps;
-    base::SleepFunction m_previousSleep;
+    RecordedSleeps m_sleeps;
     standin::StandInService m_service;
     std::shared_ptr<standin::StandInAuth> m_auth = std::make_shared<standin::StandInAuth>(ApiKey, SharedSecret);
-    RecordingWindow m_window;
+    Window m_window;
+};
+
+using ScanTest = ScanTestWith<RecordingWindow>;
+
+// A run of UserId's album over the test's window against the stand-in service, signing in as
+// signIn says, with one gold group and a sign-in store that records.
+template <class Window>
+class RunTest : public ScanTestWith<Window> {
+protected:
+    static constexpr const char* UserId = "12345678@N00";
+
+    explicit RunTest(base::SignInMethod signIn) : m_settings(StandInRunSettings(this->m_service.BaseUrl(), signIn))
+    {
+        this->m_window.UserIdText = UserId;
+        UseOneGoldGroup(m_groups);
+    }
+
+    base::Settings m_settings;
+    groups::GroupTable m_groups;
+    RecordingSignInStore m_signIns;
+    scan::ScanRun m_run{this->m_window, m_groups, m_settings, this->m_dataFolder, m_signIns};
 };

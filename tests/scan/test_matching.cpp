@@ -19,17 +19,18 @@ protected:
     void SetUp() override
     {
         m_photos.Reset(2);
-        m_matcher.PhotoIndex = 1;
+        m_matcher.StartRun();
+        m_matcher.StartPhoto();
     }
 
-    void DefineGroup(int number, const std::string& marker, const std::string& refinement = "")
+    // The next group, number GroupCount() + 1.
+    void DefineGroup(const std::string& marker, const std::string& refinement = "")
     {
-        m_groups[number].Name = "G" + std::to_string(number);
-        m_groups[number].Marker = marker;
-        m_groups[number].Refinement = refinement;
-        m_groups[number].LastPhotoIndex = 2147483647;
-        if (m_groups.GroupCount < number)
-            m_groups.GroupCount = static_cast<uint16_t>(number);
+        groups::Group& group = m_groups.AddGroup();
+        group.Name = "G" + std::to_string(m_groups.GroupCount());
+        group.Marker = marker;
+        group.Refinement = refinement;
+        group.LastPhotoIndex = groups::NoPhotoYet;
     }
 
     groups::GroupTable m_groups;
@@ -60,35 +61,34 @@ TEST_F(Matching, MarkerAndRefinementDecideWhetherACommentCounts)
     };
     for (const auto& c : cases) {
         SetUp();
-        m_groups = groups::GroupTable();
-        m_matcher.AwardTotal = 0;
-        DefineGroup(1, c.Marker, c.Refinement);
+        m_groups.RemoveGroups();
+        DefineGroup(c.Marker, c.Refinement);
         m_window.Similar = c.Similar;
         m_matcher.MatchComment(c.Comment);
         EXPECT_EQ(m_photos[1].Counts[1], c.Counts ? 1 : 0) << c.Name;
         EXPECT_EQ(m_groups[1].AwardCount, c.Counts ? 1 : 0) << c.Name;
-        EXPECT_EQ(m_matcher.AwardTotal, c.Counts ? 1 : 0) << c.Name;
+        EXPECT_EQ(m_matcher.AwardTotal(), c.Counts ? 1 : 0) << c.Name;
     }
 }
 
 TEST_F(Matching, ACommentCountsOncePerGroupAndForEveryGroupItNames)
 {
-    DefineGroup(1, "Gold");
-    DefineGroup(2, "Silver");
+    DefineGroup("Gold");
+    DefineGroup("Silver");
     m_matcher.MatchComment("<comment id=\"1\">Gold Gold Gold and Silver");
     EXPECT_EQ(m_photos[1].Counts[1], 1);
     EXPECT_EQ(m_photos[1].Counts[2], 1);
     EXPECT_EQ(m_groups[1].AwardCount, 1);
     EXPECT_EQ(m_groups[2].AwardCount, 1);
-    EXPECT_EQ(m_matcher.AwardTotal, 2);
+    EXPECT_EQ(m_matcher.AwardTotal(), 2);
 }
 
 TEST_F(Matching, PhotoCountRisesOncePerPhoto)
 {
-    DefineGroup(1, "Gold");
+    DefineGroup("Gold");
     m_matcher.MatchComment("<comment id=\"1\">Gold");
     m_matcher.MatchComment("<comment id=\"2\">Gold again");
-    m_matcher.PhotoIndex = 2;
+    ASSERT_EQ(m_matcher.StartPhoto(), 2);
     m_matcher.MatchComment("<comment id=\"3\">Gold");
     EXPECT_EQ(m_photos[1].Counts[1], 2);
     EXPECT_EQ(m_photos[2].Counts[1], 1);
@@ -99,7 +99,7 @@ TEST_F(Matching, PhotoCountRisesOncePerPhoto)
 
 TEST_F(Matching, SimilarIsReadAtEveryComment)
 {
-    DefineGroup(1, "Award", "[!]Gold");
+    DefineGroup("Award", "[!]Gold");
     m_matcher.MatchComment("<comment id=\"1\">Award Gold");
     m_window.Similar = true;
     m_matcher.MatchComment("<comment id=\"2\">Award Gold");

@@ -105,8 +105,7 @@ TEST_F(OAuthDialogue, BrowserComesBackThroughTheListener)
     ASSERT_FALSE(access.Token.empty());
 
     // The token signs the calls of a run: the stand-in accepts it.
-    m_flickr.OAuthToken = access.Token;
-    m_flickr.OAuthTokenSecret = access.Secret;
+    m_flickr.UseOAuthToken(access);
     EXPECT_NE(m_flickr.Test().Login().find("<username>standin</username>"), std::string::npos);
     EXPECT_EQ(Unsigned(LastCall().Target), "/services/rest/?method=flickr.test.login&api_key=" + Key +
                                                "&oauth_consumer_key=" + Key + "&oauth_nonce=nonce3"

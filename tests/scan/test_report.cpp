@@ -18,10 +18,10 @@ class Report : public ScanTest {
 protected:
     Report()
     {
-        DefineGroup(1, "Best Shots", 10, 7, None, 18, 2);
-        DefineGroup(2, "Tom & Co", None, None, None, 1, 1);
-        DefineGroup(3, "Bronze", 5, 3, 1, 1, 1);
-        DefineGroup(4, "Quiet", 1, None, None, 0, 0);
+        DefineGroup("Best Shots", 10, 7, None, 18, 2);
+        DefineGroup("Tom & Co", None, None, None, 1, 1);
+        DefineGroup("Bronze", 5, 3, 1, 1, 1);
+        DefineGroup("Quiet", 1, None, None, 0, 0);
         m_photos.Reset(4);
         SetPhoto(1, "101", {8, 1, 0, 0});
         SetPhoto(2, "", {3, 0, 0, 0});
@@ -45,9 +45,10 @@ protected:
             m_service.InjectFault("flickr.photos.getSizes", call, standin::StandInFault::HttpStatus(500));
     }
 
-    void DefineGroup(int number, const std::string& name, uint16_t r, uint16_t s, uint16_t l, int32_t awards, int32_t photos)
+    // The next group, number GroupCount() + 1.
+    void DefineGroup(const std::string& name, uint16_t r, uint16_t s, uint16_t l, int32_t awards, int32_t photos)
     {
-        auto& group = m_groups[number];
+        auto& group = m_groups.AddGroup();
         group.Name = name;
         group.Marker = name;
         group.Required = r;
@@ -55,7 +56,6 @@ protected:
         group.LastChance = l;
         group.AwardCount = awards;
         group.PhotoCount = photos;
-        m_groups.GroupCount = static_cast<uint16_t>(number);
     }
 
     void SetPhoto(int index, const std::string& id, const std::vector<uint16_t>& counts)
@@ -67,16 +67,14 @@ protected:
 
     void Write()
     {
-        scan::WriteResultsReport(
-            {m_window, m_groups, m_photos, m_dataFolder, m_client.Photos(), m_retryCount, m_unreadPhotos, m_abandoned});
+        scan::WriteAndOpenReport({m_window, m_groups, m_photos, m_dataFolder, m_client.Photos(), m_unreadPhotos, m_abandoned});
     }
 
     groups::GroupTable m_groups;
     scan::PhotoTable m_photos;
-    uint8_t m_retryCount = 0;
     int32_t m_unreadPhotos = 0;
     bool m_abandoned = false;
-    flickr::FlickrClient m_client{ApiKey, SharedSecret, 0, flickr::ServiceTable(m_service.BaseUrl())};
+    flickr::FlickrClient m_client{ApiKey, SharedSecret, m_service.BaseUrl()};
 };
 
 TEST_F(Report, PageMatchesTheExpectedFileByteForByte)
@@ -90,7 +88,6 @@ TEST_F(Report, PageMatchesTheExpectedFileByteForByte)
     EXPECT_EQ(CalledIds("flickr.photos.getInfo"), (std::vector<std::string>{"101", "104"}));
     EXPECT_EQ(CalledIds("flickr.photos.getSizes"), (std::vector<std::string>{"101", "104", "104", "104", "104", "104", "104"}));
     EXPECT_EQ(RetryWaits(), 6u);
-    EXPECT_EQ(m_retryCount, 6);
     EXPECT_EQ(Statuses(), (std::vector<std::string>{"Preparing results page (1 / 5)", "Preparing results page (2 / 5)",
                                                     "Preparing results page (3 / 5)", "Preparing results page (4 / 5)",
                                                     "Preparing results page (5 / 5)"}));

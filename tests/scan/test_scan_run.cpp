@@ -2,26 +2,27 @@
 
 #include "flickr/FlickrErrors.h"
 #include "net/Http.h"
-#include "scan/ScanRun.h"
-#include "tests/support/GoldGroup.h"
 #include "standin/StandInAlbum.h"
 #include "ScanTestSupport.h"
 
 namespace {
 
-const char* const UserId = "12345678@N00";
-
-class ScanRunTest : public ScanTest {
+class ScanRunTest : public RunTest<RecordingWindow> {
 protected:
-    ScanRunTest()
+    ScanRunTest() : RunTest(base::SignInMethod::Frob)
     {
-        m_settings.ApiKey = ApiKey;
-        m_settings.SharedSecret = SharedSecret;
-        m_settings.ServiceBaseUrl = m_service.BaseUrl();
-        m_window.UserIdText = UserId;
         m_window.StartEnabled = true;
-        m_authToken = m_auth->IssueToken();
-        UseOneGoldGroup(m_groups);
+        m_signIns.Frob = m_auth->IssueToken();
+    }
+
+    // No token yet; the user grants access on the login page the run opens.
+    void GrantOnTheLoginPage()
+    {
+        m_signIns.Frob.clear();
+        m_window.OnShowMessage = [this](const std::string& text) {
+            if (text.starts_with("Press OK only after"))
+                net::HttpGet(m_window.Opened.back() + "&confirm=1", "test");
+        };
     }
 
     // An album of photoCount photos, oldest first; configure gives some of them comments.
@@ -51,12 +52,7 @@ protected:
         return positions;
     }
 
-    base::Settings m_settings;
-    groups::GroupTable m_groups;
-    std::string m_authToken;
-    int m_savedSettings = 0;
     std::shared_ptr<standin::StandInAlbum> m_album;
-    scan::ScanRun m_run{m_window, m_groups, m_settings, m_dataFolder, m_authToken, [this] { ++m_savedSettings; }};
 };
 
 TEST_F(ScanRunTest, ThreeListingPagesThenTheChosenRangeNewestFirst)
@@ -151,7 +147,7 @@ TEST_F(ScanRunTest, CountsAwardsWritesAndOpensTheReportAndEndsDone)
     EXPECT_EQ(m_run.Photos()[1].PhotoId, m_album->Photo(3).Id);
     EXPECT_EQ(m_run.Photos()[1].Counts[1], 2);
     EXPECT_EQ(m_run.Photos()[3].Counts[1], 1);
-    EXPECT_EQ(m_savedSettings, 1);
+    EXPECT_EQ(m_signIns.Saves, 1);
     EXPECT_EQ(Calls("flickr.auth.checkToken").size(), 1u);
     EXPECT_TRUE(Calls("flickr.auth.getFrob").empty());
 
@@ -223,7 +219,7 @@ TEST_F(ScanRunTest, PhotosWhoseCommentsCannotBeReadAreCountedAndTold)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         m_service.ClearRequests();
-        m_sleeps.clear();
+        m_sleeps.Waits.clear();
         UseAlbum(5, [](standin::StandInAlbum& album) {
             album.SetComments(3, {"GoldAward"});
             album.SetComments(2, {"GoldAward"});
@@ -374,7 +370,7 @@ TEST_F(ScanRunTest, ListingThatCannotBeReadEndsWithoutReport)
         SCOPED_TRACE(c.Name);
         earlierSearches += static_cast<int>(Calls("flickr.photos.search").size());
         m_service.ClearRequests();
-        m_sleeps.clear();
+        m_sleeps.Waits.clear();
         UseAlbum(c.Photos);
         for (int call = c.FailingCall; c.FailingCall > 0 && call < c.FailingCall + 6; ++call)
             m_service.InjectFault("flickr.photos.search", earlierSearches + call, standin::StandInFault::CloseMiddle());
@@ -396,7 +392,7 @@ TEST_F(ScanRunTest, ListingThatCannotBeReadEndsWithoutReport)
 TEST_F(ScanRunTest, SinglePhotoModeFitsTheFieldsAndSkipsTheListing)
 {
     UseAlbum(3, [](standin::StandInAlbum& album) { album.SetComments(2, {"GoldAward"}); });
-    m_authToken.clear();
+    m_signIns.Frob.clear();
     m_window.UserIdText = scan::PlaceholderUserId;
     m_window.PhotoAddressText = "https://www.flickr.com/photos/someone/" + m_album->Photo(2).Id;
     m_window.StartFromValue = 3;
@@ -406,7 +402,7 @@ TEST_F(ScanRunTest, SinglePhotoModeFitsTheFieldsAndSkipsTheListing)
     EXPECT_TRUE(Calls("flickr.photos.search").empty());
     EXPECT_TRUE(Calls("flickr.auth.getFrob").empty());
     EXPECT_TRUE(Calls("flickr.auth.checkToken").empty());
-    EXPECT_EQ(m_savedSettings, 0);
+    EXPECT_EQ(m_signIns.Saves, 0);
     EXPECT_EQ(m_window.StartFromValue, 1);
     EXPECT_EQ(m_window.PhotosToCheckValue, 1);
     EXPECT_EQ(Statuses("Processing photo "), (std::vector<std::string>{"Processing photo 1 (1 / 1)"}));
@@ -440,17 +436,17 @@ TEST_F(ScanRunTest, NothingHappensWithoutAUserIdOrWithoutTheKey)
 TEST_F(ScanRunTest, RejectedTokenEndsTheRunWithItsErrorAndFreesStart)
 {
     UseAlbum(3);
-    m_authToken = "not-a-token";
+    m_signIns.Frob = "not-a-token";
     m_window.ExportEnabled = true;
     EXPECT_THROW(m_run.StartScan(), flickr::FlickrAuthError);
-    EXPECT_EQ(m_savedSettings, 0);
+    EXPECT_EQ(m_signIns.Saves, 0);
     EXPECT_TRUE(m_window.StartEnabled);
     EXPECT_FALSE(m_window.StopEnabled);
     EXPECT_TRUE(m_window.ExportEnabled);
     EXPECT_EQ(m_window.Status, "Contacting the server...");
 
     // A missing template ends the run the same way, after its photos.
-    m_authToken = m_auth->IssueToken();
+    m_signIns.Frob = m_auth->IssueToken();
     std::filesystem::remove(HtmlFolder() / "header.html");
     m_window.ExportEnabled = false;
     EXPECT_THROW(m_run.StartScan(), base::FileError);
@@ -462,12 +458,7 @@ TEST_F(ScanRunTest, RejectedTokenEndsTheRunWithItsErrorAndFreesStart)
 TEST_F(ScanRunTest, FirstRunWithoutTokenAuthorisesThenChecksAndSavesTheToken)
 {
     UseAlbum(2);
-    m_authToken.clear();
-    m_window.OnShowMessage = [this](const std::string& text) {
-        // The user grants access on the login page the run opened.
-        if (text.starts_with("Press OK only after"))
-            net::HttpGet(m_window.Opened.back() + "&confirm=1", "test");
-    };
+    GrantOnTheLoginPage();
     m_run.StartScan();
 
     std::vector<std::string> authCalls;
@@ -477,9 +468,29 @@ TEST_F(ScanRunTest, FirstRunWithoutTokenAuthorisesThenChecksAndSavesTheToken)
             authCalls.push_back(method);
     }
     EXPECT_EQ(authCalls, (std::vector<std::string>{"flickr.auth.getFrob", "flickr.auth.getToken", "flickr.auth.checkToken"}));
-    EXPECT_FALSE(m_authToken.empty());
-    EXPECT_EQ(m_savedSettings, 1);
-    EXPECT_EQ(Calls("flickr.photos.search")[0].Params.Value("auth_token"), m_authToken);
+    EXPECT_FALSE(m_signIns.Frob.empty());
+    EXPECT_EQ(m_signIns.Saves, 1);
+    EXPECT_EQ(Calls("flickr.photos.search")[0].Params.Value("auth_token"), m_signIns.Frob);
+    EXPECT_EQ(m_window.Status, "Done");
+}
+
+// A check lost to the connection leaves the token just given for the next Start, unsaved: the
+// user does not go through the browser again.
+TEST_F(ScanRunTest, ATokenJustGivenOutlivesAFailedCheck)
+{
+    UseAlbum(2);
+    GrantOnTheLoginPage();
+    m_service.InjectFault("flickr.auth.checkToken", 1, standin::StandInFault::HttpStatus(500));
+    EXPECT_THROW(m_run.StartScan(), net::HttpError);
+    const std::string given = m_signIns.Frob;
+    EXPECT_FALSE(given.empty());
+    EXPECT_EQ(m_signIns.Saves, 0);
+
+    m_run.StartScan();
+    EXPECT_EQ(Calls("flickr.auth.getFrob").size(), 1u);
+    EXPECT_EQ(Calls("flickr.auth.checkToken").size(), 2u);
+    EXPECT_EQ(m_signIns.Frob, given);
+    EXPECT_EQ(m_signIns.Saves, 1);
     EXPECT_EQ(m_window.Status, "Done");
 }
 

@@ -4,60 +4,41 @@
 
 #include "flickr/OAuthEndpoints.h"
 #include "net/Http.h"
-#include "scan/ScanRun.h"
 #include "standin/StandInAlbum.h"
-#include "tests/support/GoldGroup.h"
 #include "tests/support/GrantingWindow.h"
 #include "ScanTestSupport.h"
 
 namespace {
 
-const char* const UserId = "12345678@N00";
-
-class OAuthRunTest : public ScanTest {
+// The window is the user's browser too: it grants access on the authorize page.
+class OAuthRunTest : public RunTest<GrantingWindow> {
 protected:
-    OAuthRunTest()
+    OAuthRunTest() : RunTest(base::SignInMethod::OAuth)
     {
-        m_settings.ApiKey = ApiKey;
-        m_settings.SharedSecret = SharedSecret;
-        m_settings.ServiceBaseUrl = m_service.BaseUrl();
-        m_settings.SignIn = base::SignInMethod::OAuth;
-        m_settings.OAuthBaseUrl = m_service.BaseUrl() + "services/oauth/";
-        m_browser.UserIdText = UserId;
-        m_browser.PhotosToCheckValue = 3;
-        UseOneGoldGroup(m_groups);
+        m_window.PhotosToCheckValue = 3;
         auto album = std::make_shared<standin::StandInAlbum>(UserId, 3);
         album->SetComments(3, {"GoldAward for you", "GoldAward again"});
         album->SetComments(1, {"GoldAward"});
         standin::InstallAlbum(m_service, album, m_auth);
-        m_run.SetForgetOAuthToken([this] { ++m_forgotten; });
     }
 
     std::vector<standin::StandInRequest> RestCalls() const { return m_service.RequestsTo("/services/rest/"); }
     size_t OAuthEndpointCalls() const { return m_service.RequestsTo("/services/oauth/").size(); }
-
-    base::Settings m_settings;
-    groups::GroupTable m_groups;
-    std::string m_authToken;  // the frob exchange's, which an OAuth run leaves alone
-    GrantingWindow m_browser;
-    int m_savedSettings = 0;
-    int m_forgotten = 0;
-    scan::ScanRun m_run{m_browser, m_groups, m_settings, m_dataFolder, m_authToken, [this] { ++m_savedSettings; }};
 };
 
 TEST_F(OAuthRunTest, AlbumRunSignsInThroughTheBrowserAndSignsEveryCall)
 {
     m_run.StartScan();
 
-    EXPECT_EQ(m_browser.Status, "Done");
+    EXPECT_EQ(m_window.Status, "Done");
     EXPECT_EQ(m_run.AwardTotal(), 3);
-    EXPECT_EQ(m_browser.Messages.size(), 1u);  // the first message only: nothing was typed
-    EXPECT_EQ(std::count(m_browser.Events.begin(), m_browser.Events.end(), "code?"), 0);
-    const flickr::OAuthToken& saved = m_run.SavedOAuthToken();
+    EXPECT_EQ(m_window.Messages.size(), 1u);  // the first message only: nothing was typed
+    EXPECT_EQ(std::count(m_window.Events.begin(), m_window.Events.end(), "code?"), 0);
+    const flickr::OAuthToken& saved = m_signIns.OAuth;
     ASSERT_FALSE(saved.Token.empty());
     EXPECT_FALSE(saved.Secret.empty());
-    EXPECT_EQ(m_savedSettings, 1);
-    EXPECT_EQ(m_authToken, "");
+    EXPECT_EQ(m_signIns.Saves, 1);
+    EXPECT_EQ(m_signIns.Frob, "");  // the frob exchange's, which an OAuth run leaves alone
 
     const auto calls = RestCalls();
     ASSERT_GE(calls.size(), 5u);
@@ -74,29 +55,29 @@ TEST_F(OAuthRunTest, AlbumRunSignsInThroughTheBrowserAndSignsEveryCall)
             << call.Target;
     }
     // The same pauses as ever: one after each call.
-    EXPECT_EQ(m_sleeps.size(), calls.size());
+    EXPECT_EQ(m_sleeps.Waits.size(), calls.size());
 }
 
 TEST_F(OAuthRunTest, SavedTokenIsCheckedOnceAndNeedsNoBrowser)
 {
     const auto [token, secret] = m_auth->OAuth().IssueAccessToken();
-    m_run.RestoreOAuthToken({token, secret});
+    m_signIns.OAuth = {token, secret};
     m_run.StartScan();
 
-    EXPECT_EQ(m_browser.Status, "Done");
-    EXPECT_TRUE(m_browser.Messages.empty());
-    ASSERT_EQ(m_browser.Opened.size(), 1u);  // the report only
-    EXPECT_TRUE(m_browser.Opened[0].starts_with("file://")) << m_browser.Opened[0];
+    EXPECT_EQ(m_window.Status, "Done");
+    EXPECT_TRUE(m_window.Messages.empty());
+    ASSERT_EQ(m_window.Opened.size(), 1u);  // the report only
+    EXPECT_TRUE(m_window.Opened[0].starts_with("file://")) << m_window.Opened[0];
     EXPECT_EQ(OAuthEndpointCalls(), 0u);
     EXPECT_EQ(Calls("flickr.test.login").size(), 1u);
-    EXPECT_EQ(m_savedSettings, 1);
+    EXPECT_EQ(m_signIns.Saves, 1);
 }
 
 TEST_F(OAuthRunTest, RejectedSavedTokenIsForgottenAndTheNextStartSignsInAgain)
 {
     const auto [token, secret] = m_auth->OAuth().IssueAccessToken();
     m_auth->OAuth().Revoke(token);
-    m_run.RestoreOAuthToken({token, secret});
+    m_signIns.OAuth = {token, secret};
     try {
         m_run.StartScan();
         FAIL() << "no error";
@@ -104,47 +85,47 @@ TEST_F(OAuthRunTest, RejectedSavedTokenIsForgottenAndTheNextStartSignsInAgain)
         EXPECT_EQ(error.Message, "Flickr no longer accepts the saved sign-in.\r\n"
                                  "Quillmark will ask you to sign in with Flickr again when you next press Start.");
     }
-    EXPECT_EQ(m_forgotten, 1);
-    EXPECT_TRUE(m_run.SavedOAuthToken().Token.empty());
-    EXPECT_EQ(m_savedSettings, 0);
+    EXPECT_EQ(m_signIns.Forgets, 1);
+    EXPECT_TRUE(m_signIns.OAuth.Token.empty());
+    EXPECT_EQ(m_signIns.Saves, 0);
     EXPECT_TRUE(Calls("flickr.photos.search").empty());
-    EXPECT_TRUE(m_browser.StartEnabled);
-    EXPECT_FALSE(m_browser.StopEnabled);
+    EXPECT_TRUE(m_window.StartEnabled);
+    EXPECT_FALSE(m_window.StopEnabled);
 
     m_run.StartScan();
-    EXPECT_EQ(m_browser.Status, "Done");
-    EXPECT_FALSE(m_run.SavedOAuthToken().Token.empty());
-    EXPECT_NE(m_run.SavedOAuthToken().Token, token);
-    EXPECT_EQ(m_savedSettings, 1);
+    EXPECT_EQ(m_window.Status, "Done");
+    EXPECT_FALSE(m_signIns.OAuth.Token.empty());
+    EXPECT_NE(m_signIns.OAuth.Token, token);
+    EXPECT_EQ(m_signIns.Saves, 1);
 }
 
 // The service answers a withdrawn token's check with 401; any other failed check keeps the token.
 TEST_F(OAuthRunTest, OnlyA401FromTheCheckForgetsTheSavedToken)
 {
     const auto [token, secret] = m_auth->OAuth().IssueAccessToken();
-    m_run.RestoreOAuthToken({token, secret});
+    m_signIns.OAuth = {token, secret};
     m_service.InjectFault("flickr.test.login", 1, standin::StandInFault::HttpStatus(500));
     m_service.InjectFault("flickr.test.login", 2, standin::StandInFault::HttpStatus(401));
 
     EXPECT_THROW(m_run.StartScan(), net::HttpError);
-    EXPECT_EQ(m_forgotten, 0);
-    EXPECT_EQ(m_run.SavedOAuthToken().Token, token);
+    EXPECT_EQ(m_signIns.Forgets, 0);
+    EXPECT_EQ(m_signIns.OAuth.Token, token);
 
     EXPECT_THROW(m_run.StartScan(), flickr::OAuthError);
-    EXPECT_EQ(m_forgotten, 1);
-    EXPECT_TRUE(m_run.SavedOAuthToken().Token.empty());
-    EXPECT_EQ(m_savedSettings, 0);
+    EXPECT_EQ(m_signIns.Forgets, 1);
+    EXPECT_TRUE(m_signIns.OAuth.Token.empty());
+    EXPECT_EQ(m_signIns.Saves, 0);
     EXPECT_TRUE(Calls("flickr.photos.search").empty());
 }
 
 TEST_F(OAuthRunTest, CancelledSignInLeavesTheRunUnsignedAndSavesNothing)
 {
-    m_browser.OnWaitForSignIn = [] { return scan::SignInWaitEnd::Cancelled; };
+    m_window.OnWaitForSignIn = [] { return scan::SignInWaitEnd::Cancelled; };
     m_run.StartScan();
 
-    EXPECT_EQ(m_browser.Status, "Done");
-    EXPECT_TRUE(m_run.SavedOAuthToken().Token.empty());
-    EXPECT_EQ(m_savedSettings, 0);
+    EXPECT_EQ(m_window.Status, "Done");
+    EXPECT_TRUE(m_signIns.OAuth.Token.empty());
+    EXPECT_EQ(m_signIns.Saves, 0);
     EXPECT_TRUE(Calls("flickr.test.login").empty());
     for (const auto& call : RestCalls())
         EXPECT_FALSE(call.Params.Has("oauth_token")) << call.Target;
@@ -153,13 +134,13 @@ TEST_F(OAuthRunTest, CancelledSignInLeavesTheRunUnsignedAndSavesNothing)
 TEST_F(OAuthRunTest, UnrecognisedChoiceOfSignInOnlySaysSo)
 {
     m_settings.SignIn = base::SignInMethod::Unrecognised;
-    m_browser.StartEnabled = true;
+    m_window.StartEnabled = true;
     m_run.StartScan();
 
-    EXPECT_EQ(m_browser.Messages, std::vector<std::string>{"QUILLMARK_AUTH must be \"oauth\" or \"frob\", or not set.\r\n"
+    EXPECT_EQ(m_window.Messages, std::vector<std::string>{"QUILLMARK_AUTH must be \"oauth\" or \"frob\", or not set.\r\n"
                                                            "Set it to one of them, or remove it, then start Quillmark "
                                                            "again."});
-    EXPECT_EQ(m_browser.Events.size(), 1u);
+    EXPECT_EQ(m_window.Events.size(), 1u);
     EXPECT_TRUE(m_service.Requests().empty());
 }
 

@@ -1,7 +1,8 @@
-// The authorisation group and its dialogue against the stand-in service.
+// The frob and token exchange and its dialogue against the stand-in service.
 #include <gtest/gtest.h>
 
 #include "flickr/AuthApi.h"
+#include "flickr/FlickrErrors.h"
 #include "scan/SignIn.h"
 #include "net/Http.h"
 #include "tests/support/RecordingWindow.h"
@@ -18,6 +19,8 @@ const std::string FirstMessage =
     "screen.\r\nAuthorize the application, then close or minimize your browser to continue\r\n"
     "Press OK to open the browser";
 const std::string SecondMessage = "Press OK only after you have authorized the application!";
+// The first frob the stand-in's authorisation gives.
+const std::string FirstFrob = "72157600000100001-5a1b2c3d4e5f6a7b-1";
 
 // A window whose browser shows the login page and lets the user press its "Authorize" button.
 class AuthorisingWindow : public RecordingWindow {
@@ -54,27 +57,19 @@ protected:
 TEST_F(Authorisation, LoginUrlIsSignedOverKeyFrobAndPermsOnly)
 {
     // The expected signature is MD5 of secret + "api_key" key + "frob" frob + "perms" "read".
-    const std::string frob = "72157600000100001-5a1b2c3d4e5f6a7b-1";
-    EXPECT_EQ(m_flickr.Auth().LoginUrl("read", frob),
+    EXPECT_EQ(m_flickr.Auth().LoginUrl("read", FirstFrob),
               m_service.BaseUrl() + "services/auth/?api%5Fkey=" + Key +
                   "&frob=72157600000100001%2D5a1b2c3d4e5f6a7b%2D1&perms=read&api%5Fsig=3174b8beeea54ecbaf40b020e1adf8e7");
     EXPECT_TRUE(RestCalls().empty());
-
-    // Another service gets neither the permission nor a signature.
-    FlickrClient other(Key, Secret, 1, ServiceTable(m_service.BaseUrl(), "http://second.example/"));
-    EXPECT_EQ(other.Auth().LoginUrl("read", "f1"), "http://second.example/services/auth/?api%5Fkey=" + Key + "&frob=f1");
 }
 
-TEST_F(Authorisation, CallsAreSignedAndNeverCarryTheFacadesToken)
+TEST_F(Authorisation, CallsAreSignedAndNeverCarryTheClientsToken)
 {
-    m_flickr.AuthToken = "72157-saved";
-    m_flickr.SetSigned(false);
+    m_flickr.UseToken("72157-saved");
     AuthApi& auth = m_flickr.Auth();
-    EXPECT_TRUE(auth.Signed);
 
     const std::string frob = auth.GetFrob();
-    EXPECT_EQ(frob, "72157600000100001-5a1b2c3d4e5f6a7b-1");
-    EXPECT_EQ(auth.Frob, frob);
+    EXPECT_EQ(frob, FirstFrob);
     EXPECT_EQ(LastCall().Query, "method=flickr%2Eauth%2EgetFrob&api%5Fkey=" + Key + "&api%5Fsig=" +
                                     m_auth->Signature(LastCall().Params));
 
@@ -95,16 +90,12 @@ TEST_F(Authorisation, CallsAreSignedAndNeverCarryTheFacadesToken)
     auth.CheckToken(token);
     EXPECT_EQ(LastCall().Query, "method=flickr%2Eauth%2EcheckToken&api%5Fkey=" + Key + "&auth%5Ftoken=" +
                                     UrlEncode(token) + "&api%5Fsig=" + m_auth->Signature(LastCall().Params));
-    EXPECT_EQ(m_flickr.AuthToken, token);
-    EXPECT_EQ(m_flickr.Perms, "read");
-    EXPECT_EQ(m_flickr.User().Nsid, "12345678@N00");
-    EXPECT_EQ(m_flickr.User().UserName, "standin");
-    EXPECT_EQ(m_flickr.User().FullName, "Stand-in User");
+    EXPECT_EQ(m_flickr.Token(), token);
 }
 
 TEST_F(Authorisation, RejectedTokenRaisesTheAuthErrorNamingTAuth)
 {
-    m_flickr.AuthToken = "72157-before";
+    m_flickr.UseToken("72157-before");
     try {
         m_flickr.Auth().CheckToken("72157-unknown");
         FAIL() << "no error";
@@ -112,8 +103,8 @@ TEST_F(Authorisation, RejectedTokenRaisesTheAuthErrorNamingTAuth)
         EXPECT_EQ(error.Message, "Flickr call error in TAuth:\n98 - Invalid auth token");
         EXPECT_EQ(error.Code, 98);
     }
-    // The facade is written only from an accepted reply.
-    EXPECT_EQ(m_flickr.AuthToken, "72157-before");
+    // The client takes a token only from an accepted reply.
+    EXPECT_EQ(m_flickr.Token(), "72157-before");
 }
 
 TEST_F(Authorisation, FullDialogueGetsTheTokenInTheOrderOfTheExchange)
@@ -125,18 +116,18 @@ TEST_F(Authorisation, FullDialogueGetsTheTokenInTheOrderOfTheExchange)
 
     EXPECT_EQ(Methods(), (std::vector<std::string>{"flickr.auth.getFrob", "flickr.auth.getToken"}));
     EXPECT_EQ(window.Events, (std::vector<std::string>{"message:" + FirstMessage,
-                                                       "open:" + m_flickr.Auth().LoginUrl("read", m_flickr.Auth().Frob),
+                                                       "open:" + m_flickr.Auth().LoginUrl("read", FirstFrob),
                                                        "message:" + SecondMessage}));
     // getFrob's pause, the first message, the login wait, the second message, getToken's pause.
     EXPECT_EQ(m_log, (std::vector<std::string>{"1 sleep 0", "1 message Your brows", "1 sleep 5000",
                                              "1 message Press OK o", "2 sleep 0"}));
     ASSERT_FALSE(token.empty());
-    EXPECT_EQ(token, m_flickr.AuthToken);
+    EXPECT_EQ(token, m_flickr.Token());
 
-    // A later run confirms the token it was given.
-    FlickrClient later(Key, Secret, 0, ServiceTable(m_service.BaseUrl()));
-    later.Auth().CheckToken(token);
-    EXPECT_EQ(later.Perms, "read");
+    // A later run confirms the token it was given, with the permission the login page granted.
+    FlickrClient later(Key, Secret, m_service.BaseUrl());
+    EXPECT_NE(later.Auth().CheckToken(token).find("<perms>read</perms>"), std::string::npos);
+    EXPECT_EQ(later.Token(), token);
 }
 
 TEST_F(Authorisation, LastStepSwallowsEveryFailureAndShowsNothing)
@@ -160,19 +151,19 @@ TEST_F(Authorisation, LastStepSwallowsEveryFailureAndShowsNothing)
         standin::StandInService service;
         standin::InstallAuth(service, m_auth);
         c.Break(service);
-        FlickrClient flickr(Key, Secret, 0, ServiceTable(service.BaseUrl()));
+        FlickrClient flickr(Key, Secret, service.BaseUrl());
         RecordingWindow window;  // its browser does nothing
 
         EXPECT_EQ(SignInWithFrob(flickr, window), "") << c.Name;
         EXPECT_EQ(window.Messages, (std::vector<std::string>{FirstMessage, SecondMessage})) << c.Name;
-        EXPECT_EQ(flickr.AuthToken, "") << c.Name;
+        EXPECT_EQ(flickr.Token(), "") << c.Name;
         EXPECT_EQ(service.Requests().back().Params.Value("method"), "flickr.auth.getToken") << c.Name;
     }
 }
 
 TEST_F(Authorisation, FailingFrobEndsTheDialogueBeforeAnyMessage)
 {
-    FlickrClient wrongKey("ffffffffffffffffffffffffffffffff", Secret, 0, ServiceTable(m_service.BaseUrl()));
+    FlickrClient wrongKey("ffffffffffffffffffffffffffffffff", Secret, m_service.BaseUrl());
     RecordingWindow window;
     try {
         SignInWithFrob(wrongKey, window);
@@ -184,32 +175,12 @@ TEST_F(Authorisation, FailingFrobEndsTheDialogueBeforeAnyMessage)
     EXPECT_TRUE(window.Events.empty());
 }
 
-class AuthorisationWithoutFullName : public Authorisation {
-protected:
-    AuthorisationWithoutFullName() { m_auth = std::make_shared<standin::StandInAuth>(Key, Secret, NoFullName()); }
-    static standin::StandInUser NoFullName()
-    {
-        standin::StandInUser user;
-        user.FullName.reset();
-        return user;
-    }
-};
-
-TEST_F(AuthorisationWithoutFullName, ReplyWithoutFullNameLeavesItEmpty)
-{
-    m_flickr.User().FullName = "from an earlier reply";
-    const std::string reply = m_flickr.Auth().CheckToken(m_auth->IssueToken());
-    EXPECT_EQ(reply.find("fullname"), std::string::npos) << reply;
-    EXPECT_EQ(m_flickr.User().Nsid, "12345678@N00");
-    EXPECT_EQ(m_flickr.User().FullName, "");
-}
-
 TEST_F(Authorisation, LoginPageRefusesWhatItCannotTrust)
 {
     const std::string frob = m_flickr.Auth().GetFrob();
     const std::string good = m_flickr.Auth().LoginUrl("read", frob);
-    FlickrClient otherSecret(Key, "0000000000000000", 0, ServiceTable(m_service.BaseUrl()));
-    FlickrClient otherKey("ffffffffffffffffffffffffffffffff", Secret, 0, ServiceTable(m_service.BaseUrl()));
+    FlickrClient otherSecret(Key, "0000000000000000", m_service.BaseUrl());
+    FlickrClient otherKey("ffffffffffffffffffffffffffffffff", Secret, m_service.BaseUrl());
     const std::string refused[] = {
         otherSecret.Auth().LoginUrl("read", frob),  // bad signature
         otherKey.Auth().LoginUrl("read", frob),     // unknown key

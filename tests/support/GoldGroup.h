@@ -4,11 +4,11 @@
 
 inline void UseOneGoldGroup(groups::GroupTable& groups)
 {
-    auto& gold = groups[1];
+    groups.RemoveGroups();
+    auto& gold = groups.AddGroup();
     gold.Name = "Gold";
     gold.Marker = "GoldAward";
     gold.Required = 2;
     gold.SecondChance = 1;
     gold.LastChance = 0xFFFF;
-    groups.GroupCount = 1;
 }

@@ -23,6 +23,7 @@ public:
     std::vector<std::string> Messages;   // message box texts
     std::vector<std::string> Opened;     // addresses handed to the open action
     std::function<void()> OnProcessPendingEvents;  // e.g. to press Stop at a chosen moment
+    std::function<void()> OnShowStatus;
     std::function<void(const std::string&)> OnShowMessage;
     int ProcessPendingEventsCalls = 0;
     // How the sign-in wait ends; without it the wait ends as arrived() says at once (the tests'
@@ -41,7 +42,13 @@ public:
     void ShowPhotoTotal(int count) override { PhotoTotal = std::to_string(count); }
     void ShowCommentTotal(int count) override { CommentTotal = std::to_string(count); }
     void ShowAwardTotal(int count) override { AwardTotal = std::to_string(count); }
-    void ShowStatus(const std::string& text) override { Status = text; Events.push_back("status:" + text); }
+    void ShowStatus(const std::string& text) override
+    {
+        Status = text;
+        Events.push_back("status:" + text);
+        if (OnShowStatus)
+            OnShowStatus();
+    }
     void SetStartEnabled(bool enabled) override { StartEnabled = enabled; Events.push_back(std::string("start:") + (enabled ? "1" : "0")); }
     void SetStopEnabled(bool enabled) override { StopEnabled = enabled; Events.push_back(std::string("stop:") + (enabled ? "1" : "0")); }
     void SetExportEnabled(bool enabled) override { ExportEnabled = enabled; Events.push_back(std::string("export:") + (enabled ? "1" : "0")); }

@@ -1,5 +1,6 @@
 #pragma once
 // The window's controls for tests, found by their object names as a user's tools would.
+#include <QCoreApplication>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -21,4 +22,19 @@ inline void StopStartupTimers(const QWidget& window)
 {
     Control<QTimer>(window, "startupTimer")->stop();
     Control<QTimer>(window, "updateCheckTimer")->stop();
+}
+
+// Lets one of the window's timers go off at once, through the event loop; true when a receiver
+// connected after the window's own ran too, which an error unwinding through the timer's signal
+// would have skipped.
+inline bool FireThroughTheEventLoop(QTimer& timer)
+{
+    bool laterReceiverRan = false;
+    const auto later = QObject::connect(&timer, &QTimer::timeout, [&laterReceiverRan] { laterReceiverRan = true; });
+    timer.setInterval(0);
+    timer.start();
+    for (int i = 0; i < 200 && !laterReceiverRan; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QObject::disconnect(later);
+    return laterReceiverRan;
 }

@@ -1,0 +1,24 @@
+#pragma once
+// Every message box of the program goes through here: the one place where tests put a recorder
+// in place of the modal box, which would wait for a click.
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace app {
+
+enum class MessageKind {
+    Information,  // no icon, titled with the program's name
+    Warning,      // a warning icon, titled "Localization problem": the translation could not be loaded
+    Error,        // a critical icon, titled with the program's name: the general error handler's box
+};
+
+// A modal box of that kind with the text as plain text and an OK button, over parent when given.
+void ShowMessageBox(MessageKind kind, const std::string& text, QWidget* parent = nullptr);
+
+using MessageBoxDisplay = std::function<void(MessageKind kind, const std::string& text)>;
+// Replaces the boxes; an empty function restores them. Returns the previous display.
+MessageBoxDisplay SetMessageBoxDisplay(MessageBoxDisplay display);
+
+} // namespace app
