@@ -119,8 +119,8 @@ MainWindow::MainWindow(const base::Settings& settings, std::string programFolder
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Quillmark - " QUILLMARK_VERSION));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(ClientWidth, ClientHeight);
     setFont(WindowFont());
 
@@ -142,9 +142,11 @@ void MainWindow::createControls()
     m_albumRadio = Place<QRadioButton>(m_albumPanel, "albumRadio", {8, 8, 113, 17}, QStringLiteral("Personal album"));
     m_albumRadio->setChecked(true);
     m_userIdLabel = Label(m_albumPanel, "userIdLabel", {40, 36, 81, 13}, "User ID", Qt::AlignRight);
-    m_userIdEdit = Place<QLineEdit>(m_albumPanel, "userIdEdit", {128, 32, 88, 21}, QString::fromLatin1(scan::PlaceholderUserId));
+    m_userIdEdit =
+        Place<QLineEdit>(m_albumPanel, "userIdEdit", {128, 32, 88, 21}, QString::fromLatin1(scan::PlaceholderUserId));
     FitFontToText(*m_userIdEdit, QString::fromLatin1(scan::PlaceholderUserId));
-    m_photosToCheckLabel = Label(m_albumPanel, "photosToCheckLabel", {40, 64, 120, 13}, "Photos to check", Qt::AlignRight);
+    m_photosToCheckLabel =
+        Label(m_albumPanel, "photosToCheckLabel", {40, 64, 120, 13}, "Photos to check", Qt::AlignRight);
     m_photosToCheckEdit = Place<IntSpinEdit>(m_albumPanel, "photosToCheckEdit", {168, 61, 49, 22}, 1, 500, 10);
     m_photosToCheckEdit->setAlignment(Qt::AlignRight);
     m_startFromLabel = Label(m_albumPanel, "startFromLabel", {40, 93, 120, 13}, "Start from", Qt::AlignRight);
@@ -182,11 +184,14 @@ void MainWindow::createControls()
 
     m_infoPanel = Panel(this, "infoPanel", {323, 120, 282, 89});
     m_infoLabel = Label(m_infoPanel, "infoLabel", {1, 3, 279, 13}, "Info", Qt::AlignHCenter);
-    m_photoTotalCaption = Label(m_infoPanel, "photoTotalCaption", {8, 24, 120, 13}, "Photos in the album :", Qt::AlignRight);
+    m_photoTotalCaption =
+        Label(m_infoPanel, "photoTotalCaption", {8, 24, 120, 13}, "Photos in the album :", Qt::AlignRight);
     m_photoTotalLabel = Label(m_infoPanel, "photoTotalLabel", {132, 24, 40, 13}, "0", Qt::AlignRight);
-    m_commentTotalCaption = Label(m_infoPanel, "commentTotalCaption", {8, 40, 120, 13}, "Total comments :", Qt::AlignRight);
+    m_commentTotalCaption =
+        Label(m_infoPanel, "commentTotalCaption", {8, 40, 120, 13}, "Total comments :", Qt::AlignRight);
     m_commentTotalLabel = Label(m_infoPanel, "commentTotalLabel", {132, 40, 40, 13}, "0", Qt::AlignRight);
-    m_awardTotalCaption = Label(m_infoPanel, "awardTotalCaption", {8, 56, 120, 13}, "Awards from groups :", Qt::AlignRight);
+    m_awardTotalCaption =
+        Label(m_infoPanel, "awardTotalCaption", {8, 56, 120, 13}, "Awards from groups :", Qt::AlignRight);
     m_awardTotalLabel = Label(m_infoPanel, "awardTotalLabel", {132, 56, 40, 13}, "0", Qt::AlignRight);
     m_authorLink = Label(m_infoPanel, "authorLink", {198, 70, 80, 16}, "On Flickr", Qt::AlignHCenter);
     QFont linkFont = WindowFont(10);
@@ -207,10 +212,10 @@ void MainWindow::createControls()
 
 void MainWindow::setupTabOrder()
 {
-    QWidget* const order[] = {m_photosToCheckEdit, m_startFromEdit, m_userIdEdit, m_photoAddressEdit,
-                              m_albumRadio, m_singlePhotoRadio, m_startButton, m_stopButton,
-                              m_passedFilter, m_secondChanceFilter, m_lastChanceFilter, m_failedFilter,
-                              m_exportButton, m_similarCheck};
+    QWidget* const order[] = {m_photosToCheckEdit, m_startFromEdit,      m_userIdEdit,       m_photoAddressEdit,
+                              m_albumRadio,        m_singlePhotoRadio,   m_startButton,      m_stopButton,
+                              m_passedFilter,      m_secondChanceFilter, m_lastChanceFilter, m_failedFilter,
+                              m_exportButton,      m_similarCheck};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     m_photosToCheckEdit->setFocus();
@@ -355,7 +360,8 @@ void MainWindow::tidyUserId()
 
 void MainWindow::tidyPhotoAddress()
 {
-    m_photoAddressEdit->setText(QString::fromStdString(CleanPhotoPageAddress(PhotoAddress(), m_settings.PhotoPagePrefix)));
+    m_photoAddressEdit->setText(
+        QString::fromStdString(CleanPhotoPageAddress(PhotoAddress(), m_settings.PhotoPagePrefix)));
 }
 
 bool MainWindow::handlePhotoAddressKey(const QKeyEvent& key)
@@ -391,13 +397,34 @@ void MainWindow::setUserId(const std::string& userId)
     m_userIdEdit->setText(QString::fromStdString(userId));
 }
 
-std::string MainWindow::UserId() const { return FromQt(m_userIdEdit->text()); }
-std::string MainWindow::PhotoAddress() const { return FromQt(m_photoAddressEdit->text()); }
-int MainWindow::PhotosToCheck() const { return m_photosToCheckEdit->value(); }
-void MainWindow::SetPhotosToCheck(int count) { m_photosToCheckEdit->setValue(count); }
-int MainWindow::StartFrom() const { return m_startFromEdit->value(); }
-void MainWindow::SetStartFrom(int position) { m_startFromEdit->setValue(position); }
-bool MainWindow::IgnoresRefinements() const { return m_similarCheck->isChecked(); }
+std::string MainWindow::UserId() const
+{
+    return FromQt(m_userIdEdit->text());
+}
+std::string MainWindow::PhotoAddress() const
+{
+    return FromQt(m_photoAddressEdit->text());
+}
+int MainWindow::PhotosToCheck() const
+{
+    return m_photosToCheckEdit->value();
+}
+void MainWindow::SetPhotosToCheck(int count)
+{
+    m_photosToCheckEdit->setValue(count);
+}
+int MainWindow::StartFrom() const
+{
+    return m_startFromEdit->value();
+}
+void MainWindow::SetStartFrom(int position)
+{
+    m_startFromEdit->setValue(position);
+}
+bool MainWindow::IgnoresRefinements() const
+{
+    return m_similarCheck->isChecked();
+}
 
 bool MainWindow::IsStarShown(scan::Star star) const
 {
@@ -410,16 +437,46 @@ bool MainWindow::IsStarShown(scan::Star star) const
     return false;
 }
 
-void MainWindow::ShowPhotoTotal(int count) { m_photoTotalLabel->setText(QString::number(count)); }
-void MainWindow::ShowCommentTotal(int count) { m_commentTotalLabel->setText(QString::number(count)); }
-void MainWindow::ShowAwardTotal(int count) { m_awardTotalLabel->setText(QString::number(count)); }
-void MainWindow::ShowStatus(const std::string& text) { m_statusBar->showMessage(ToQt(text)); }
-void MainWindow::SetStartEnabled(bool enabled) { m_startButton->setEnabled(enabled); }
-void MainWindow::SetStopEnabled(bool enabled) { m_stopButton->setEnabled(enabled); }
-void MainWindow::SetExportEnabled(bool enabled) { m_exportButton->setEnabled(enabled); }
-void MainWindow::ProcessPendingEvents() { QCoreApplication::processEvents(); }
-void MainWindow::ShowMessage(const std::string& text) { ShowMessageBox(MessageKind::Information, text, this); }
-bool MainWindow::OpenAddress(const std::string& address) { return base::DesktopOpen(address); }
+void MainWindow::ShowPhotoTotal(int count)
+{
+    m_photoTotalLabel->setText(QString::number(count));
+}
+void MainWindow::ShowCommentTotal(int count)
+{
+    m_commentTotalLabel->setText(QString::number(count));
+}
+void MainWindow::ShowAwardTotal(int count)
+{
+    m_awardTotalLabel->setText(QString::number(count));
+}
+void MainWindow::ShowStatus(const std::string& text)
+{
+    m_statusBar->showMessage(ToQt(text));
+}
+void MainWindow::SetStartEnabled(bool enabled)
+{
+    m_startButton->setEnabled(enabled);
+}
+void MainWindow::SetStopEnabled(bool enabled)
+{
+    m_stopButton->setEnabled(enabled);
+}
+void MainWindow::SetExportEnabled(bool enabled)
+{
+    m_exportButton->setEnabled(enabled);
+}
+void MainWindow::ProcessPendingEvents()
+{
+    QCoreApplication::processEvents();
+}
+void MainWindow::ShowMessage(const std::string& text)
+{
+    ShowMessageBox(MessageKind::Information, text, this);
+}
+bool MainWindow::OpenAddress(const std::string& address)
+{
+    return base::DesktopOpen(address);
+}
 
 scan::SignInWaitEnd MainWindow::WaitForSignIn(const std::function<bool()>& arrived, std::chrono::milliseconds limit)
 {

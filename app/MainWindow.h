@@ -19,7 +19,9 @@ class QRadioButton;
 class QStatusBar;
 class QTimer;
 
-namespace scan { class ScanRun; }
+namespace scan {
+class ScanRun;
+}
 
 namespace app {
 
@@ -102,7 +104,7 @@ private:
     const base::Settings m_settings;
 
     // State shared with the scan and the report.
-    std::string m_dataFolder;  // the program's folder, from the window's creation on
+    std::string m_dataFolder; // the program's folder, from the window's creation on
     UserFileSignInStore m_signIns;
     groups::GroupTable m_groups;
     std::unique_ptr<scan::ScanRun> m_scanRun;

@@ -9,9 +9,9 @@ class QWidget;
 namespace app {
 
 enum class MessageKind {
-    Information,  // no icon, titled with the program's name
-    Warning,      // a warning icon, titled "Localization problem": the translation could not be loaded
-    Error,        // a critical icon, titled with the program's name: the general error handler's box
+    Information, // no icon, titled with the program's name
+    Warning,     // a warning icon, titled "Localization problem": the translation could not be loaded
+    Error,       // a critical icon, titled with the program's name: the general error handler's box
 };
 
 // A modal box of that kind with the text as plain text and an OK button, over parent when given.

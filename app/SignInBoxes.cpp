@@ -31,7 +31,7 @@ QPushButton* Button(QWidget* box, const char* name, const char* caption)
 } // namespace
 
 scan::SignInWaitEnd ShowSignInWaitBox(QWidget* parent, const std::function<bool()>& arrived,
-                                     std::chrono::milliseconds limit)
+                                      std::chrono::milliseconds limit)
 {
     if (arrived())
         return scan::SignInWaitEnd::Arrived;
@@ -40,7 +40,7 @@ scan::SignInWaitEnd ShowSignInWaitBox(QWidget* parent, const std::function<bool(
     box.setObjectName(QStringLiteral("SignInWaitBox"));
     box.setWindowTitle(QCoreApplication::applicationName());
     auto* text = new QLabel(ToQt(base::_("Waiting for Flickr: authorize Quillmark in your browser.\r\n"
-                                        "This box closes by itself when Flickr sends your browser back.")),
+                                         "This box closes by itself when Flickr sends your browser back.")),
                             &box);
     text->setTextFormat(Qt::PlainText);
     QPushButton* typeCode = Button(&box, "typeCodeButton", "Type the code instead");

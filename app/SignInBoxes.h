@@ -17,7 +17,7 @@ namespace app {
 // Closing it by its title bar or Escape counts as Cancel. An error of arrived closes the box and
 // is raised from here.
 scan::SignInWaitEnd ShowSignInWaitBox(QWidget* parent, const std::function<bool()>& arrived,
-                                     std::chrono::milliseconds limit);
+                                      std::chrono::milliseconds limit);
 
 // A modal input box (object name "SignInCodeBox") for the code; nothing when it is cancelled.
 std::optional<std::string> ShowSignInCodeBox(QWidget* parent);

@@ -23,8 +23,8 @@ constexpr int InnerMargins = 2 * 2 + 2;
 QFont WindowFont(int pointSize)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("DejaVu Sans Condensed")});
+    font.setFamilies(
+        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans Condensed")});
     font.setPointSize(pointSize);
     return font;
 }

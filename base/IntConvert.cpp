@@ -10,9 +10,12 @@ namespace {
 
 int HexDigit(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -51,7 +54,8 @@ std::optional<int32_t> TryStrToInt(std::string_view text)
         if (value > limit)
             return std::nullopt;
     }
-    const uint32_t bits = static_cast<uint32_t>(negative ? (0u - static_cast<uint32_t>(value)) : static_cast<uint32_t>(value));
+    const uint32_t bits =
+        static_cast<uint32_t>(negative ? (0u - static_cast<uint32_t>(value)) : static_cast<uint32_t>(value));
     return static_cast<int32_t>(bits);
 }
 

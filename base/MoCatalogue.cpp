@@ -31,7 +31,9 @@ public:
 
     uint32_t Word(size_t offset) const
     {
-        const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(m_bytes[offset + i])); };
+        const auto byte = [&](size_t i) {
+            return static_cast<uint32_t>(static_cast<unsigned char>(m_bytes[offset + i]));
+        };
         const uint32_t little = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
         return m_bigEndian ? Swap(little) : little;
     }
@@ -55,10 +57,7 @@ public:
     }
 
 private:
-    static uint32_t Swap(uint32_t v)
-    {
-        return (v >> 24) | ((v >> 8) & 0xff00) | ((v << 8) & 0xff0000) | (v << 24);
-    }
+    static uint32_t Swap(uint32_t v) { return (v >> 24) | ((v >> 8) & 0xff00) | ((v << 8) & 0xff0000) | (v << 24); }
 
     std::string_view m_bytes;
     bool m_bigEndian = false;
@@ -84,7 +83,8 @@ MoCatalogue MoCatalogue::Parse(std::string_view bytes)
     const MoReader reader(*catalogue.m_bytes);
     const uint32_t revision = reader.Word(4);
     if ((revision >> 16) > 1)
-        throw CatalogueError(Format("the catalogue has the unsupported revision %u.%u", revision >> 16, revision & 0xffff));
+        throw CatalogueError(
+            Format("the catalogue has the unsupported revision %u.%u", revision >> 16, revision & 0xffff));
     const uint32_t count = reader.Word(8);
     const uint32_t originals = reader.Word(12);
     const uint32_t translations = reader.Word(16);
@@ -123,7 +123,8 @@ std::string MoCatalogue::Charset() const
                 return {};
             const size_t start = at + 8;
             const size_t stop = text.find_first_of(" \t;\r", start);
-            return std::string(text.substr(start, stop == std::string_view::npos ? std::string_view::npos : stop - start));
+            return std::string(
+                text.substr(start, stop == std::string_view::npos ? std::string_view::npos : stop - start));
         }
         line = end + 1;
     }

@@ -33,7 +33,7 @@ private:
     // each holding a copy of their own.
     std::shared_ptr<const std::string> m_bytes;
     std::unordered_map<std::string_view, std::string_view> m_entries;
-    std::string_view m_headerText;   // the translation of the empty text
+    std::string_view m_headerText; // the translation of the empty text
 };
 
 } // namespace base

@@ -43,7 +43,8 @@ Settings ReadSettingsFromEnvironment()
     settings.AuthorPageUrl = Environment("QUILLMARK_AUTHOR_URL", "https://www.flickr.com/people/quillmark/");
     settings.PhotoPagePrefix = "http://www.flickr.com/photos/";
     settings.SignIn = SignInOf(Environment("QUILLMARK_AUTH", ""), !Environment("QUILLMARK_SERVICE_URL", "").empty());
-    settings.OAuthBaseUrl = WithFinalSlash(Environment("QUILLMARK_OAUTH_URL", "https://www.flickr.com/services/oauth/"));
+    settings.OAuthBaseUrl =
+        WithFinalSlash(Environment("QUILLMARK_OAUTH_URL", "https://www.flickr.com/services/oauth/"));
     return settings;
 }
 

@@ -19,7 +19,7 @@ struct Settings {
     // frob exchange when QUILLMARK_SERVICE_URL names a service of one's own (so also for settings
     // made in code, which name one).
     SignInMethod SignIn = SignInMethod::Frob;
-    std::string OAuthBaseUrl;    // QUILLMARK_OAUTH_URL, ends with "/"
+    std::string OAuthBaseUrl; // QUILLMARK_OAUTH_URL, ends with "/"
 };
 
 Settings ReadSettingsFromEnvironment();

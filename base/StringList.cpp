@@ -14,7 +14,6 @@ namespace base {
 
 namespace {
 
-
 struct FileHandle {
     explicit FileHandle(int descriptor) : Descriptor(descriptor) {}
     FileHandle(const FileHandle&) = delete;

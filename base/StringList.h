@@ -3,7 +3,6 @@
 #include <string_view>
 #include <vector>
 
-
 namespace base {
 
 // An ordered list of text lines: the platform string list of the program.

@@ -109,7 +109,7 @@ std::optional<std::string> LoadTranslation(const std::string& folder, const std:
         const std::string charset = catalogue->Charset();
         if (charset != "utf-8")
             throw CatalogueError(charset.empty() ? std::string("its header does not declare a charset")
-                                                  : "it declares the charset \"" + charset + "\" instead of UTF-8");
+                                                 : "it declares the charset \"" + charset + "\" instead of UTF-8");
         Current() = std::move(catalogue);
         return std::nullopt;
     } catch (const CatalogueError& error) {

@@ -11,7 +11,7 @@ namespace bench {
 struct Ratio {
     std::string Name;
     double Value = 0;
-    std::string Target;  // e.g. "<= 2"; empty: for the record
+    std::string Target; // e.g. "<= 2"; empty: for the record
     std::string Note;
     bool Met = true;
 };

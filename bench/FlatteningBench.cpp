@@ -16,8 +16,12 @@ std::vector<std::string> MalformedReplies(size_t size)
     std::string repeated;
     while (repeated.size() < size)
         repeated += "<a b='1' b='2'>&amp;x</a>";
-    return {std::string(size, '<'), std::string(size, '&'), "<a>&" + std::string(size, 'a'),
-            "<a " + std::string(size, 'b'), "<!DOCTYPE [" + std::string(size, '<'), repeated};
+    return {std::string(size, '<'),
+            std::string(size, '&'),
+            "<a>&" + std::string(size, 'a'),
+            "<a " + std::string(size, 'b'),
+            "<!DOCTYPE [" + std::string(size, '<'),
+            repeated};
 }
 
 Ratio MalformedGrowth()
@@ -32,8 +36,8 @@ Ratio MalformedGrowth()
         const double twice = FastestSeconds(3, [&] { sink = sink + net::FlattenXmlResponse(doubled[i]).Lines.size(); });
         worst = std::max(worst, twice / once);
     }
-    return {"flattening: time for malformed replies twice as long / time for the replies (worst of 6 shapes)",
-            worst, "~ 2 (linear)", "1 MiB and 2 MiB", worst < 2.6};
+    return {"flattening: time for malformed replies twice as long / time for the replies (worst of 6 shapes)", worst,
+            "~ 2 (linear)", "1 MiB and 2 MiB", worst < 2.6};
 }
 
 } // namespace

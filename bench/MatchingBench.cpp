@@ -155,7 +155,8 @@ std::vector<Ratio> MeasureMatching()
     };
     for (const auto& shape : shapes) {
         const std::string& text = shape.Text;
-        const double matching = FastestSeconds(Rounds, [&] { sink = sink + static_cast<size_t>(CutAndMatch(setup, text)); });
+        const double matching =
+            FastestSeconds(Rounds, [&] { sink = sink + static_cast<size_t>(CutAndMatch(setup, text)); });
         const double memmem = FastestSeconds(Rounds, [&] { sink = sink + MemmemPasses(text, markers); });
         const double ratio = matching / memmem;
         if (&text == &reply)

@@ -54,8 +54,12 @@ void WriteDataFiles(const std::string& folder, const std::string& token)
     std::ofstream out(folder + "GroupInfo.txt", std::ios::binary);
     for (int i = 1; i <= table->GroupCount(); ++i) {
         const groups::Group& group = (*table)[i];
-        out << "[" << group.Name << "]\r\n" << group.Marker << "\r\n" << group.Refinement << "\r\n"
-            << group.Required << "\r\n" << group.SecondChance << "\r\n" << group.LastChance << "\r\n";
+        out << "[" << group.Name << "]\r\n"
+            << group.Marker << "\r\n"
+            << group.Refinement << "\r\n"
+            << group.Required << "\r\n"
+            << group.SecondChance << "\r\n"
+            << group.LastChance << "\r\n";
     }
 }
 
@@ -65,8 +69,8 @@ long RunChild(const std::string& self, const std::string& mode, const std::strin
 {
     // Only our own program, folder, service address and token go into the command.
     const std::string command = "PATH='" + stubFolder + "':\"$PATH\" XDG_RUNTIME_DIR='" + stubFolder +
-                                "' QT_QPA_PLATFORM=offscreen '" + self +
-                                "' --memory-child " + mode + " " + url + " " + token;
+                                "' QT_QPA_PLATFORM=offscreen '" + self + "' --memory-child " + mode + " " + url + " " +
+                                token;
     FILE* child = ::popen(command.c_str(), "r");
     if (!child)
         return 0;
@@ -101,8 +105,8 @@ int MemoryChild(const std::string& mode, const std::string& serviceUrl, const st
         form.SetStartFrom(1);
         form.SetPhotosToCheck(Photos);
         Control<QPushButton>(form, "startButton")->click();
-        if (Control<QLabel>(form, "commentTotalLabel")->text() == QStringLiteral("0")
-            || !std::filesystem::exists(folder.Path() + "html/results.html"))
+        if (Control<QLabel>(form, "commentTotalLabel")->text() == QStringLiteral("0") ||
+            !std::filesystem::exists(folder.Path() + "html/results.html"))
             return 1;
     }
     std::printf("%ld\n", PeakResidentKb());

@@ -33,13 +33,14 @@ std::vector<Ratio> MeasureOverhead()
     const double wall = FastestSeconds(1, [&] { run.StartScan(); });
     base::SetSleepFunction(std::move(previous));
 
-    const int scanned = static_cast<int>(std::count_if(window.Events.begin(), window.Events.end(), [](const std::string& e) {
-        return e.starts_with("status:Processing photo ");
-    }));
+    const int scanned =
+        static_cast<int>(std::count_if(window.Events.begin(), window.Events.end(),
+                                       [](const std::string& e) { return e.starts_with("status:Processing photo "); }));
     const bool reported = window.Opened.size() == 1 && run.AwardTotal() > 0;
     if (scanned != Photos || !reported || askedMs == 0)
         return {{"overhead", 0, "<= 0.05",
-                 "the run did not complete: " + std::to_string(scanned) + " photos scanned, status \"" + window.Status + "\"",
+                 "the run did not complete: " + std::to_string(scanned) + " photos scanned, status \"" + window.Status +
+                     "\"",
                  false}};
     const double ratio = wall / (static_cast<double>(askedMs) / 1000.0);
     return {{"overhead: wall time of a 100-photo scan and report / the sleep it asked for", ratio, "<= 0.05",

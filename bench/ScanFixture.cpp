@@ -16,17 +16,16 @@ std::string Marker(int group)
 
 } // namespace
 
-AlbumService::AlbumService(int photoCount)
-    : Auth(std::make_shared<standin::StandInAuth>(BenchApiKey, BenchSecret))
+AlbumService::AlbumService(int photoCount) : Auth(std::make_shared<standin::StandInAuth>(BenchApiKey, BenchSecret))
 {
     auto album = std::make_shared<standin::StandInAlbum>(BenchUser, photoCount);
     for (int number = 1; number <= photoCount; ++number) {
         std::vector<std::string> texts;
         for (int c = 0; c < 12; ++c) {
             const int group = (number + c) % (BenchGroups + 2);
-            texts.push_back(group < BenchGroups
-                                ? "Congratulations! Seen in <a href=\"https://www." + Marker(group + 1) + "\">the group</a>"
-                                : "Lovely light and colours, well done.");
+            texts.push_back(group < BenchGroups ? "Congratulations! Seen in <a href=\"https://www." +
+                                                      Marker(group + 1) + "\">the group</a>"
+                                                : "Lovely light and colours, well done.");
         }
         album->SetComments(number, texts);
     }

@@ -6,7 +6,9 @@
 
 namespace flickr {
 
-AuthApi::AuthApi(FlickrClient& client) : MethodFamily(client, Signing::WithoutToken, "TAuth") {}
+AuthApi::AuthApi(FlickrClient& client) : MethodFamily(client, Signing::WithoutToken, "TAuth")
+{
+}
 
 std::string AuthApi::GetFrob()
 {

@@ -20,8 +20,8 @@ public:
     FlickrClient(const FlickrClient&) = delete;
     FlickrClient& operator=(const FlickrClient&) = delete;
 
-    const std::string& ApiKey() const { return m_apiKey; }              // 32 lower-case hex characters
-    const std::string& SharedSecret() const { return m_sharedSecret; }  // 16 lower-case hex characters
+    const std::string& ApiKey() const { return m_apiKey; }             // 32 lower-case hex characters
+    const std::string& SharedSecret() const { return m_sharedSecret; } // 16 lower-case hex characters
     // The endpoint of the REST methods, and the login page of the frob exchange.
     std::string RestAddress() const { return m_serviceBaseUrl + "services/rest/"; }
     std::string LoginPageAddress() const { return m_serviceBaseUrl + "services/auth/"; }

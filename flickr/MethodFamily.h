@@ -13,9 +13,9 @@ class MethodFamily {
 public:
     // Whether a family's calls are signed, and whether they carry the client's token.
     enum class Signing {
-        Always,              // signed, with auth_token even when the client has none
-        WhenClientSignsAll,  // signed while the client signs all calls; otherwise method and api_key only
-        WithoutToken,        // signed, but never with the client's token: the token exchange itself
+        Always,             // signed, with auth_token even when the client has none
+        WhenClientSignsAll, // signed while the client signs all calls; otherwise method and api_key only
+        WithoutToken,       // signed, but never with the client's token: the token exchange itself
     };
 
     // nameInErrors: how the service's failure messages name the family, as in

@@ -24,8 +24,7 @@ OAuthParameters Fetch(const std::string& address, const std::string& step)
 // be read as another name is not the service's.
 bool FitsOneSettingsLine(const std::string& value)
 {
-    return std::none_of(value.begin(), value.end(),
-                        [](unsigned char c) { return c < 0x20 || c == 0x7F || c == '='; });
+    return std::none_of(value.begin(), value.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F || c == '='; });
 }
 
 [[noreturn]] void NotTheServicesForm(const std::string& step)

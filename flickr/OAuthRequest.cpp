@@ -14,8 +14,8 @@ std::string OAuthSignedAddress(std::string_view verb, const std::string& address
     if (!credentials.Token.empty())
         parameters.emplace_back("oauth_token", credentials.Token);
     parameters.emplace_back("oauth_version", "1.0");
-    const std::string signature = OAuthSignature(OAuthBaseString(verb, address, parameters),
-                                                 credentials.ConsumerSecret, credentials.TokenSecret);
+    const std::string signature =
+        OAuthSignature(OAuthBaseString(verb, address, parameters), credentials.ConsumerSecret, credentials.TokenSecret);
     parameters.emplace_back("oauth_signature", signature);
 
     std::string signedAddress = address + "?";

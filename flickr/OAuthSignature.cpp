@@ -78,8 +78,7 @@ std::string OAuthBaseString(std::string_view verb, std::string_view address, con
     return std::string(verb) + "&" + OAuthEncode(NormalisedAddress(address)) + "&" + OAuthEncode(normalised);
 }
 
-std::string OAuthSignature(std::string_view baseString, std::string_view consumerSecret,
-                           std::string_view tokenSecret)
+std::string OAuthSignature(std::string_view baseString, std::string_view consumerSecret, std::string_view tokenSecret)
 {
     const std::string key = OAuthEncode(consumerSecret) + "&" + OAuthEncode(tokenSecret);
     unsigned char digest[EVP_MAX_MD_SIZE];

@@ -21,7 +21,6 @@ std::string OAuthBaseString(std::string_view verb, std::string_view address, con
 
 // HMAC-SHA1 of the base string with the key encoded(consumer secret) "&" encoded(token secret),
 // in Base64.
-std::string OAuthSignature(std::string_view baseString, std::string_view consumerSecret,
-                           std::string_view tokenSecret);
+std::string OAuthSignature(std::string_view baseString, std::string_view consumerSecret, std::string_view tokenSecret);
 
 } // namespace flickr

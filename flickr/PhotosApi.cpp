@@ -13,7 +13,9 @@ WebParams PhotoIdArgument(const std::string& photoId)
 
 } // namespace
 
-CommentsApi::CommentsApi(FlickrClient& client) : MethodFamily(client, Signing::Always, "TComments") {}
+CommentsApi::CommentsApi(FlickrClient& client) : MethodFamily(client, Signing::Always, "TComments")
+{
+}
 
 std::string CommentsApi::GetList(const std::string& photoId)
 {

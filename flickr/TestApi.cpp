@@ -2,7 +2,9 @@
 
 namespace flickr {
 
-TestApi::TestApi(FlickrClient& client) : MethodFamily(client, Signing::Always, "TestApi") {}
+TestApi::TestApi(FlickrClient& client) : MethodFamily(client, Signing::Always, "TestApi")
+{
+}
 
 std::string TestApi::Login()
 {

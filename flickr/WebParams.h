@@ -7,8 +7,8 @@
 namespace flickr {
 
 enum class ParamMode {
-    SendAlways,      // the parameter goes out even with an empty value
-    SendIfNotEmpty,  // an empty value leaves the parameter out, and takes out one set before
+    SendAlways,     // the parameter goes out even with an empty value
+    SendIfNotEmpty, // an empty value leaves the parameter out, and takes out one set before
 };
 
 // The parameters of one service call, in the order they are sent. A name occurs once.

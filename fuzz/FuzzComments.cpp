@@ -33,7 +33,7 @@ std::vector<Definition> ParseTable(std::string_view table)
         table = end == std::string_view::npos ? std::string_view() : table.substr(end + 1);
         const size_t tab = line.find('\t');
         Definition definition{std::string(line.substr(0, tab)),
-                               tab == std::string_view::npos ? std::string() : std::string(line.substr(tab + 1))};
+                              tab == std::string_view::npos ? std::string() : std::string(line.substr(tab + 1))};
         if (!definition.Marker.empty())
             result.push_back(std::move(definition));
     }

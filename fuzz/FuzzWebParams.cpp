@@ -63,10 +63,13 @@ std::vector<std::pair<std::string, std::string>> DecodeQuery(const std::string& 
         } else if (c == '%') {
             FUZZ_REQUIRE(i + 2 < query.size());
             const char high = query[i + 1], low = query[i + 2];
-            FUZZ_REQUIRE(std::isxdigit(static_cast<unsigned char>(high)) && !std::islower(static_cast<unsigned char>(high)));
-            FUZZ_REQUIRE(std::isxdigit(static_cast<unsigned char>(low)) && !std::islower(static_cast<unsigned char>(low)));
+            FUZZ_REQUIRE(std::isxdigit(static_cast<unsigned char>(high)) &&
+                         !std::islower(static_cast<unsigned char>(high)));
+            FUZZ_REQUIRE(std::isxdigit(static_cast<unsigned char>(low)) &&
+                         !std::islower(static_cast<unsigned char>(low)));
             const char decoded = static_cast<char>(HexValue(high) * 16 + HexValue(low));
-            FUZZ_REQUIRE(!std::isalnum(static_cast<unsigned char>(decoded)) || static_cast<unsigned char>(decoded) >= 128);
+            FUZZ_REQUIRE(!std::isalnum(static_cast<unsigned char>(decoded)) ||
+                         static_cast<unsigned char>(decoded) >= 128);
             FUZZ_REQUIRE(decoded != ' ');
             *target += decoded;
             i += 2;
@@ -86,9 +89,8 @@ void CheckQuery(const flickr::WebParams& params, const Entries& model)
 
 bool IsLowerHex(const std::string& text)
 {
-    return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-           });
+    return text.size() == 32 && std::all_of(text.begin(), text.end(),
+                                            [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 std::string Folded(std::string text)

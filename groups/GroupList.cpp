@@ -91,8 +91,8 @@ bool LoadGroupList(base::StringList& groupLines, GroupTable& groups, GroupListVi
             break;
 
         std::string fault = groups.GroupCount() == GroupTable::MaxGroups
-            ? base::_("The list contains more than 500 groups")
-            : FindFault(values);
+                                ? base::_("The list contains more than 500 groups")
+                                : FindFault(values);
         if (!fault.empty()) {
             groups.RemoveGroups();
             removeRead();
@@ -109,8 +109,7 @@ bool LoadGroupList(base::StringList& groupLines, GroupTable& groups, GroupListVi
         group.LastChance = *Threshold(values[LastChanceLine], true);
     }
     removeRead();
-    view.ShowStatus(base::_("The list contains") + " " + std::to_string(groups.GroupCount()) + " " +
-                    base::_("groups"));
+    view.ShowStatus(base::_("The list contains") + " " + std::to_string(groups.GroupCount()) + " " + base::_("groups"));
     return true;
 }
 

@@ -82,10 +82,10 @@ std::string TargetOf(const std::string& request)
 // The socket does not block: a page this small fits into its send buffer.
 void Reply(int connection, bool accepted, const std::string& page)
 {
-    const std::string response = std::string(accepted ? "HTTP/1.1 200 OK" : "HTTP/1.1 400 Bad Request") +
-                                 "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
-                                 std::to_string(page.size()) +
-                                 "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + page;
+    const std::string response =
+        std::string(accepted ? "HTTP/1.1 200 OK" : "HTTP/1.1 400 Bad Request") +
+        "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " + std::to_string(page.size()) +
+        "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + page;
     size_t sent = 0;
     while (sent < response.size()) {
         const ssize_t written = ::send(connection, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
@@ -183,7 +183,8 @@ struct CallbackListener::State {
             if (received <= 0)
                 return true;
             connection.Request.append(buffer, static_cast<size_t>(received));
-            if (connection.Request.find("\r\n\r\n") != std::string::npos || connection.Request.size() >= MaxRequestBytes)
+            if (connection.Request.find("\r\n\r\n") != std::string::npos ||
+                connection.Request.size() >= MaxRequestBytes)
                 return true;
         }
     }

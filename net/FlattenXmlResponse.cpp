@@ -34,7 +34,8 @@ std::string NormaliseText(const std::string& text)
 
 std::string NormaliseAttribute(std::string value)
 {
-    std::replace_if(value.begin(), value.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        value.begin(), value.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
     return value;
 }
 
@@ -76,9 +77,7 @@ base::StringList FlattenXmlResponse(std::string_view text)
             parser.SetReferenceEncoding(utf8 ? ReferenceEncoding::Utf8 : ReferenceEncoding::Windows1252);
             label.clear();
             break;
-        case XmlPartKind::DocType:
-            label.clear();
-            break;
+        case XmlPartKind::DocType: label.clear(); break;
         case XmlPartKind::StartTag:
         case XmlPartKind::EmptyTag: {
             label = part.Name;
@@ -95,9 +94,7 @@ base::StringList FlattenXmlResponse(std::string_view text)
             break;
         }
         case XmlPartKind::EndTag:
-        case XmlPartKind::ProcessingInstruction:
-            label = part.Name;
-            break;
+        case XmlPartKind::ProcessingInstruction: label = part.Name; break;
         case XmlPartKind::Text: {
             const std::string normalised = NormaliseText(part.Content);
             if (!normalised.empty())
@@ -105,8 +102,7 @@ base::StringList FlattenXmlResponse(std::string_view text)
             break;
         }
         case XmlPartKind::Comment:
-        case XmlPartKind::CData:
-            break;
+        case XmlPartKind::CData: break;
         }
     }
     return lines;

@@ -84,8 +84,8 @@ size_t CollectStatusLine(char* data, size_t size, size_t count, void* transfer)
         const size_t codeStart = line.find(' ');
         const size_t reasonStart = codeStart == line.npos ? line.npos : line.find(' ', codeStart + 1);
         // The server's own words go into a message box: printable ASCII only, and not too long.
-        for (size_t i = reasonStart == line.npos ? line.size() : reasonStart + 1;
-             i < line.size() && reason.size() < 80; ++i)
+        for (size_t i = reasonStart == line.npos ? line.size() : reasonStart + 1; i < line.size() && reason.size() < 80;
+             ++i)
             if (line[i] >= 0x20 && line[i] < 0x7F)
                 reason += line[i];
     }
@@ -124,18 +124,18 @@ std::string Perform(const std::string& url, bool followed, Prepare prepare)
     if (result != CURLE_OK)
         throw HttpError(base::Format("The request to %s failed: %s", host.c_str(),
                                      detail[0] ? detail : curl_easy_strerror(result)),
-                         0);
+                        0);
 
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     if (!followed && status >= 300 && status < 400)
         throw HttpError(base::Format("The service at %s answered %ld %s: a redirect, which is not followed",
                                      host.c_str(), status, transfer.Reason.c_str()),
-                         status);
+                        status);
     if (status < 200 || status > 299)
         throw HttpError(base::Format("The service at %s answered %ld %s", host.c_str(), status,
                                      transfer.Reason.c_str()),
-                         status);
+                        status);
     return std::move(transfer.Body);
 }
 
@@ -188,10 +188,8 @@ std::unique_ptr<CurlHandle> CreateHttpClient()
 std::string HttpSend(const std::string& url, HttpVerb verb)
 {
     switch (verb) {
-    case HttpVerb::Get:
-        return GetWithoutRedirects(url);
-    case HttpVerb::Post:
-        return Post(url);
+    case HttpVerb::Get: return GetWithoutRedirects(url);
+    case HttpVerb::Post: return Post(url);
     }
     return "";
 }

@@ -16,8 +16,7 @@ constexpr size_t MaxExpandedBytes = size_t{1} << 20;
 bool IsNameStart(char c)
 {
     const auto byte = static_cast<unsigned char>(c);
-    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || byte == '_' || byte == ':'
-           || byte >= 0x80;
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || byte == '_' || byte == ':' || byte >= 0x80;
 }
 
 bool IsNameChar(char c)
@@ -63,11 +62,16 @@ char32_t CharacterReference(std::string_view reference)
 
 char PredefinedEntity(std::string_view name)
 {
-    if (name == "lt") return '<';
-    if (name == "gt") return '>';
-    if (name == "amp") return '&';
-    if (name == "apos") return '\'';
-    if (name == "quot") return '"';
+    if (name == "lt")
+        return '<';
+    if (name == "gt")
+        return '>';
+    if (name == "amp")
+        return '&';
+    if (name == "apos")
+        return '\'';
+    if (name == "quot")
+        return '"';
     return 0;
 }
 
@@ -78,8 +82,7 @@ bool IsWhitespace(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-XmlPullParser::XmlPullParser(std::string_view document)
-    : m_document(document.substr(0, document.find('\0')))
+XmlPullParser::XmlPullParser(std::string_view document) : m_document(document.substr(0, document.find('\0')))
 {
     if (At(m_document, 0, "\xEF\xBB\xBF"))
         m_position = 3;
@@ -128,8 +131,8 @@ bool XmlPullParser::IsMarkupAt(size_t position) const
         return true;
     if (next == '/' || next == '?')
         return position + 2 < m_document.size() && IsNameStart(m_document[position + 2]);
-    return At(m_document, position, "<!--") || At(m_document, position, "<![CDATA[")
-           || At(m_document, position, "<!DOCTYPE");
+    return At(m_document, position, "<!--") || At(m_document, position, "<![CDATA[") ||
+           At(m_document, position, "<!DOCTYPE");
 }
 
 std::string_view XmlPullParser::ReadName()
@@ -268,8 +271,8 @@ std::string_view XmlPullParser::ReadAttributeValue()
         m_position = std::min(end + 1, m_document.size());
     } else {
         end = start;
-        while (end < m_document.size() && !IsWhitespace(m_document[end]) && m_document[end] != '>'
-               && m_document[end] != '<')
+        while (end < m_document.size() && !IsWhitespace(m_document[end]) && m_document[end] != '>' &&
+               m_document[end] != '<')
             ++end;
         m_position = end;
     }

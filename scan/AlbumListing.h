@@ -10,8 +10,8 @@ namespace scan {
 
 enum class ListPage {
     Read,
-    Failed,         // six failures; the buffer is empty
-    ServiceFailed,  // the service's stat="fail" reply
+    Failed,        // six failures; the buffer is empty
+    ServiceFailed, // the service's stat="fail" reply
 };
 
 // Lists one page of the user's photos, 100 a page, oldest first, through the retried call, and

@@ -18,7 +18,7 @@ public:
 private:
     std::string m_text;
     size_t m_position = 0;
-    size_t m_close = std::string::npos;  // first "</comment" from m_position on; stale while below it
+    size_t m_close = std::string::npos; // first "</comment" from m_position on; stale while below it
 };
 
 } // namespace scan

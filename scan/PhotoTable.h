@@ -8,8 +8,8 @@ namespace scan {
 
 // One processed photo of the last run.
 struct PhotoEntry {
-    std::string PhotoId;            // empty: the entry holds no photo
-    std::vector<uint16_t> Counts;   // Counts[i]: awards of group i; element 0 unused
+    std::string PhotoId;          // empty: the entry holds no photo
+    std::vector<uint16_t> Counts; // Counts[i]: awards of group i; element 0 unused
 };
 
 // The photos of the last run, numbered from 1 in the order they were processed.

@@ -53,8 +53,8 @@ std::string RowOpening(const std::string& pageAddress, const std::string& pictur
 std::string GroupLine(const groups::Group& group, uint16_t count, const std::string& iconFile)
 {
     const std::string lastChance = group.LastChance == NoThreshold ? "- )" : std::to_string(group.LastChance) + ")";
-    return "        <img alt=\"\" src=\"" + iconFile + "\"> " + AsPageText(group.Name) + " = " + std::to_string(count) + " (" +
-           Threshold(group.Required) + " / " + Threshold(group.SecondChance) + " / " + lastChance + "<br>";
+    return "        <img alt=\"\" src=\"" + iconFile + "\"> " + AsPageText(group.Name) + " = " + std::to_string(count) +
+           " (" + Threshold(group.Required) + " / " + Threshold(group.SecondChance) + " / " + lastChance + "<br>";
 }
 
 std::string SummaryLine(const groups::Group& group)

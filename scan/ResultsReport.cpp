@@ -54,7 +54,7 @@ bool WriteAndOpenReport(const ReportSources& sources)
     const int photoCount = std::min(sources.Window.PhotosToCheck(), PhotoTable::MaxPhotos);
     for (int i = 1; i <= photoCount; ++i) {
         sources.Window.ShowStatus(base::_("Preparing results page") + " (" + std::to_string(i) + " / " +
-                                     std::to_string(photoCount) + ")");
+                                  std::to_string(photoCount) + ")");
         const PhotoEntry& photo = sources.Photos[i];
         if (HasAwards(photo, sources.Groups.GroupCount()))
             AddRow(reportLines, sources, photo);
@@ -67,7 +67,8 @@ bool WriteAndOpenReport(const ReportSources& sources)
     reportLines.Add("<br>");
     reportLines.Add("<p>");
     if (sources.UnreadPhotos > 0)
-        reportLines.Add(base::_("Photos that could not be read:") + " " + std::to_string(sources.UnreadPhotos) + "<br>");
+        reportLines.Add(base::_("Photos that could not be read:") + " " + std::to_string(sources.UnreadPhotos) +
+                        "<br>");
     for (int j = 1; j <= sources.Groups.GroupCount(); ++j) {
         if (sources.Groups[j].AwardCount > 0)
             reportLines.Add(SummaryLine(sources.Groups[j]));
@@ -89,8 +90,8 @@ std::string FileAddress(const std::string& path)
     static constexpr char Hex[] = "0123456789ABCDEF";
     std::string address = path.starts_with("/") ? "file://" : "file:///";
     for (const char c : path) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                           c == '-' || c == '.' || c == '_' || c == '~';
         const auto byte = static_cast<unsigned char>(c);
         if (plain)
             address += c;

@@ -17,10 +17,10 @@ struct ReportSources {
     ScanView& Window;
     const groups::GroupTable& Groups;
     const PhotoTable& Photos;
-    const std::string& DataFolder;  // ends with "/"
-    flickr::PhotosApi& PhotosApi;   // the last run's client
-    int32_t UnreadPhotos;           // photos of the run whose comments could not be read
-    const bool& Abandoned;          // set when the window closes; looked at between rows
+    const std::string& DataFolder; // ends with "/"
+    flickr::PhotosApi& PhotosApi;  // the last run's client
+    int32_t UnreadPhotos;          // photos of the run whose comments could not be read
+    const bool& Abandoned;         // set when the window closes; looked at between rows
 };
 
 // Writes html/results.html from the header and footer templates and the last run's counters,

@@ -22,9 +22,8 @@ constexpr const char* MissingKeyMessage =
     "Quillmark needs the application key and shared secret it was given by Flickr.\r\n"
     "Set the environment variables QUILLMARK_API_KEY and QUILLMARK_SHARED_SECRET, then start Quillmark again.";
 
-constexpr const char* UnrecognisedSignInMessage =
-    "QUILLMARK_AUTH must be \"oauth\" or \"frob\", or not set.\r\n"
-    "Set it to one of them, or remove it, then start Quillmark again.";
+constexpr const char* UnrecognisedSignInMessage = "QUILLMARK_AUTH must be \"oauth\" or \"frob\", or not set.\r\n"
+                                                  "Set it to one of them, or remove it, then start Quillmark again.";
 
 constexpr const char* RejectedOAuthTokenMessage =
     "Flickr no longer accepts the saved sign-in.\r\n"
@@ -174,8 +173,8 @@ void ScanRun::SignInWithFrobToken()
 void ScanRun::SignInWithOAuthToken()
 {
     if (m_window.PhotoAddress().empty() && m_signIns.OAuthAccessToken().Token.empty())
-        m_signIns.KeepOAuthToken(SignInWithOAuth(
-            m_settings.OAuthBaseUrl, {m_settings.ApiKey, m_settings.SharedSecret, "", ""}, m_window));
+        m_signIns.KeepOAuthToken(
+            SignInWithOAuth(m_settings.OAuthBaseUrl, {m_settings.ApiKey, m_settings.SharedSecret, "", ""}, m_window));
     const flickr::OAuthToken token = m_signIns.OAuthAccessToken();
     if (token.Token.empty())
         return;
@@ -201,7 +200,7 @@ void ScanRun::CheckOAuthToken()
 
 bool ScanRun::ListAlbum()
 {
-    base::StringList buffer;  // the reply of the listing page being read
+    base::StringList buffer; // the reply of the listing page being read
     const std::string userId = m_window.UserId();
     // The service's fail reply to the first page (an unknown user, say) means no photo.
     if (FetchListPage(m_flickrClient->Photos(), userId, 1, buffer) == ListPage::Failed)
@@ -218,7 +217,7 @@ bool ScanRun::ListAlbum()
     m_photoIds.clear();
     for (int32_t page = 1;;) {
         m_window.ShowStatus(base::_("Processing photos list page") + " " + std::to_string(page) + " / " +
-                             std::to_string(m_pageCount));
+                            std::to_string(m_pageCount));
         const size_t taken = TakePhotoIds(buffer, m_photoIds);
         ++page;
         // A page without photos is the end of the album, whatever the header claimed.
@@ -295,8 +294,8 @@ void ScanRun::ScanPhoto(int photoCount, int position)
 {
     const int fromNewest = photoCount - position;
     m_window.ShowStatus(base::_("Processing photo") + " " + std::to_string(fromNewest) + " (" +
-                         std::to_string(fromNewest - m_window.StartFrom() + 1) + " / " +
-                         std::to_string(m_window.PhotosToCheck()) + ")");
+                        std::to_string(fromNewest - m_window.StartFrom() + 1) + " / " +
+                        std::to_string(m_window.PhotosToCheck()) + ")");
     const std::string& photoId = m_photoIds[static_cast<size_t>(position)];
     flickr::CommentsApi& comments = m_flickrClient->Photos().Comments();
     auto reply = RetriedCall([&] { return comments.GetList(photoId); });

@@ -22,8 +22,8 @@ class ScanRun {
 public:
     // window, groups, settings, dataFolder and signIns belong to the window and outlive the run;
     // dataFolder ends with "/".
-    ScanRun(ScanView& window, groups::GroupTable& groups, const base::Settings& settings,
-            const std::string& dataFolder, SignInStore& signIns);
+    ScanRun(ScanView& window, groups::GroupTable& groups, const base::Settings& settings, const std::string& dataFolder,
+            SignInStore& signIns);
     ~ScanRun();
     ScanRun(const ScanRun&) = delete;
     ScanRun& operator=(const ScanRun&) = delete;

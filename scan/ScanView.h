@@ -20,7 +20,7 @@ enum class SignInWaitEnd { Arrived, TypeCode, Cancelled, TimedOut };
 class ScanView : public groups::GroupListView {
 public:
     virtual std::string UserId() const = 0;
-    virtual std::string PhotoAddress() const = 0;  // empty in album mode
+    virtual std::string PhotoAddress() const = 0; // empty in album mode
 
     virtual int PhotosToCheck() const = 0;
     virtual void SetPhotosToCheck(int count) = 0;

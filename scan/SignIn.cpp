@@ -53,8 +53,7 @@ std::string SignInWithFrob(flickr::FlickrClient& flickrClient, ScanView& window)
     }
 }
 
-flickr::OAuthToken SignInWithOAuth(const std::string& root, const flickr::OAuthCredentials& consumer,
-                                   ScanView& window)
+flickr::OAuthToken SignInWithOAuth(const std::string& root, const flickr::OAuthCredentials& consumer, ScanView& window)
 {
     std::unique_ptr<net::CallbackListener> listener = StartListener();
     try {

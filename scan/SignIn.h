@@ -40,7 +40,6 @@ inline constexpr std::chrono::minutes SignInWaitLimit{5};
 //
 // Returns the access token, or an empty one when the user cancels or a step fails; a failed step
 // has been reported in a message that names it.
-flickr::OAuthToken SignInWithOAuth(const std::string& root, const flickr::OAuthCredentials& consumer,
-                                   ScanView& window);
+flickr::OAuthToken SignInWithOAuth(const std::string& root, const flickr::OAuthCredentials& consumer, ScanView& window);
 
 } // namespace scan

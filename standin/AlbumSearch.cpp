@@ -11,7 +11,8 @@ namespace standin {
 namespace {
 
 // A whole number, or nothing when the text is not one.
-template <class Number> std::optional<Number> ReadNumber(std::string_view text)
+template <class Number>
+std::optional<Number> ReadNumber(std::string_view text)
 {
     Number value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -66,7 +67,7 @@ struct Search {
     bool OldestFirst;
     std::optional<int64_t> MinUpload, MaxUpload;
     std::vector<std::string> Extras;
-    std::optional<std::vector<int>> Licenses;  // nothing: every license
+    std::optional<std::vector<int>> Licenses; // nothing: every license
 };
 
 std::string Attribute(const std::string& name, const std::string& value)
@@ -90,7 +91,8 @@ std::string PhotoLine(const StandInAlbum& album, const AlbumPhoto& photo, const 
         line += Attribute("ownername", album.OwnerName);
     for (const AlbumSize& size : album.SizesOf(photo))
         if (search.Wants("url_" + size.Key))
-            line += Attribute("url_" + size.Key, size.Source) + Attribute("height_" + size.Key, std::to_string(size.Height)) +
+            line += Attribute("url_" + size.Key, size.Source) +
+                    Attribute("height_" + size.Key, std::to_string(size.Height)) +
                     Attribute("width_" + size.Key, std::to_string(size.Width));
     if (search.Wants("path_alias"))
         line += Attribute("pathalias", photo.PathAlias);

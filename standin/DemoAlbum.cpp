@@ -24,31 +24,68 @@ public:
     }
     // lowest to highest, both included.
     int Between(int lowest, int highest) { return lowest + static_cast<int>(Next() % uint64_t(highest - lowest + 1)); }
-    template <class T, size_t N> const T& Pick(const T (&items)[N]) { return items[Next() % N]; }
+    template <class T, size_t N>
+    const T& Pick(const T (&items)[N])
+    {
+        return items[Next() % N];
+    }
 
 private:
     uint64_t m_state;
 };
 
 const char* const Titles[] = {
-    "Morning fog over the river", "Harbour lights", "The red door", "Bicycle & shadow", "Tram lines",
-    "Dandelion clock", "Blue hour on the bridge", "Street musician", "Rain & neon", "Fishing boats at rest",
-    "Lighthouse", "Market day", "Dew on a spider web", "Autumn leaves", "Cat in the window",
-    "Snowy bench", "Sunflowers", "Night train", "Reflections", "Stone stairs",
-    "Pier at dusk", "Honeybee at work", "Rooftops", "Salt & pepper", "Old man & the sea wall",
-    "Ladybird", "Chess in the park", "Poppies", "Cobbled lane", "Last light on the hills",
+    "Morning fog over the river",
+    "Harbour lights",
+    "The red door",
+    "Bicycle & shadow",
+    "Tram lines",
+    "Dandelion clock",
+    "Blue hour on the bridge",
+    "Street musician",
+    "Rain & neon",
+    "Fishing boats at rest",
+    "Lighthouse",
+    "Market day",
+    "Dew on a spider web",
+    "Autumn leaves",
+    "Cat in the window",
+    "Snowy bench",
+    "Sunflowers",
+    "Night train",
+    "Reflections",
+    "Stone stairs",
+    "Pier at dusk",
+    "Honeybee at work",
+    "Rooftops",
+    "Salt & pepper",
+    "Old man & the sea wall",
+    "Ladybird",
+    "Chess in the park",
+    "Poppies",
+    "Cobbled lane",
+    "Last light on the hills",
 };
 const char* const Series[] = {"", " II", " III", " IV", " V"};
 
 const char* const Members[] = {
-    "anna.berg", "kees_vd", "lumen_hunter", "mariaf", "tom.h", "pixelpia", "j_ortega", "sunny_snaps",
-    "o.lindqvist", "rachel.k", "grainy_days", "petra_m", "wanderlens", "h.tanaka", "lucia.photo",
+    "anna.berg",   "kees_vd",  "lumen_hunter", "mariaf",  "tom.h",      "pixelpia", "j_ortega",    "sunny_snaps",
+    "o.lindqvist", "rachel.k", "grainy_days",  "petra_m", "wanderlens", "h.tanaka", "lucia.photo",
 };
 
 const char* const Chatter[] = {
-    "Wonderful colours!", "Great composition.", "Love the light & the shadows.", "Fave!", "Stunning.",
-    "What a moment!", "Very nice capture :)", "Lovely depth of field.", "Brilliant & moody.", "Thanks for sharing.",
-    "This one is my favourite of the series.", "So peaceful.",
+    "Wonderful colours!",
+    "Great composition.",
+    "Love the light & the shadows.",
+    "Fave!",
+    "Stunning.",
+    "What a moment!",
+    "Very nice capture :)",
+    "Lovely depth of field.",
+    "Brilliant & moody.",
+    "Thanks for sharing.",
+    "This one is my favourite of the series.",
+    "So peaceful.",
 };
 
 const char* const GoldenHourAwards[] = {
@@ -84,7 +121,8 @@ enum Tier { tQuiet, tNormal, tPopular, tStar };
 // The newest photos are the ones a first Start scans, so they are chosen to show every status.
 Tier TierOf(int number, DemoRandom& random)
 {
-    static const Tier newest[] = {tStar, tNormal, tPopular, tQuiet, tNormal, tPopular, tStar, tNormal, tQuiet, tPopular};
+    static const Tier newest[] = {tStar,    tNormal, tPopular, tQuiet, tNormal,
+                                  tPopular, tStar,   tNormal,  tQuiet, tPopular};
     if (number > DemoPhotoCount - 10)
         return newest[DemoPhotoCount - number];
     const int roll = random.Between(1, 10);
@@ -105,7 +143,7 @@ std::vector<std::string> CommentsOf(int number)
     };
     const Tier tier = TierOf(number, random);
     const Range& range = ranges[tier];
-    const auto count = [&random](const int (&bounds)[2]) { return random.Between(bounds[0], bounds[1]); };
+    const auto count = [&random](const int(&bounds)[2]) { return random.Between(bounds[0], bounds[1]); };
 
     std::vector<std::string> comments;
     const auto add = [&comments](int times, auto text) {
@@ -136,9 +174,10 @@ std::string PhotoPage(const StandInAlbum& album, const AlbumPhoto& photo, const 
                        "</title>\n<style>body{font:14px sans-serif;margin:24px;max-width:40em}"
                        "li{margin:6px 0}code{background:#eee;padding:2px}</style></head>\n<body>\n<h1>" +
                        EscapeXml(photo.Title) + "</h1>\n<img alt=\"\" src=\"" + EscapeXml(picture) + "\">\n" +
-                       "<p>Demo album of " + EscapeXml(album.UserId()) + ". To scan only this photo, choose "
-                       "\"Single photo\" and paste <code>http://www.flickr.com/photos/" + EscapeXml(album.UserId()) +
-                       "/" + photo.Id + "</code></p>\n<h2>Comments</h2>\n<ul>\n";
+                       "<p>Demo album of " + EscapeXml(album.UserId()) +
+                       ". To scan only this photo, choose "
+                       "\"Single photo\" and paste <code>http://www.flickr.com/photos/" +
+                       EscapeXml(album.UserId()) + "/" + photo.Id + "</code></p>\n<h2>Comments</h2>\n<ul>\n";
     // Award comments are shown as their text, links included, the way members wrote them.
     for (const AlbumComment& comment : photo.Comments)
         page += "<li><b>" + EscapeXml(comment.AuthorName) + "</b>: " + EscapeXml(comment.Text) + "</li>\n";
@@ -183,7 +222,8 @@ void InstallDemo(StandInService& service, const std::string& apiKey, const std::
             if (pagePicture.empty() || size.Label == "Medium")
                 pagePicture = size.Source;
             service.HandleGet(pathOf(size.Source), [number, size](const StandInRequest&) {
-                StandInReply reply(EncodePng(size.Width, size.Height, DemoPicturePixels(number, size.Width, size.Height)));
+                StandInReply reply(
+                    EncodePng(size.Width, size.Height, DemoPicturePixels(number, size.Width, size.Height)));
                 reply.ContentType = "image/png";
                 return reply;
             });

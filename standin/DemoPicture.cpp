@@ -96,12 +96,12 @@ std::string EncodePng(int width, int height, const std::vector<Rgb>& pixels)
     std::string header;
     PutBigEndian(header, static_cast<uint32_t>(width));
     PutBigEndian(header, static_cast<uint32_t>(height));
-    header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no filter, no interlace
+    header += std::string("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, deflate, no filter, no interlace
 
     std::string raw;
     raw.reserve(static_cast<size_t>(height) * (1 + 3 * static_cast<size_t>(width)));
     for (int y = 0; y < height; ++y) {
-        raw += '\0';  // filter type of the row: none
+        raw += '\0'; // filter type of the row: none
         for (int x = 0; x < width; ++x) {
             const Rgb& pixel = pixels[static_cast<size_t>(y) * width + x];
             raw += static_cast<char>(pixel.R);

@@ -9,7 +9,7 @@ namespace standin {
 
 namespace {
 
-constexpr int64_t FirstUpload = 1600000000;  // photo n is uploaded n days later
+constexpr int64_t FirstUpload = 1600000000; // photo n is uploaded n days later
 constexpr int64_t FirstPhotoId = 53000000000;
 constexpr int64_t FirstCommentId = 72157700000000000;
 
@@ -26,19 +26,16 @@ std::string Secret(int number)
 
 struct SizeRow {
     const char* Label;
-    const char* Key;  // of the search's extras
+    const char* Key; // of the search's extras
     int Width, Height;
-    const char* Suffix;   // of the picture's file name
-    const char* Segment;  // of the size page's address
+    const char* Suffix;  // of the picture's file name
+    const char* Segment; // of the size page's address
 };
 
 constexpr SizeRow Sizes[] = {
-    {"Square", "sq", 75, 75, "_s", "sq"},
-    {"Large Square", "q", 150, 150, "_q", "q"},
-    {"Thumbnail", "t", 100, 75, "_t", "t"},
-    {"Small", "s", 240, 180, "_m", "s"},
-    {"Medium", "m", 500, 375, "", "m"},
-    {"Large", "l", 1024, 768, "_b", "l"},
+    {"Square", "sq", 75, 75, "_s", "sq"},   {"Large Square", "q", 150, 150, "_q", "q"},
+    {"Thumbnail", "t", 100, 75, "_t", "t"}, {"Small", "s", 240, 180, "_m", "s"},
+    {"Medium", "m", 500, 375, "", "m"},     {"Large", "l", 1024, 768, "_b", "l"},
 };
 
 std::string NotFound(const std::string& photoId)
@@ -96,8 +93,8 @@ std::vector<AlbumSize> StandInAlbum::SizesOf(const AlbumPhoto& photo) const
     std::vector<AlbumSize> sizes;
     for (const SizeRow& size : Sizes)
         sizes.push_back({size.Label, size.Key, size.Width, size.Height,
-                        ImageBaseUrl + photo.Id + "_" + photo.Secret + size.Suffix + ".jpg",
-                        PageUrl(photo) + "sizes/" + size.Segment + "/"});
+                         ImageBaseUrl + photo.Id + "_" + photo.Secret + size.Suffix + ".jpg",
+                         PageUrl(photo) + "sizes/" + size.Segment + "/"});
     return sizes;
 }
 
@@ -115,22 +112,32 @@ std::string StandInAlbum::InfoReply(const std::string& photoId) const
     if (!photo)
         return NotFound(photoId);
     const std::string posted = std::to_string(photo->DateUploaded);
-    return OkReply(
-        "<photo id=\"" + photo->Id + "\" secret=\"" + photo->Secret + "\" server=\"65535\" farm=\"66\" dateuploaded=\"" +
-        posted + "\" isfavorite=\"0\" license=\"" + std::to_string(photo->License) +
-        "\" safety_level=\"0\" rotation=\"0\" media=\"photo\">\n"
-        "\t<owner nsid=\"" + EscapeXml(m_userId) + "\" username=\"" + EscapeXml(OwnerName) +
-        "\" realname=\"\" location=\"\" iconserver=\"0\" iconfarm=\"0\" path_alias=\"" + EscapeXml(photo->PathAlias) +
-        "\" />\n"
-        "\t<title>" + EscapeXml(photo->Title) + "</title>\n"
-        "\t<description />\n"
-        "\t<visibility ispublic=\"1\" isfriend=\"0\" isfamily=\"0\" />\n"
-        "\t<dates posted=\"" + posted + "\" lastupdate=\"" + std::to_string(photo->LastUpdate) + "\" />\n"
-        "\t<comments>" + std::to_string(photo->Comments.size()) + "</comments>\n"
-        "\t<urls>\n"
-        "\t\t<url type=\"photopage\">" + EscapeXml(PageUrl(*photo)) + "</url>\n"
-        "\t</urls>\n"
-        "</photo>\n");
+    return OkReply("<photo id=\"" + photo->Id + "\" secret=\"" + photo->Secret +
+                   "\" server=\"65535\" farm=\"66\" dateuploaded=\"" + posted + "\" isfavorite=\"0\" license=\"" +
+                   std::to_string(photo->License) +
+                   "\" safety_level=\"0\" rotation=\"0\" media=\"photo\">\n"
+                   "\t<owner nsid=\"" +
+                   EscapeXml(m_userId) + "\" username=\"" + EscapeXml(OwnerName) +
+                   "\" realname=\"\" location=\"\" iconserver=\"0\" iconfarm=\"0\" path_alias=\"" +
+                   EscapeXml(photo->PathAlias) +
+                   "\" />\n"
+                   "\t<title>" +
+                   EscapeXml(photo->Title) +
+                   "</title>\n"
+                   "\t<description />\n"
+                   "\t<visibility ispublic=\"1\" isfriend=\"0\" isfamily=\"0\" />\n"
+                   "\t<dates posted=\"" +
+                   posted + "\" lastupdate=\"" + std::to_string(photo->LastUpdate) +
+                   "\" />\n"
+                   "\t<comments>" +
+                   std::to_string(photo->Comments.size()) +
+                   "</comments>\n"
+                   "\t<urls>\n"
+                   "\t\t<url type=\"photopage\">" +
+                   EscapeXml(PageUrl(*photo)) +
+                   "</url>\n"
+                   "\t</urls>\n"
+                   "</photo>\n");
 }
 
 std::string StandInAlbum::SizesReply(const std::string& photoId) const
@@ -158,10 +165,9 @@ std::string StandInAlbum::CommentsReply(const std::string& photoId) const
     for (const AlbumComment& comment : photo->Comments) {
         const std::string id = std::to_string(++commentId);
         const std::string date = std::to_string(photo->DateUploaded + (commentId % 100000) * 60);
-        body += "\t<comment id=\"12345678-" + photo->Id + "-" + id +
-                "\" author=\"" + EscapeXml(comment.AuthorName) + "@N00\" author_is_deleted=\"0\" authorname=\"" +
-                EscapeXml(comment.AuthorName) + "\" iconserver=\"0\" iconfarm=\"0\" datecreate=\"" + date +
-                "\" permalink=\"" +
+        body += "\t<comment id=\"12345678-" + photo->Id + "-" + id + "\" author=\"" + EscapeXml(comment.AuthorName) +
+                "@N00\" author_is_deleted=\"0\" authorname=\"" + EscapeXml(comment.AuthorName) +
+                "\" iconserver=\"0\" iconfarm=\"0\" datecreate=\"" + date + "\" permalink=\"" +
                 EscapeXml(PageUrl(*photo)) + "#comment" + id + "\" path_alias=\"\" realname=\"\"";
         body += comment.Text.empty() ? " />\n" : ">" + EscapeXml(comment.Text) + "</comment>\n";
     }

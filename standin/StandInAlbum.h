@@ -14,27 +14,27 @@ namespace standin {
 
 struct AlbumComment {
     std::string AuthorName;
-    std::string Text;  // plain text: the reply escapes it as the service does; empty: no text
+    std::string Text; // plain text: the reply escapes it as the service does; empty: no text
 };
 
 struct AlbumPhoto {
     std::string Id;
     std::string Secret;
-    std::string Title;  // plain text, escaped in the replies
-    int64_t DateUploaded = 0;  // seconds since 1970; the search orders and filters by it
-    int64_t LastUpdate = 0;    // seconds since 1970
-    int License = 0;           // 0 is "All Rights Reserved"
-    std::string PathAlias;     // the owner's alias in the photo's addresses; "" uses the user id
+    std::string Title;        // plain text, escaped in the replies
+    int64_t DateUploaded = 0; // seconds since 1970; the search orders and filters by it
+    int64_t LastUpdate = 0;   // seconds since 1970
+    int License = 0;          // 0 is "All Rights Reserved"
+    std::string PathAlias;    // the owner's alias in the photo's addresses; "" uses the user id
     std::vector<AlbumComment> Comments;
 };
 
 // One size of a photo's picture as the getSizes reply lists it.
 struct AlbumSize {
     std::string Label;
-    std::string Key;  // in the search's extras: url_<Key>, height_<Key>, width_<Key>
+    std::string Key; // in the search's extras: url_<Key>, height_<Key>, width_<Key>
     int Width = 0, Height = 0;
-    std::string Source;   // the picture's address
-    std::string PageUrl;  // the size page's address
+    std::string Source;  // the picture's address
+    std::string PageUrl; // the size page's address
 };
 
 class StandInAlbum {

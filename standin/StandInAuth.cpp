@@ -37,7 +37,9 @@ StandInReply Refused(const std::string& reason)
 } // namespace
 
 StandInAuth::StandInAuth(std::string apiKey, std::string sharedSecret, StandInUser user)
-    : m_apiKey(apiKey), m_sharedSecret(sharedSecret), m_user(user),
+    : m_apiKey(apiKey),
+      m_sharedSecret(sharedSecret),
+      m_user(user),
       m_oauth(std::move(apiKey), std::move(sharedSecret), std::move(user))
 {
 }
@@ -85,8 +87,8 @@ std::string StandInAuth::GetFrob(const StandInParams& params)
         return *rejected;
     std::lock_guard lock(m_mutex);
     const long number = ++m_issued;
-    const std::string frob = "72157600000" + std::to_string(100000 + number) + "-5a1b2c3d4e5f6a7b-" +
-                             std::to_string(number);
+    const std::string frob =
+        "72157600000" + std::to_string(100000 + number) + "-5a1b2c3d4e5f6a7b-" + std::to_string(number);
     m_frobs[frob] = {};
     return OkReply("<frob>" + frob + "</frob>\n");
 }
@@ -106,10 +108,12 @@ std::string StandInAuth::IssueToken()
 
 std::string StandInAuth::TokenReply(const std::string& token, const std::string& perms) const
 {
-    std::string user = "\t<user nsid=\"" + EscapeXml(m_user.Nsid) + "\" username=\"" + EscapeXml(m_user.UserName) + "\"";
+    std::string user =
+        "\t<user nsid=\"" + EscapeXml(m_user.Nsid) + "\" username=\"" + EscapeXml(m_user.UserName) + "\"";
     if (m_user.FullName)
         user += " fullname=\"" + EscapeXml(*m_user.FullName) + "\"";
-    return OkReply("<auth>\n\t<token>" + token + "</token>\n\t<perms>" + perms + "</perms>\n" + user + " />\n</auth>\n");
+    return OkReply("<auth>\n\t<token>" + token + "</token>\n\t<perms>" + perms + "</perms>\n" + user +
+                   " />\n</auth>\n");
 }
 
 std::string StandInAuth::GetToken(const StandInParams& params)
@@ -157,14 +161,17 @@ StandInReply StandInAuth::Login(const StandInParams& params)
     if (params.Value("confirm") == "1") {
         frob->second.GrantedPerms = perms;
         return StandInReply::Page(200, "Access granted",
-                    "<p>The application may now " + perms + " your photos. You can close this window.</p>\n");
+                                  "<p>The application may now " + perms +
+                                      " your photos. You can close this window.</p>\n");
     }
-    std::string form = "<p>An application asks for <b>" + perms + "</b> permission.</p>\n"
+    std::string form = "<p>An application asks for <b>" + perms +
+                       "</b> permission.</p>\n"
                        "<form method=\"get\" action=\"/services/auth/\">\n";
     for (const char* name : {"api_key", "frob", "perms", "api_sig"})
         form += std::string("<input type=\"hidden\" name=\"") + name + "\" value=\"" + EscapeXml(params.Value(name)) +
                 "\">\n";
-    form += "<input type=\"hidden\" name=\"confirm\" value=\"1\">\n<button type=\"submit\">Authorize</button>\n</form>\n";
+    form +=
+        "<input type=\"hidden\" name=\"confirm\" value=\"1\">\n<button type=\"submit\">Authorize</button>\n</form>\n";
     return StandInReply::Page(200, "Authorize the application", form);
 }
 
@@ -181,7 +188,8 @@ void InstallAuth(StandInService& service, std::shared_ptr<StandInAuth> auth)
         return auth->OAuth().TestLoginReply();
     });
     const std::string root = StandInOAuth::RootPath;
-    service.HandleGet(root + "request_token", [auth](const StandInRequest& r) { return auth->OAuth().RequestToken(r); });
+    service.HandleGet(root + "request_token",
+                      [auth](const StandInRequest& r) { return auth->OAuth().RequestToken(r); });
     service.HandleGet(root + "authorize", [auth](const StandInRequest& r) { return auth->OAuth().Authorize(r); });
     service.HandleGet(root + "access_token", [auth](const StandInRequest& r) { return auth->OAuth().AccessToken(r); });
 }

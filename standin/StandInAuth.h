@@ -45,8 +45,8 @@ public:
 
 private:
     struct FrobState {
-        std::string GrantedPerms;  // empty until the login page grants it
-        std::string Token;         // issued by the first getToken after the grant
+        std::string GrantedPerms; // empty until the login page grants it
+        std::string Token;        // issued by the first getToken after the grant
     };
 
     std::string NewToken(const std::string& perms);
@@ -58,7 +58,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::map<std::string, FrobState> m_frobs;
-    std::map<std::string, std::string> m_tokens;  // token -> perms
+    std::map<std::string, std::string> m_tokens; // token -> perms
     long m_issued = 0;
     StandInOAuth m_oauth;
 };

@@ -17,7 +17,7 @@ std::optional<StandInOptions> ReadCommandLine(const std::vector<std::string>& ar
             options.Demo = true;
             continue;
         }
-        const size_t operands = option == "--port"                        ? 1
+        const size_t operands = option == "--port"                         ? 1
                                 : option == "--reply" || option == "--get" ? 2
                                 : option == "--reply-for"                  ? 4
                                                                            : 0;

@@ -17,9 +17,9 @@ struct StandInOptions {
         bool operator==(const PathReply&) const = default;
     };
 
-    int Port = 0;  // 0: a free ephemeral port
+    int Port = 0; // 0: a free ephemeral port
     bool Demo = false;
-    std::vector<MethodReply> Replies;  // in the order given: a later one replaces an earlier one
+    std::vector<MethodReply> Replies; // in the order given: a later one replaces an earlier one
     std::vector<PathReply> Gets;
 
     bool operator==(const StandInOptions&) const = default;

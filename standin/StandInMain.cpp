@@ -48,7 +48,8 @@ int main(int argc, char** argv)
             if (reply.IdName.empty())
                 service.ScriptReply(reply.Method, standin::StandInReply::FromFile(reply.File));
             else
-                service.ScriptReply(reply.Method, reply.IdName, reply.IdValue, standin::StandInReply::FromFile(reply.File));
+                service.ScriptReply(reply.Method, reply.IdName, reply.IdValue,
+                                    standin::StandInReply::FromFile(reply.File));
         }
         for (const auto& get : options->Gets)
             service.ServeGet(get.Path, standin::StandInReply::FromFile(get.File));

@@ -41,12 +41,12 @@ std::string ExpectedSignature(const StandInRequest& request, const std::string& 
 
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (!HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()),
-              reinterpret_cast<const unsigned char*>(base.data()), base.size(), digest, &length))
+    if (!HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(base.data()),
+              base.size(), digest, &length))
         throw std::runtime_error("HMAC-SHA1 is not available");
     std::string encoded(4 * ((length + 2) / 3) + 1, '\0');
-    encoded.resize(static_cast<size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()), digest,
-                                                       static_cast<int>(length))));
+    encoded.resize(static_cast<size_t>(
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()), digest, static_cast<int>(length))));
     return encoded;
 }
 
@@ -127,10 +127,10 @@ std::optional<std::string> StandInOAuth::Problem(const StandInRequest& request, 
         return "signature_invalid";
 
     std::lock_guard lock(m_mutex);
-    const int64_t now = m_clock ? m_clock()
-                               : std::chrono::duration_cast<std::chrono::seconds>(
-                                     std::chrono::system_clock::now().time_since_epoch())
-                                     .count();
+    const int64_t now =
+        m_clock ? m_clock()
+                : std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                      .count();
     int64_t timestamp = 0;
     try {
         timestamp = std::stoll(params.Value("oauth_timestamp"));
@@ -179,12 +179,19 @@ StandInReply StandInOAuth::Authorize(const StandInRequest& request)
     RequestTokenState& state = found->second;
     if (params.Value("confirm") != "1") {
         return StandInReply::Page(200, "Authorize the application",
-                    "<p>An application asks for <b>" + perms + "</b> permission.</p>\n"
-                    "<form method=\"get\" action=\"" + std::string(RootPath) + "authorize\">\n"
-                    "<input type=\"hidden\" name=\"oauth_token\" value=\"" + EscapeXml(token) + "\">\n"
-                    "<input type=\"hidden\" name=\"perms\" value=\"" + perms + "\">\n"
-                    "<input type=\"hidden\" name=\"confirm\" value=\"1\">\n"
-                    "<button type=\"submit\">Authorize</button>\n</form>\n");
+                                  "<p>An application asks for <b>" + perms +
+                                      "</b> permission.</p>\n"
+                                      "<form method=\"get\" action=\"" +
+                                      std::string(RootPath) +
+                                      "authorize\">\n"
+                                      "<input type=\"hidden\" name=\"oauth_token\" value=\"" +
+                                      EscapeXml(token) +
+                                      "\">\n"
+                                      "<input type=\"hidden\" name=\"perms\" value=\"" +
+                                      perms +
+                                      "\">\n"
+                                      "<input type=\"hidden\" name=\"confirm\" value=\"1\">\n"
+                                      "<button type=\"submit\">Authorize</button>\n</form>\n");
     }
     if (state.Verifier.empty()) {
         const std::string digits = std::to_string(100000000 + ++m_issued * 48271 % 900000000);
@@ -192,8 +199,8 @@ StandInReply StandInOAuth::Authorize(const StandInRequest& request)
     }
     if (state.Callback == "oob")
         return StandInReply::Page(200, "Access granted",
-                    "<p>Type this code into the application:</p>\n<p><code id=\"verifier\">" + state.Verifier +
-                        "</code></p>\n");
+                                  "<p>Type this code into the application:</p>\n<p><code id=\"verifier\">" +
+                                      state.Verifier + "</code></p>\n");
     const char joiner = state.Callback.find('?') == std::string::npos ? '?' : '&';
     return StandInReply::Redirect(state.Callback + joiner + "oauth_token=" + Encode(token) +
                                   "&oauth_verifier=" + Encode(state.Verifier));

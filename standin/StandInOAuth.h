@@ -18,7 +18,7 @@ namespace standin {
 struct StandInUser {
     std::string Nsid = "12345678@N00";
     std::string UserName = "standin";
-    std::optional<std::string> FullName = "Stand-in User";  // nullopt: the reply has no fullname
+    std::optional<std::string> FullName = "Stand-in User"; // nullopt: the reply has no fullname
 };
 
 // The signature base string of a request as the service computes it (RFC 5849, section 3.4.1).
@@ -62,7 +62,7 @@ private:
     struct RequestTokenState {
         std::string Secret;
         std::string Callback;
-        std::string Verifier;  // empty until the authorize page grants the token
+        std::string Verifier; // empty until the authorize page grants the token
     };
 
     // The signature and replay checks shared by every signed request; the OAuth problem's name
@@ -78,7 +78,7 @@ private:
     mutable std::mutex m_mutex;
     std::function<int64_t()> m_clock;
     std::map<std::string, RequestTokenState> m_requestTokens;
-    std::map<std::string, std::string> m_accessTokens;  // token -> secret
+    std::map<std::string, std::string> m_accessTokens; // token -> secret
     mutable std::set<std::string> m_usedNonces;
     long m_issued = 0;
 };

@@ -28,9 +28,7 @@ constexpr const char* RestPath = "/services/rest/";
 
 int PortOf(const sockaddr_storage& address)
 {
-    return address.ss_family == AF_INET
-               ? ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port)
-               : -1;
+    return address.ss_family == AF_INET ? ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port) : -1;
 }
 
 // The server library hands the handler no socket, so the connection is found among the
@@ -47,8 +45,8 @@ void ShutDownConnection(int localPort, int remotePort)
         sockaddr_storage local{}, peer{};
         socklen_t localSize = sizeof local, peerSize = sizeof peer;
         if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) == 0 &&
-            getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) == 0 &&
-            PortOf(local) == localPort && PortOf(peer) == remotePort)
+            getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) == 0 && PortOf(local) == localPort &&
+            PortOf(peer) == remotePort)
             shutdown(fd, SHUT_RDWR);
     }
     closedir(folder);
@@ -161,28 +159,17 @@ struct StandInService::Server {
                 Send(reply, res);
                 return;
             }
-            case StandInFault::AnswerFailure:
-                Send(FailReply(fault->Code, fault->Message), res);
-                return;
-            case StandInFault::AnswerOAuthProblem:
-                Send(OAuthProblemReply(fault->Problem, request), res);
-                return;
+            case StandInFault::AnswerFailure: Send(FailReply(fault->Code, fault->Message), res); return;
+            case StandInFault::AnswerOAuthProblem: Send(OAuthProblemReply(fault->Problem, request), res); return;
             case StandInFault::AnswerRedirect:
                 Send(StandInReply::Redirect(fault->Location, fault->Status), res);
                 return;
-            case StandInFault::CloseBeforeReply:
-                ShutDownConnection(req.local_port, req.remote_port);
-                return;
-            case StandInFault::GzipBombReply:
-                SendGzipped(GzipOfBlanks(fault->Bytes), res);
-                return;
-            case StandInFault::DelayReply:
-                service.Pause(fault->DelayMs);
-                break;
+            case StandInFault::CloseBeforeReply: ShutDownConnection(req.local_port, req.remote_port); return;
+            case StandInFault::GzipBombReply: SendGzipped(GzipOfBlanks(fault->Bytes), res); return;
+            case StandInFault::DelayReply: service.Pause(fault->DelayMs); break;
             case StandInFault::CloseMidReply:
             case StandInFault::TrickleReply:
-            case StandInFault::OversizedReply:
-                break;
+            case StandInFault::OversizedReply: break;
             }
         }
 
@@ -249,8 +236,8 @@ void StandInService::ScriptReply(const std::string& method, StandInReply reply)
     m_methodReplies.insert_or_assign(method, std::move(reply));
 }
 
-void StandInService::ScriptReply(const std::string& method, const std::string& idName,
-                                 const std::string& idValue, StandInReply reply)
+void StandInService::ScriptReply(const std::string& method, const std::string& idName, const std::string& idValue,
+                                 StandInReply reply)
 {
     std::lock_guard lock(m_lock);
     m_idReplies.insert_or_assign(method + '\n' + idName + '\n' + idValue, std::move(reply));
@@ -302,8 +289,8 @@ void StandInService::ClearRequests()
 
 std::string StandInService::FailReply(int code, const std::string& message)
 {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"fail\">\n\t<err code=\"" +
-           std::to_string(code) + "\" msg=\"" + EscapeXml(message) + "\" />\n</rsp>\n";
+    return "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"fail\">\n\t<err code=\"" + std::to_string(code) +
+           "\" msg=\"" + EscapeXml(message) + "\" />\n</rsp>\n";
 }
 
 StandInReply StandInService::AnswerRest(const StandInRequest& request, const std::string& method)

@@ -38,8 +38,8 @@ public:
     // service's "method not found" failure. Scripted replies are kept until replaced.
     void ScriptReply(const std::string& method, StandInReply reply);
     // Only for the calls whose parameter idName (e.g. "photo_id") has the value idValue.
-    void ScriptReply(const std::string& method, const std::string& idName,
-                     const std::string& idValue, StandInReply reply);
+    void ScriptReply(const std::string& method, const std::string& idName, const std::string& idValue,
+                     StandInReply reply);
 
     // Extension point: code of its own files answers a REST method or a GET path. A later
     // registration for the same method or path replaces the earlier one. Handlers run on the

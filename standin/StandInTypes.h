@@ -25,15 +25,15 @@ StandInParams ParseQuery(std::string_view query);
 
 // One request as it arrived.
 struct StandInRequest {
-    std::string Verb;      // "POST", "GET"...
-    std::string Version;   // "HTTP/1.0", "HTTP/1.1"
-    std::string Target;    // the raw request target: path and query, still percent-encoded
-    std::string Path;      // the target before "?"
-    std::string Query;     // the raw text after "?"; "" without one
-    StandInParams Params;  // Query decoded
+    std::string Verb;     // "POST", "GET"...
+    std::string Version;  // "HTTP/1.0", "HTTP/1.1"
+    std::string Target;   // the raw request target: path and query, still percent-encoded
+    std::string Path;     // the target before "?"
+    std::string Query;    // the raw text after "?"; "" without one
+    StandInParams Params; // Query decoded
     std::string Body;
-    std::string UserAgent; // "" when none was sent
-    std::string Host;      // the Host header, e.g. "127.0.0.1:40123"
+    std::string UserAgent;      // "" when none was sent
+    std::string Host;           // the Host header, e.g. "127.0.0.1:40123"
     std::string AcceptEncoding; // the Accept-Encoding header; "" when none was sent
 };
 
@@ -44,7 +44,7 @@ struct StandInReply {
 
     int Status = 200;
     std::string ContentType = "text/xml; charset=utf-8";
-    std::string Location; // sent as the Location header when not empty
+    std::string Location;   // sent as the Location header when not empty
     std::string RetryAfter; // sent as the Retry-After header when not empty
     std::string Body;
 
@@ -62,16 +62,16 @@ using StandInHandler = std::function<StandInReply(const StandInRequest&)>;
 // A fault put on one chosen request in place of its normal answer.
 struct StandInFault {
     enum Kind {
-        AnswerStatus, // answers Status with a short text body, and Retry-After when given
-        AnswerFailure, // answers 200 with the service's "fail" reply of Code and Message
+        AnswerStatus,       // answers Status with a short text body, and Retry-After when given
+        AnswerFailure,      // answers 200 with the service's "fail" reply of Code and Message
         AnswerOAuthProblem, // answers 401 with the OAuth problem Problem, as the OAuth endpoints do
-        AnswerRedirect, // answers Status (3xx) with Location
-        CloseBeforeReply, // closes the connection before anything of the reply is sent
-        CloseMidReply, // sends the headers and half of the normal body, then closes
-        DelayReply, // waits DelayMs, then answers normally
-        TrickleReply, // sends the normal reply two bytes at a time, one pair every DelayMs
-        OversizedReply, // answers normally, the body padded with blanks to Bytes
-        GzipBombReply, // answers a small gzip-encoded body that unpacks to Bytes blanks, asked for or not
+        AnswerRedirect,     // answers Status (3xx) with Location
+        CloseBeforeReply,   // closes the connection before anything of the reply is sent
+        CloseMidReply,      // sends the headers and half of the normal body, then closes
+        DelayReply,         // waits DelayMs, then answers normally
+        TrickleReply,       // sends the normal reply two bytes at a time, one pair every DelayMs
+        OversizedReply,     // answers normally, the body padded with blanks to Bytes
+        GzipBombReply,      // answers a small gzip-encoded body that unpacks to Bytes blanks, asked for or not
     };
     Kind What = AnswerStatus;
     int Status = 500;

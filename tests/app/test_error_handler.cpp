@@ -49,13 +49,13 @@ TEST(ErrorBoxText, AddsAFullStopAfterCharactersThatSortAfterIt)
         {"Boom", "Boom."},
         {"Done.", "Done."},
         {"Error 404", "Error 404."},
-        {"What?", "What?."},                      // "?" sorts after "."
-        {"Stop!", "Stop!"},                       // "!" sorts before "."
-        {"file \"x\"", "file \"x\""},             // so does a double quote
-        {"a-", "a-"},                             // "-" sorts just before "."
-        {"a/", "a/."},                            // "/" just after
+        {"What?", "What?."},          // "?" sorts after "."
+        {"Stop!", "Stop!"},           // "!" sorts before "."
+        {"file \"x\"", "file \"x\""}, // so does a double quote
+        {"a-", "a-"},                 // "-" sorts just before "."
+        {"a/", "a/."},                // "/" just after
         {"line\r\n", "line\r\n"},
-        {"caff\xc3\xa8", "caff\xc3\xa8."},        // bytes above 127 sort after "."
+        {"caff\xc3\xa8", "caff\xc3\xa8."}, // bytes above 127 sort after "."
         {"", ""},
     };
     for (const auto& c : cases)
@@ -66,16 +66,18 @@ TEST(ErrorBoxText, AddsAFullStopAfterCharactersThatSortAfterIt)
 // keeps its reply texts in Windows-1252; the program's own texts are UTF-8 and stay so.
 TEST(ShownText, ServiceTextsReadAsTheServiceWroteThem)
 {
-    const std::string serviceText = net::FlattenXmlResponse(
-        "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"fail\">\n\t<err code=\"1\" "
-        "msg=\"Photo &quot;7&quot; introuvable : caf\xC3\xA9 \xE2\x82\xAC" "5 l\xE2\x80\x99\xC5\x93uvre\" />\n</rsp>\n")
-        .Values("err.msg");
+    const std::string serviceText =
+        net::FlattenXmlResponse("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"fail\">\n\t<err code=\"1\" "
+                                "msg=\"Photo &quot;7&quot; introuvable : caf\xC3\xA9 \xE2\x82\xAC"
+                                "5 l\xE2\x80\x99\xC5\x93uvre\" />\n</rsp>\n")
+            .Values("err.msg");
     const struct {
         std::string Text;
         QString Shown;
     } cases[] = {
         {"Flickr call error in TPhotos:\n1 - " + serviceText,
-         QString::fromUtf8("Flickr call error in TPhotos:\n1 - Photo \"7\" introuvable : caf\xC3\xA9 \xE2\x82\xAC" "5 "
+         QString::fromUtf8("Flickr call error in TPhotos:\n1 - Photo \"7\" introuvable : caf\xC3\xA9 \xE2\x82\xAC"
+                           "5 "
                            "l\xE2\x80\x99\xC5\x93uvre")},
         {"caff\xC3\xA8\r\nnext", QString::fromUtf8("caff\xC3\xA8\nnext")},
         {"raw \xC3\xA9 and flattened \xE9", QString::fromUtf8("raw \xC3\xA9 and flattened \xC3\xA9")},

@@ -139,7 +139,9 @@ TEST_F(MainWindowTest, ControlsStartAsTheWindowIsDesigned)
     EXPECT_TRUE(Control<QRadioButton>(*m_mainWindow, "albumRadio")->isChecked());
     EXPECT_FALSE(Control<QRadioButton>(*m_mainWindow, "singlePhotoRadio")->isChecked());
     EXPECT_FALSE(Control<QCheckBox>(*m_mainWindow, "similarCheck")->isChecked());
-    for (QCheckBox* filter : {Control<QCheckBox>(*m_mainWindow, "passedFilter"), Control<QCheckBox>(*m_mainWindow, "secondChanceFilter"), Control<QCheckBox>(*m_mainWindow, "lastChanceFilter"), Control<QCheckBox>(*m_mainWindow, "failedFilter")})
+    for (QCheckBox* filter :
+         {Control<QCheckBox>(*m_mainWindow, "passedFilter"), Control<QCheckBox>(*m_mainWindow, "secondChanceFilter"),
+          Control<QCheckBox>(*m_mainWindow, "lastChanceFilter"), Control<QCheckBox>(*m_mainWindow, "failedFilter")})
         EXPECT_TRUE(filter->isChecked()) << filter->objectName().toStdString();
     EXPECT_FALSE(Control<QLabel>(*m_mainWindow, "authorLink")->text().isEmpty());
     EXPECT_TRUE(Control<QLabel>(*m_mainWindow, "authorLink")->font().bold());
@@ -164,7 +166,7 @@ TEST(WindowCreation, TranslatesTheCaptionsOnce)
     EXPECT_EQ(Control<QRadioButton>(form, "albumRadio")->text().toStdString(), "Album utente");
     EXPECT_EQ(Control<QCheckBox>(form, "similarCheck")->text().toStdString(), "Simili");
     EXPECT_EQ(Control<QLabel>(form, "authorLink")->text().toStdString(), "Su Flickr");
-    EXPECT_EQ(Control<QPushButton>(form, "stopButton")->text().toStdString(), "Stop");  // no translation: stays English
+    EXPECT_EQ(Control<QPushButton>(form, "stopButton")->text().toStdString(), "Stop"); // no translation: stays English
     // Empty texts are not looked up: the catalogue's header is the translation of "".
     EXPECT_EQ(Control<QLabel>(form, "passedStar")->text().toStdString(), "");
     EXPECT_EQ(form.PhotoAddress(), "");
@@ -188,9 +190,19 @@ TEST_F(MainWindowTest, FocusBeginsInPhotoCountAndFollowsTheDesignedOrder)
     m_mainWindow->SetStartEnabled(true);
     m_mainWindow->SetStopEnabled(true);
     m_mainWindow->SetExportEnabled(true);
-    const std::vector<QWidget*> expected = {Control<app::IntSpinEdit>(*m_mainWindow, "startFromEdit"), Control<QLineEdit>(*m_mainWindow, "userIdEdit"), Control<QLineEdit>(*m_mainWindow, "photoAddressEdit"), Control<QRadioButton>(*m_mainWindow, "albumRadio"),
-                                            Control<QPushButton>(*m_mainWindow, "startButton"), Control<QPushButton>(*m_mainWindow, "stopButton"), Control<QCheckBox>(*m_mainWindow, "passedFilter"), Control<QCheckBox>(*m_mainWindow, "secondChanceFilter"), Control<QCheckBox>(*m_mainWindow, "lastChanceFilter"),
-                                            Control<QCheckBox>(*m_mainWindow, "failedFilter"), Control<QPushButton>(*m_mainWindow, "exportButton"), Control<QCheckBox>(*m_mainWindow, "similarCheck"), Control<app::IntSpinEdit>(*m_mainWindow, "photosToCheckEdit")};
+    const std::vector<QWidget*> expected = {Control<app::IntSpinEdit>(*m_mainWindow, "startFromEdit"),
+                                            Control<QLineEdit>(*m_mainWindow, "userIdEdit"),
+                                            Control<QLineEdit>(*m_mainWindow, "photoAddressEdit"),
+                                            Control<QRadioButton>(*m_mainWindow, "albumRadio"),
+                                            Control<QPushButton>(*m_mainWindow, "startButton"),
+                                            Control<QPushButton>(*m_mainWindow, "stopButton"),
+                                            Control<QCheckBox>(*m_mainWindow, "passedFilter"),
+                                            Control<QCheckBox>(*m_mainWindow, "secondChanceFilter"),
+                                            Control<QCheckBox>(*m_mainWindow, "lastChanceFilter"),
+                                            Control<QCheckBox>(*m_mainWindow, "failedFilter"),
+                                            Control<QPushButton>(*m_mainWindow, "exportButton"),
+                                            Control<QCheckBox>(*m_mainWindow, "similarCheck"),
+                                            Control<app::IntSpinEdit>(*m_mainWindow, "photosToCheckEdit")};
     std::vector<QWidget*> visited;
     for (size_t i = 0; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -205,20 +217,31 @@ TEST_F(MainWindowTest, ModeSwitchEnablesOneInputSetAndEmptiesThePhotoAddress)
     m_mainWindow->SetStartFrom(7);
 
     Control<QRadioButton>(*m_mainWindow, "singlePhotoRadio")->click();
-    for (QWidget* w : std::initializer_list<QWidget*>{Control<QLabel>(*m_mainWindow, "photoAddressLabel"), Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")})
+    for (QWidget* w : std::initializer_list<QWidget*>{Control<QLabel>(*m_mainWindow, "photoAddressLabel"),
+                                                      Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
-    for (QWidget* w : std::initializer_list<QWidget*>{Control<QLineEdit>(*m_mainWindow, "userIdEdit"), Control<QLabel>(*m_mainWindow, "userIdLabel"), Control<app::IntSpinEdit>(*m_mainWindow, "photosToCheckEdit"), Control<QLabel>(*m_mainWindow, "photosToCheckLabel"),
-                                                      Control<app::IntSpinEdit>(*m_mainWindow, "startFromEdit"), Control<QLabel>(*m_mainWindow, "startFromLabel")})
+    for (QWidget* w : std::initializer_list<QWidget*>{Control<QLineEdit>(*m_mainWindow, "userIdEdit"),
+                                                      Control<QLabel>(*m_mainWindow, "userIdLabel"),
+                                                      Control<app::IntSpinEdit>(*m_mainWindow, "photosToCheckEdit"),
+                                                      Control<QLabel>(*m_mainWindow, "photosToCheckLabel"),
+                                                      Control<app::IntSpinEdit>(*m_mainWindow, "startFromEdit"),
+                                                      Control<QLabel>(*m_mainWindow, "startFromLabel")})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
 
-    Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")->setText(QStringLiteral("http://www.flickr.com/photos/someone/123"));
+    Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")
+        ->setText(QStringLiteral("http://www.flickr.com/photos/someone/123"));
     Control<QRadioButton>(*m_mainWindow, "albumRadio")->click();
     EXPECT_TRUE(Control<QRadioButton>(*m_mainWindow, "albumRadio")->isChecked());
     EXPECT_EQ(m_mainWindow->PhotoAddress(), "");
-    for (QWidget* w : std::initializer_list<QWidget*>{Control<QLabel>(*m_mainWindow, "photoAddressLabel"), Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")})
+    for (QWidget* w : std::initializer_list<QWidget*>{Control<QLabel>(*m_mainWindow, "photoAddressLabel"),
+                                                      Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    for (QWidget* w : std::initializer_list<QWidget*>{Control<QLineEdit>(*m_mainWindow, "userIdEdit"), Control<QLabel>(*m_mainWindow, "userIdLabel"), Control<app::IntSpinEdit>(*m_mainWindow, "photosToCheckEdit"), Control<QLabel>(*m_mainWindow, "photosToCheckLabel"),
-                                                      Control<app::IntSpinEdit>(*m_mainWindow, "startFromEdit"), Control<QLabel>(*m_mainWindow, "startFromLabel")})
+    for (QWidget* w : std::initializer_list<QWidget*>{Control<QLineEdit>(*m_mainWindow, "userIdEdit"),
+                                                      Control<QLabel>(*m_mainWindow, "userIdLabel"),
+                                                      Control<app::IntSpinEdit>(*m_mainWindow, "photosToCheckEdit"),
+                                                      Control<QLabel>(*m_mainWindow, "photosToCheckLabel"),
+                                                      Control<app::IntSpinEdit>(*m_mainWindow, "startFromEdit"),
+                                                      Control<QLabel>(*m_mainWindow, "startFromLabel")})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_EQ(m_mainWindow->PhotosToCheck(), 42);
     EXPECT_EQ(m_mainWindow->StartFrom(), 7);
@@ -236,7 +259,8 @@ TEST_F(MainWindowTest, LeavingTheTextBoxesCleansThem)
     Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(m_mainWindow->UserId(), "12345678@N90");
 
-    Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")->setText(QStringLiteral(" HTTP://www.flickr.com/photos/Someone/123/in/pool/ "));
+    Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")
+        ->setText(QStringLiteral(" HTTP://www.flickr.com/photos/Someone/123/in/pool/ "));
     Control<QCheckBox>(*m_mainWindow, "similarCheck")->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(m_mainWindow->PhotoAddress(), "http://www.flickr.com/photos/someone/123");
 
@@ -258,8 +282,10 @@ TEST_F(MainWindowTest, CtrlASelectsThePhotoAddressAndAAloneTypes)
     Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")->setText(QStringLiteral("http://www.flickr.com/photos/x/1"));
     Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")->setCursorPosition(3);
 
-    QTest::keyClick(Control<QLineEdit>(*m_mainWindow, "photoAddressEdit"), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")->selectedText(), Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")->text());
+    QTest::keyClick(Control<QLineEdit>(*m_mainWindow, "photoAddressEdit"), Qt::Key_A,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")->selectedText(),
+              Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")->text());
     EXPECT_EQ(m_mainWindow->PhotoAddress(), "http://www.flickr.com/photos/x/1");
 
     Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")->end(false);
@@ -271,7 +297,7 @@ TEST_F(MainWindowTest, StartUpRestoresSavedSettingsFromTheProgramFolder)
 {
     const struct {
         const char* Name;
-        const char* UserDat;  // nullptr: no file
+        const char* UserDat; // nullptr: no file
         const char* UserId;
         const char* Token;
         bool Prompt;
@@ -304,7 +330,8 @@ TEST_F(MainWindowTest, StartUpRestoresSavedSettingsFromTheProgramFolder)
 
         EXPECT_EQ(form.dataFolder(), data.Folder());
         EXPECT_EQ(form.groups().GroupCount(), 1);
-        EXPECT_EQ(Control<QStatusBar>(form, "statusBar")->currentMessage(), QStringLiteral("The list contains 1 groups"));
+        EXPECT_EQ(Control<QStatusBar>(form, "statusBar")->currentMessage(),
+                  QStringLiteral("The list contains 1 groups"));
         EXPECT_EQ(form.UserId(), c.UserId);
         EXPECT_EQ(form.signIns().FrobToken(), c.Token);
         EXPECT_EQ(boxes.Messages, c.Prompt ? std::vector<std::string>{UserIdPrompt} : std::vector<std::string>{});
@@ -336,7 +363,7 @@ TEST_F(MainWindowTest, FaultyGroupFileStopsStartUpBeforeUserSettings)
 TEST_F(MainWindowTest, UnreadableUserSettingsEndStartUpWithTheError)
 {
     m_data.Write("GroupInfo.txt", OneGroup);
-    std::filesystem::create_directory(m_data.File("User.dat"));  // exists, but cannot be read as a file
+    std::filesystem::create_directory(m_data.File("User.dat")); // exists, but cannot be read as a file
 
     EXPECT_THROW(m_mainWindow->loadStartupDataOrQuit(), base::FileError);
     EXPECT_FALSE(StartEnabled());
@@ -411,8 +438,8 @@ TEST_F(MainWindowTest, AUserIdOfTheUsualFormFitsItsField)
     roomy.setFont(userId->font());
     roomy.resize(400, userId->height());
     const auto cursorX = [](QLineEdit& field, const QString& text) {
-        field.setText(text);  // the cursor at the end, as the start-up leaves it
-        field.grab();         // the field works out its scrolling as it paints
+        field.setText(text); // the cursor at the end, as the start-up leaves it
+        field.grab();        // the field works out its scrolling as it paints
         return field.inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
     };
     for (const char* id : {"53719264@N07", "00000000@N00"})
@@ -462,7 +489,8 @@ TEST_F(MainWindowTest, WindowOperationsReachTheControls)
     EXPECT_EQ(Control<QLabel>(*m_mainWindow, "photoTotalLabel")->text(), QStringLiteral("150"));
     EXPECT_EQ(Control<QLabel>(*m_mainWindow, "commentTotalLabel")->text(), QStringLiteral("1329"));
     EXPECT_EQ(Control<QLabel>(*m_mainWindow, "awardTotalLabel")->text(), QStringLiteral("12"));
-    EXPECT_EQ(Control<QStatusBar>(*m_mainWindow, "statusBar")->currentMessage(), QStringLiteral("Processing photo 3/10"));
+    EXPECT_EQ(Control<QStatusBar>(*m_mainWindow, "statusBar")->currentMessage(),
+              QStringLiteral("Processing photo 3/10"));
     EXPECT_TRUE(Control<QPushButton>(*m_mainWindow, "stopButton")->isEnabled());
     EXPECT_TRUE(Control<QPushButton>(*m_mainWindow, "exportButton")->isEnabled());
     using scan::Star;

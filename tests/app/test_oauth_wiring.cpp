@@ -21,9 +21,11 @@ protected:
         // The user's browser: it records the address and, on the authorize page, presses
         // "Authorize", following the service back to the callback.
         m_bin.Write("xdg-open", "#!/usr/bin/env python3\nimport sys, urllib.request\n"
-                              "open('" + m_bin.File("opened") + "', 'a').write(sys.argv[1] + '\\n')\n"
-                              "if '/authorize?' in sys.argv[1]:\n"
-                              "    urllib.request.urlopen(sys.argv[1] + '&confirm=1', timeout=10).read()\n");
+                                "open('" +
+                                    m_bin.File("opened") +
+                                    "', 'a').write(sys.argv[1] + '\\n')\n"
+                                    "if '/authorize?' in sys.argv[1]:\n"
+                                    "    urllib.request.urlopen(sys.argv[1] + '&confirm=1', timeout=10).read()\n");
         fs::permissions(m_bin.File("xdg-open"), fs::perms::owner_all);
         m_previousPath = getenv("PATH") ? getenv("PATH") : "";
         setenv("PATH", (m_bin.Path.string() + ":" + m_previousPath).c_str(), 1);
@@ -41,7 +43,7 @@ TEST_F(OAuthWiringTest, SignsInThroughTheBrowserWithoutTypingAndSavesBothLines)
     Press("startButton");
 
     EXPECT_EQ(Status(), "Done");
-    EXPECT_EQ(m_boxes.Messages.size(), 1u);  // the first message; the waiting box closed by itself
+    EXPECT_EQ(m_boxes.Messages.size(), 1u); // the first message; the waiting box closed by itself
     const std::string saved = m_data.Read("User.dat");
     ASSERT_TRUE(saved.starts_with(OldFile + "OAuthToken=")) << saved;
     EXPECT_NE(saved.find("\r\nOAuthTokenSecret="), std::string::npos) << saved;
@@ -52,8 +54,8 @@ TEST_F(OAuthWiringTest, SignsInThroughTheBrowserWithoutTypingAndSavesBothLines)
     EXPECT_NE(opened.find(m_service.BaseUrl() + "services/oauth/authorize?oauth_token="), std::string::npos) << opened;
 
     // Later the user withdraws the access: the run ends saying so, and the lines go again.
-    const std::string token = saved.substr(saved.find("OAuthToken=") + 11, saved.find("\r\nOAuthTokenSecret") -
-                                                                               saved.find("OAuthToken=") - 11);
+    const std::string token = saved.substr(saved.find("OAuthToken=") + 11,
+                                           saved.find("\r\nOAuthTokenSecret") - saved.find("OAuthToken=") - 11);
     m_auth->OAuth().Revoke(token);
     Press("startButton");
 

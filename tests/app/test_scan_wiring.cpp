@@ -53,7 +53,7 @@ TEST_F(ScanWiringTest, StartScansTheAlbumAndExportRebuildsTheReport)
     EXPECT_EQ(Label("photoTotalLabel"), "5");
     EXPECT_EQ(Label("commentTotalLabel"), "4");
     EXPECT_EQ(Label("awardTotalLabel"), "3");
-    EXPECT_EQ(m_mainWindow->PhotosToCheck(), 5);  // the album holds fewer photos than asked for
+    EXPECT_EQ(m_mainWindow->PhotosToCheck(), 5); // the album holds fewer photos than asked for
 
     // The run rewrote User.dat through the window, owner-only.
     EXPECT_EQ(m_data.Read("User.dat"), "UserID=" + UserId + "\r\nToken=" + m_token + "\r\n");
@@ -88,7 +88,7 @@ TEST_F(ScanWiringTest, ErrorOfTheRunIsShownAndStartComesBack)
     m_mainWindow->loadStartupDataOrQuit();
 
     Press("startButton");
-    Press("startButton");  // and the button still works
+    Press("startButton"); // and the button still works
 
     ASSERT_EQ(m_boxes.Errors.size(), 2u);
     EXPECT_EQ(m_boxes.Errors[0], m_boxes.Errors[1]);
@@ -162,7 +162,7 @@ protected:
 TEST_F(ClosingDuringARun, WhileThePhotosAreRead)
 {
     EXPECT_EQ(RunClosingAtTheSecond("flickr.photos.comments.getList"), 0);
-    EXPECT_EQ(CommentCalls(), 2);  // the photo under way is finished, then the run looks at Stop
+    EXPECT_EQ(CommentCalls(), 2); // the photo under way is finished, then the run looks at Stop
     EXPECT_EQ(Calls("flickr.photos.getInfo"), 0);
     ExpectNothingWrittenOrOpened();
 }

@@ -64,12 +64,17 @@ TEST(SignInWaitBox, EndsByItselfByItsButtonsOrAtItsLimit)
     for (const auto& c : cases) {
         bool arrived = false;
         OnceShown("SignInWaitBox", [&](QWidget& box) { c.Act(box, arrived); });
-        EXPECT_EQ(app::ShowSignInWaitBox(&window, [&arrived] { return arrived; }, c.Limit), c.Expected) << c.Name;
+        EXPECT_EQ(app::ShowSignInWaitBox(
+                      &window, [&arrived] { return arrived; }, c.Limit),
+                  c.Expected)
+            << c.Name;
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.Name;
     }
 
     // Arrived before the box would show: no box at all.
-    EXPECT_EQ(app::ShowSignInWaitBox(&window, [] { return true; }, 0ms), SignInWaitEnd::Arrived);
+    EXPECT_EQ(app::ShowSignInWaitBox(
+                  &window, [] { return true; }, 0ms),
+              SignInWaitEnd::Arrived);
 }
 
 // An error while the box waits must not pass through Qt's event loop: it closes the box and
@@ -109,7 +114,9 @@ TEST(SignInWaitBox, TheWindowKeepsPaintingWhileItWaits)
         window.update();
         QTimer::singleShot(100, [&] { arrived = true; });
     });
-    EXPECT_EQ(app::ShowSignInWaitBox(&window, [&arrived] { return arrived; }, 60s), SignInWaitEnd::Arrived);
+    EXPECT_EQ(app::ShowSignInWaitBox(
+                  &window, [&arrived] { return arrived; }, 60s),
+              SignInWaitEnd::Arrived);
     EXPECT_GT(counter.Paints, 0);
 }
 

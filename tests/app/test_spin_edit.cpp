@@ -44,13 +44,9 @@ TEST_F(SpinEditTest, LeavingBringsTypedNumberIntoRange)
         int BeforeLeaving;
         int AfterLeaving;
     } cases[] = {
-        {"0", 0, 1},
-        {"999", 999, 500},
-        {"-5", -5, 1},
-        {"250", 250, 250},
-        {"500", 500, 500},
-        {"", 1, 1},    // no text reads as the minimum
-        {"-", 1, 1},   // nor does a sign alone
+        {"0", 0, 1},       {"999", 999, 500}, {"-5", -5, 1},
+        {"250", 250, 250}, {"500", 500, 500}, {"", 1, 1}, // no text reads as the minimum
+        {"-", 1, 1},                                      // nor does a sign alone
     };
     for (const auto& c : cases) {
         Type(QString::fromLatin1(c.Typed));

@@ -34,16 +34,16 @@ TEST_F(UpdateCheckTest, FirstLineOfTheReplyDecides)
         {Caption, "1.4.6\r\n", false},
         {Caption, "1.4.6", false},
         {Caption, "1.4.7", true},
-        {Caption, "1.4.5\n", true},                   // older counts as different
-        {Caption, "1.4.6 \r\n", true},                // compared whole, blanks included
-        {Caption, "1.4.6\r\n1.4.7\r\n", false},       // only the first line counts
+        {Caption, "1.4.5\n", true},             // older counts as different
+        {Caption, "1.4.6 \r\n", true},          // compared whole, blanks included
+        {Caption, "1.4.6\r\n1.4.7\r\n", false}, // only the first line counts
         {Caption, "1.4.7\r1.4.6", true},
-        {Caption, "", false},                         // empty reply: no update
-        {Caption, "\r\n1.4.7\r\n", false},            // empty first line: no update
+        {Caption, "", false},              // empty reply: no update
+        {Caption, "\r\n1.4.7\r\n", false}, // empty first line: no update
         {Caption, "<html><body>Not here</body></html>", true},
-        {"Quillmark - 1.5.0-Beta", "1.5.0-bETA\n", false},  // letter case does not matter
-        {"Quillmark - 1.4.6 - beta", "1.4.6 - BETA", false},  // after the first " - "
-        {"Quillmark - 1.4.6.1234567890123456789", "1.4.6.12345678901234", false},  // 20 characters
+        {"Quillmark - 1.5.0-Beta", "1.5.0-bETA\n", false},                        // letter case does not matter
+        {"Quillmark - 1.4.6 - beta", "1.4.6 - BETA", false},                      // after the first " - "
+        {"Quillmark - 1.4.6.1234567890123456789", "1.4.6.12345678901234", false}, // 20 characters
     };
     for (const auto& c : cases) {
         m_service.ServeGet(VersionPath, PlainText(c.Reply));

@@ -18,13 +18,13 @@ TEST(ReadUserSettings, ReadsNamesInAnyCaseAndWholeValues)
         const char* Token;
     } cases[] = {
         {"UserID=12345678@N90\r\nToken=72157-abc\r\n", "12345678@N90", "72157-abc"},
-        {"userid=1@N2\r\nTOKEN=t\r\n", "1@N2", "t"},                 // names in other capitals
-        {"UserID=1@N2\r\nToken=a=b==\r\n", "1@N2", "a=b=="},         // "=" in the token kept
-        {"Token=only\r\n", "", "only"},                              // no UserId line
+        {"userid=1@N2\r\nTOKEN=t\r\n", "1@N2", "t"},         // names in other capitals
+        {"UserID=1@N2\r\nToken=a=b==\r\n", "1@N2", "a=b=="}, // "=" in the token kept
+        {"Token=only\r\n", "", "only"},                      // no UserId line
         {"UserID=\r\nToken=t\r\n", "", "t"},
-        {"Token=first\nUserID=u\nToken=second\n", "u", "first"},    // first line of a name counts
-        {"garbage\r\nUserID = x\r\nUserID=y\r\n", "y", ""},         // lines without the name ignored
-        {"UserID= 1@N2 \r\n", " 1@N2 ", ""},                         // values are not trimmed
+        {"Token=first\nUserID=u\nToken=second\n", "u", "first"}, // first line of a name counts
+        {"garbage\r\nUserID = x\r\nUserID=y\r\n", "y", ""},      // lines without the name ignored
+        {"UserID= 1@N2 \r\n", " 1@N2 ", ""},                     // values are not trimmed
     };
     for (const auto& c : cases) {
         TempFolder folder;
@@ -49,7 +49,7 @@ TEST(WriteUserSettings, WritesTwoLinesOwnerOnlyAndAtomically)
     TempFolder folder;
     folder.Write("User.dat", "UserID=old\r\nToken=old-token\r\nextra line that must go\r\n");
     fs::permissions(folder.File("User.dat"), fs::perms::all);
-    const mode_t previousMask = umask(0);  // the owner-only rights must not depend on the umask
+    const mode_t previousMask = umask(0); // the owner-only rights must not depend on the umask
 
     app::WriteUserSettings(folder.File("User.dat"), {"12345678@N90", "721-a=b"});
     umask(previousMask);

@@ -43,7 +43,8 @@ TEST(MoCatalogue, ReadsWhatMsgfmtWrites)
     EXPECT_EQ(catalogue.Charset(), "utf-8");
     ASSERT_NE(catalogue.Find("Checking the groups list"), nullptr);
     EXPECT_EQ(*catalogue.Find("Checking the groups list"), "Controllo dell'elenco dei gruppi");
-    const auto* prompt = catalogue.Find("Please insert your user ID\r\n\r\nNOTE: the user ID is something like 12345678@N90");
+    const auto* prompt =
+        catalogue.Find("Please insert your user ID\r\n\r\nNOTE: the user ID is something like 12345678@N90");
     ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(*prompt, "Inserisci il tuo ID utente\r\n\r\nNOTA: l'ID utente è simile a 12345678@N90");
     // A plural entry answers for its singular with its first form; a context keeps its entry apart.
@@ -71,7 +72,8 @@ TEST(MoCatalogue, RefusesBrokenFilesSayingWhy)
         {"count that overflows 32 bits", WithWord(good, 8, 0xffffffff), "lies outside the file"},
         {"translation table beyond the file", WithWord(good, 16, static_cast<uint32_t>(good.size()) - 8),
          "translated string table lies outside"},
-        {"string beyond the file", WithWord(good, 36 + 4, static_cast<uint32_t>(good.size())), "original string 1 lies outside"},
+        {"string beyond the file", WithWord(good, 36 + 4, static_cast<uint32_t>(good.size())),
+         "original string 1 lies outside"},
         {"offset and length wrap around", WithWord(WithWord(good, 36, 0x20), 36 + 4, 0xfffffff0),
          "original string 1 lies outside"},
         {"length beyond the file", WithWord(good, 44, 0x7fffffff), "translated string 0 lies outside"},

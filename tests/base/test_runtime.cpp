@@ -44,12 +44,12 @@ TEST(Settings, ComeFromTheEnvironmentWithDefaults)
 TEST(Settings, SignInFollowsQuillmarkAuthOrWhetherAServiceIsNamed)
 {
     const struct {
-        const char* Auth;        // nullptr: not set
-        const char* ServiceUrl;  // nullptr: not set
+        const char* Auth;       // nullptr: not set
+        const char* ServiceUrl; // nullptr: not set
         base::SignInMethod Expected;
     } cases[] = {
         {nullptr, nullptr, base::SignInMethod::OAuth},
-        {"", "", base::SignInMethod::OAuth},  // empty counts as not set
+        {"", "", base::SignInMethod::OAuth}, // empty counts as not set
         {nullptr, "http://127.0.0.1:8080/", base::SignInMethod::Frob},
         {"oauth", "http://127.0.0.1:8080/", base::SignInMethod::OAuth},
         {"frob", nullptr, base::SignInMethod::Frob},
@@ -152,7 +152,8 @@ TEST_F(DesktopOpen, TheBrowserInheritsNoSettingOfTheProgram)
     std::vector<std::string> names;
     for (std::string line; std::getline(lines, line);)
         names.push_back(line.substr(0, line.find('=')));
-    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.starts_with("QUILLMARK"); }),
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [](const std::string& n) { return n.starts_with("QUILLMARK"); }),
               0);
     for (const char* kept : {"PATH", "OPEN_RECORD", "NOT_QUILLMARK_SETTING"})
         EXPECT_NE(std::find(names.begin(), names.end(), kept), names.end()) << kept;

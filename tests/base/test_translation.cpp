@@ -70,15 +70,10 @@ TEST_F(Translation, FindsTheCatalogueByLanguageThenByItsFirstTwoLetters)
 {
     const struct {
         const char* Language;
-        const char* Groups;   // what "groups" reads as afterwards
+        const char* Groups; // what "groups" reads as afterwards
     } cases[] = {
-        {"de_CH", "Gruppen (CH)"},
-        {"de_AT", "Gruppen"},
-        {"de", "Gruppen"},
-        {"es_ES", "groups"},
-        {"C", "groups"},
-        {"", "groups"},
-        {"it/../de", "groups"},
+        {"de_CH", "Gruppen (CH)"}, {"de_AT", "Gruppen"}, {"de", "Gruppen"},      {"es_ES", "groups"},
+        {"C", "groups"},           {"", "groups"},       {"it/../de", "groups"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Language);

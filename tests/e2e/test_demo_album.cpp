@@ -58,7 +58,8 @@ TEST(DemoAlbum, HoldsAwardsOfEveryGroupAndCommentsTheRefinementsLeaveOut)
     for (const auto& [name, awards] : strict.AwardsByGroup)
         EXPECT_GT(awards, 0) << name;
     // "[!]You are invited" leaves the invitations out; "Macro Gem Award" leaves the notes out.
-    EXPECT_GT(similar.AwardsByGroup.at("Street Life - Invited Images"), strict.AwardsByGroup.at("Street Life - Invited Images"));
+    EXPECT_GT(similar.AwardsByGroup.at("Street Life - Invited Images"),
+              strict.AwardsByGroup.at("Street Life - Invited Images"));
     EXPECT_GT(similar.AwardsByGroup.at("Macro Gems"), strict.AwardsByGroup.at("Macro Gems"));
     // Without a refinement "Similar" changes nothing.
     EXPECT_EQ(similar.AwardsByGroup.at("Golden Hour Awards"), strict.AwardsByGroup.at("Golden Hour Awards"));

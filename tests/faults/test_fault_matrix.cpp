@@ -48,8 +48,20 @@ const std::string Yellow100 = "Photo 100 L P yellow";
 // NonXml answers with the tests' own body that is not XML, RecordedNonXml with the real
 // service's (the recorded-replies set).
 enum class Fault {
-    Refused, CloseBefore, CloseMiddle, Status500, Redirect302, Stall, Trickle, Oversized,
-    Truncated, NonXml, Empty, ServiceFail, Hostile, RecordedNonXml
+    Refused,
+    CloseBefore,
+    CloseMiddle,
+    Status500,
+    Redirect302,
+    Stall,
+    Trickle,
+    Oversized,
+    Truncated,
+    NonXml,
+    Empty,
+    ServiceFail,
+    Hostile,
+    RecordedNonXml
 };
 
 const char* FaultName(Fault fault)
@@ -75,17 +87,17 @@ const char* FaultName(Fault fault)
 
 // What the user is left with after the run; by default a run that went well.
 struct Outcome {
-    int Attempts = 1;             // requests the stand-in received for the faulted call
-    int RetryWaits = 0;           // 2000 ms waits between attempts, all calls of the run
-    std::string Status = "Done";  // the status text the run leaves
-    int Unread = 0;               // photos whose comments could not be read
-    std::string Error;            // class of the error that ends the run and reaches the error box
-    std::optional<Rows> Report = Rows{Green101, Yellow100};  // nullopt: no results.html written
+    int Attempts = 1;            // requests the stand-in received for the faulted call
+    int RetryWaits = 0;          // 2000 ms waits between attempts, all calls of the run
+    std::string Status = "Done"; // the status text the run leaves
+    int Unread = 0;              // photos whose comments could not be read
+    std::string Error;           // class of the error that ends the run and reaches the error box
+    std::optional<Rows> Report = Rows{Green101, Yellow100}; // nullopt: no results.html written
     bool Export = true;
-    std::string Listing = "signed";  // how the first listing page was asked: signed, unsigned, "" not at all
-    std::vector<std::string> Scanned = {"101", "100"};  // photos whose comments were asked, in order
-    size_t Messages = 0;          // message boxes of the authorisation dialogue
-    bool Saved = true;            // User.dat rewritten
+    std::string Listing = "signed"; // how the first listing page was asked: signed, unsigned, "" not at all
+    std::vector<std::string> Scanned = {"101", "100"}; // photos whose comments were asked, in order
+    size_t Messages = 0;                               // message boxes of the authorisation dialogue
+    bool Saved = true;                                 // User.dat rewritten
 
     Outcome& Tried(int attempts, int retryWaits)
     {
@@ -172,91 +184,69 @@ enum class Site { CheckToken, ListingPage1, ListingPage2, Comments, GetInfo, Get
 struct SiteCase {
     Site Where;
     const char* Name;
-    Outcome Failing;      // closed before or in the middle of the reply, status 500, redirect 302, oversized
-    Outcome Outage;       // refused from this call on
-    Outcome Stalled;      // the first attempt stalls or trickles
-    Outcome Truncated;    // 200 with the first half of the normal reply
-    Outcome NonXml;       // 200 with a reply that is not XML
-    Outcome Empty;        // 200 with an empty body
-    Outcome ServiceFail;  // 200 with the service's stat="fail" reply
-    Outcome Hostile = Done();  // 200 with markup and script addresses, or a listing without end
+    Outcome Failing;          // closed before or in the middle of the reply, status 500, redirect 302, oversized
+    Outcome Outage;           // refused from this call on
+    Outcome Stalled;          // the first attempt stalls or trickles
+    Outcome Truncated;        // 200 with the first half of the normal reply
+    Outcome NonXml;           // 200 with a reply that is not XML
+    Outcome Empty;            // 200 with an empty body
+    Outcome ServiceFail;      // 200 with the service's stat="fail" reply
+    Outcome Hostile = Done(); // 200 with markup and script addresses, or a listing without end
 };
 
 const SiteCase Sites[] = {
     // A saved token is checked first; an error there ends the run before User.dat is written.
-    {Site::CheckToken, "CheckToken",
-     RunEndsWith("HttpError"), RunEndsWith("HttpError", 0), RunEndsWith("HttpError"),
-     Done(),  // the half still holds stat="ok" and the whole token
+    {Site::CheckToken, "CheckToken", RunEndsWith("HttpError"), RunEndsWith("HttpError", 0), RunEndsWith("HttpError"),
+     Done(), // the half still holds stat="ok" and the whole token
      RunEndsWith("FlickrBadResponseError"), RunEndsWith("FlickrBadResponseError"), RunEndsWith("FlickrAuthError")},
     // Six failures of page 1 leave no listing: no photo, no report. The service's fail reply is
     // its answer (an unknown user, say): no photo.
-    {Site::ListingPage1, "ListingPage1",
-     Done().Tried(6, 6).ListingLost(),
-     Done().Tried(0, 6).ListingLost().NotListed(),
+    {Site::ListingPage1, "ListingPage1", Done().Tried(6, 6).ListingLost(), Done().Tried(0, 6).ListingLost().NotListed(),
      Done().Tried(2, 1),
      // Photos 1-50 (the cut line still names photo 50 whole), then page 2: the photos before
      // the cut are the next newest.
-     Done().WithRows({Green101}).Scanning({"101", "50"}),
-     Done().NoPhotoFound(),
-     Done().NoPhotoFound(),
+     Done().WithRows({Green101}).Scanning({"101", "50"}), Done().NoPhotoFound(), Done().NoPhotoFound(),
      Done().NoPhotoFound(),
      // A header announcing 2147483647 photos and pages: page 3 brings none and ends the listing.
      Done()},
     // Without page 2 the newest photo would be missing and the range shifted: the run ends.
-    {Site::ListingPage2, "ListingPage2",
-     Done().Tried(6, 6).ListingLost(),
-     Done().Tried(0, 6).ListingLost(),
+    {Site::ListingPage2, "ListingPage2", Done().Tried(6, 6).ListingLost(), Done().Tried(0, 6).ListingLost(),
      Done().Tried(2, 1),
-     Done(),  // the cut line still names photo 101 whole
-     Done().WithRows({Yellow100}).Scanning({"100", "99"}),
-     Done().WithRows({Yellow100}).Scanning({"100", "99"}),
+     Done(), // the cut line still names photo 101 whole
+     Done().WithRows({Yellow100}).Scanning({"100", "99"}), Done().WithRows({Yellow100}).Scanning({"100", "99"}),
      Done().ListingLost()},
     // Photo 101's entry stays without id and counts: no row, but the run says it was not read.
-    {Site::Comments, "Comments",
-     Done().Tried(6, 6).WithRows({Yellow100}).Unreadable(1),
+    {Site::Comments, "Comments", Done().Tried(6, 6).WithRows({Yellow100}).Unreadable(1),
      // Neither photo could be read: the earlier report stays.
-     Done().Tried(0, 12).Scanning({}).EndsWithout(NothingRead),
-     Done().Tried(2, 1),
+     Done().Tried(0, 12).Scanning({}).EndsWithout(NothingRead), Done().Tried(2, 1),
      // The half holds the photo id but no whole comment: no award, so no row.
-     Done().WithRows({Yellow100}),
-     Done().WithRows({Yellow100}),
-     Done().WithRows({Yellow100}),
+     Done().WithRows({Yellow100}), Done().WithRows({Yellow100}), Done().WithRows({Yellow100}),
      Done().WithRows({Yellow100}).Unreadable(1)},
     // The row is written without title and link.
-    {Site::GetInfo, "GetInfo",
-     Done().Tried(6, 6).WithRows({"- - P green", Yellow100}),
-     Done().Tried(0, 24).WithRows({"- - - green", "- - - yellow"}),
-     Done().Tried(2, 1),
-     Done().WithRows({"- - P green", Yellow100}),  // cut before the title
-     Done().WithRows({"- - P green", Yellow100}),
-     Done().WithRows({"- - P green", Yellow100}),
+    {Site::GetInfo, "GetInfo", Done().Tried(6, 6).WithRows({"- - P green", Yellow100}),
+     Done().Tried(0, 24).WithRows({"- - - green", "- - - yellow"}), Done().Tried(2, 1),
+     Done().WithRows({"- - P green", Yellow100}), // cut before the title
+     Done().WithRows({"- - P green", Yellow100}), Done().WithRows({"- - P green", Yellow100}),
      Done().WithRows({"- - P green", Yellow100}),
      // A raw markup title stays text; a script page address gives no link.
      Done().WithRows({"&lt;img src=x onerror=alert(1)&gt; - P green", Yellow100})},
     // The row is written without picture.
-    {Site::GetSizes, "GetSizes",
-     Done().Tried(6, 6).WithRows({"Photo 101 L - green", Yellow100}),
-     Done().Tried(0, 18).WithRows({"Photo 101 L - green", "- - - yellow"}),
-     Done().Tried(2, 1),
-     Done(),  // cut after the Thumbnail label: the first size's source stands before it
+    {Site::GetSizes, "GetSizes", Done().Tried(6, 6).WithRows({"Photo 101 L - green", Yellow100}),
+     Done().Tried(0, 18).WithRows({"Photo 101 L - green", "- - - yellow"}), Done().Tried(2, 1),
+     Done(), // cut after the Thumbnail label: the first size's source stands before it
+     Done().WithRows({"Photo 101 L - green", Yellow100}), Done().WithRows({"Photo 101 L - green", Yellow100}),
      Done().WithRows({"Photo 101 L - green", Yellow100}),
-     Done().WithRows({"Photo 101 L - green", Yellow100}),
-     Done().WithRows({"Photo 101 L - green", Yellow100}),
-     Done().WithRows({"Photo 101 L - green", Yellow100})},  // a script picture address is left out
+     Done().WithRows({"Photo 101 L - green", Yellow100})}, // a script picture address is left out
     // Without a token the dialogue starts with the frob request, which is not guarded.
-    {Site::GetFrob, "GetFrob",
-     RunEndsWith("HttpError"), RunEndsWith("HttpError", 0), RunEndsWith("HttpError"),
+    {Site::GetFrob, "GetFrob", RunEndsWith("HttpError"), RunEndsWith("HttpError", 0), RunEndsWith("HttpError"),
      // stat="ok" but no frob: the dialogue goes on, the token request fails quietly.
-     Done().AfterDialogue().WithoutToken(),
-     RunEndsWith("FlickrBadResponseError"), RunEndsWith("FlickrBadResponseError"), RunEndsWith("FlickrAuthError")},
+     Done().AfterDialogue().WithoutToken(), RunEndsWith("FlickrBadResponseError"),
+     RunEndsWith("FlickrBadResponseError"), RunEndsWith("FlickrAuthError")},
     // Every error of the token request is swallowed: the run goes on unsigned.
-    {Site::GetToken, "GetToken",
-     Done().AfterDialogue().WithoutToken(),
-     Done().AfterDialogue().WithoutToken().Tried(0, 6).ListingLost().NotListed(),
-     Done().AfterDialogue().WithoutToken(),
-     Done().AfterDialogue(),  // the half holds the whole token
-     Done().AfterDialogue().WithoutToken(),
-     Done().AfterDialogue().WithoutToken(),
+    {Site::GetToken, "GetToken", Done().AfterDialogue().WithoutToken(),
+     Done().AfterDialogue().WithoutToken().Tried(0, 6).ListingLost().NotListed(), Done().AfterDialogue().WithoutToken(),
+     Done().AfterDialogue(), // the half holds the whole token
+     Done().AfterDialogue().WithoutToken(), Done().AfterDialogue().WithoutToken(),
      Done().AfterDialogue().WithoutToken()},
 };
 
@@ -293,9 +283,11 @@ void PrintTo(Fault fault, std::ostream* out)
 // half of the reply still holds the whole token.
 std::string TokenReply(const std::string& token)
 {
-    return standin::OkReply("<auth>\n\t<token>" + token + "</token>\n\t<perms>read</perms>\n"
-                            "\t<user nsid=\"12345678@N00\" username=\"standin\" fullname=\"Stand-in User of the fault matrix\" />\n"
-                            "</auth>\n");
+    return standin::OkReply(
+        "<auth>\n\t<token>" + token +
+        "</token>\n\t<perms>read</perms>\n"
+        "\t<user nsid=\"12345678@N00\" username=\"standin\" fullname=\"Stand-in User of the fault matrix\" />\n"
+        "</auth>\n");
 }
 
 class FaultMatrix : public testing::TestWithParam<std::tuple<SiteCase, Fault>> {
@@ -461,7 +453,9 @@ protected:
         case Fault::NonXml:
         case Fault::RecordedNonXml: AnswerWith(site, m_replyBody); break;
         case Fault::Empty: AnswerWith(site, ""); break;
-        case Fault::ServiceFail: AnswerWith(site, standin::StandInService::FailReply(105, "Service currently unavailable")); break;
+        case Fault::ServiceFail:
+            AnswerWith(site, standin::StandInService::FailReply(105, "Service currently unavailable"));
+            break;
         case Fault::Hostile: AnswerWith(site, HostileReply(site)); break;
         }
 
@@ -489,8 +483,10 @@ protected:
             return lying->SearchReply(UserId, 100, 1, "date-posted-asc");
         }
         case Site::GetInfo:
-            return standin::OkReply("<photo id=\"" + Id101() + "\">\n\t<title><img src=x onerror=alert(1)></title>\n"
-                                    "\t<urls>\n\t\t<url type=\"photopage\">javascript:alert(1)</url>\n\t</urls>\n</photo>\n");
+            return standin::OkReply(
+                "<photo id=\"" + Id101() +
+                "\">\n\t<title><img src=x onerror=alert(1)></title>\n"
+                "\t<urls>\n\t\t<url type=\"photopage\">javascript:alert(1)</url>\n\t</urls>\n</photo>\n");
         case Site::GetSizes:
             return standin::OkReply("<sizes>\n\t<size label=\"Square\" source=\"javascript:alert(1)\" />\n"
                                     "\t<size label=\"Thumbnail\" source=\"https://x/t.jpg\" />\n</sizes>\n");
@@ -503,9 +499,7 @@ protected:
     {
         switch (site) {
         case Site::CheckToken:
-        case Site::GetToken:
-            ASSERT_NE(half.find("</token>"), std::string::npos) << half;
-            break;
+        case Site::GetToken: ASSERT_NE(half.find("</token>"), std::string::npos) << half; break;
         case Site::ListingPage1:
             ASSERT_NE(half.find("total=\"101\""), std::string::npos);
             ASSERT_NE(half.find("title=\"Photo 50\""), std::string::npos);
@@ -518,12 +512,8 @@ protected:
             ASSERT_NE(half.find("photo_id=\"" + Id101() + "\""), std::string::npos) << half;
             ASSERT_EQ(half.find("</comment"), std::string::npos) << half;
             break;
-        case Site::GetInfo:
-            ASSERT_EQ(half.find("<title>"), std::string::npos) << half;
-            break;
-        case Site::GetSizes:
-            ASSERT_NE(half.find("\"Thumbnail\""), std::string::npos) << half;
-            break;
+        case Site::GetInfo: ASSERT_EQ(half.find("<title>"), std::string::npos) << half; break;
+        case Site::GetSizes: ASSERT_NE(half.find("\"Thumbnail\""), std::string::npos) << half; break;
         case Site::GetFrob:
             ASSERT_NE(half.find("stat=\"ok\""), std::string::npos) << half;
             ASSERT_EQ(half.find("<frob>"), std::string::npos) << half;
@@ -567,7 +557,7 @@ protected:
     std::shared_ptr<standin::StandInAuth> m_auth =
         std::make_shared<standin::StandInAuth>(StandInApiKey, StandInSharedSecret);
     std::shared_ptr<standin::StandInAlbum> m_album = std::make_shared<standin::StandInAlbum>(UserId, 101);
-    std::string m_replyBody;  // the body of a 200 fault that is not a cut reply
+    std::string m_replyBody; // the body of a 200 fault that is not a cut reply
 
     RecordingWindow m_window;
     base::Settings m_settings = StandInRunSettings(m_service.BaseUrl());

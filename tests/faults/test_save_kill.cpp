@@ -37,8 +37,7 @@ struct Version {
     std::string UserBytes;
     std::string ReportBytes;
 
-    explicit Version(char mark)
-        : User{std::string(8, mark) + "@N00", std::string(size_t{4} << 20, mark)}
+    explicit Version(char mark) : User{std::string(8, mark) + "@N00", std::string(size_t{4} << 20, mark)}
     {
         const std::string line = "    <tr><td>" + std::string(100, mark) + "</td></tr>";
         for (int i = 0; i < 40000; ++i)
@@ -50,8 +49,7 @@ struct Version {
 
 // The child: saves both files over and over, alternating the versions, and writes one byte to
 // progress after each pair. It only ends by the signal.
-[[noreturn]] void SaveForever(const fs::path& userDat, const fs::path& report, const Version* versions,
-                              int progress)
+[[noreturn]] void SaveForever(const fs::path& userDat, const fs::path& report, const Version* versions, int progress)
 {
     try {
         for (unsigned i = 1;; ++i) {

@@ -73,7 +73,8 @@ protected:
     {
         SCOPED_TRACE(c.Name);
         std::optional<faults::ShortLimits> limits;
-        if (c.Injected.What == standin::StandInFault::DelayReply || c.Injected.What == standin::StandInFault::TrickleReply ||
+        if (c.Injected.What == standin::StandInFault::DelayReply ||
+            c.Injected.What == standin::StandInFault::TrickleReply ||
             c.Injected.What == standin::StandInFault::OversizedReply)
             limits.emplace();
         standin::StandInService service;

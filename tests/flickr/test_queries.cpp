@@ -64,7 +64,7 @@ TEST_F(Queries, SearchLeavesOutAnEmptyUserTheFirstPageAndNoPageSize)
         const char* Name;
         std::string UserId;
         int32_t PerPage, Page;
-        std::string Sent;  // after method and api_key
+        std::string Sent; // after method and api_key
     } cases[] = {
         {"no user, no size, page 1", "", 0, 1, order},
         {"page 0", "", 0, 0, order},
@@ -95,10 +95,11 @@ TEST_F(Queries, InfoAndSizesFollowTheClientsSigning)
 
     m_flickr.SignAllCalls(true);
     const std::string sizes = photos.GetSizes(id);
-    EXPECT_EQ(SignedQuery(), "method=flickr%2Ephotos%2EgetSizes&api%5Fkey=" + Key + "&photo%5Fid=" + id +
-                                 "&auth%5Ftoken=");
+    EXPECT_EQ(SignedQuery(),
+              "method=flickr%2Ephotos%2EgetSizes&api%5Fkey=" + Key + "&photo%5Fid=" + id + "&auth%5Ftoken=");
     EXPECT_NE(sizes.find("label=\"Thumbnail\" width=\"100\" height=\"75\" source=\"https://live.staticflickr.com/"
-                         "65535/" + id + "_"),
+                         "65535/" +
+                         id + "_"),
               std::string::npos);
 
     m_flickr.SignAllCalls(false);
@@ -111,8 +112,8 @@ TEST_F(Queries, CommentListIsAlwaysSignedWithTheTokenEvenWhenEmpty)
     ASSERT_FALSE(m_flickr.SignsAllCalls());
     const std::string id = m_album->Photo(3).Id;
     const std::string reply = m_flickr.Photos().Comments().GetList(id);
-    EXPECT_EQ(SignedQuery(), "method=flickr%2Ephotos%2Ecomments%2EgetList&api%5Fkey=" + Key + "&photo%5Fid=" + id +
-                                 "&auth%5Ftoken=");
+    EXPECT_EQ(SignedQuery(),
+              "method=flickr%2Ephotos%2Ecomments%2EgetList&api%5Fkey=" + Key + "&photo%5Fid=" + id + "&auth%5Ftoken=");
     // The service accepted the signature: an ok reply for the photo.
     EXPECT_NE(reply.find("<rsp stat=\"ok\">\n<comments photo_id=\"" + id + "\""), std::string::npos) << reply;
 }

@@ -65,7 +65,7 @@ TEST_F(AlbumReplies, SearchPagesInTheOrderAsked)
         int32_t PerPage, Page;
         std::string Sort;
         std::string Header;
-        std::vector<int> Photos;  // album numbers, in reply order
+        std::vector<int> Photos; // album numbers, in reply order
     } cases[] = {
         {2, 1, "date-posted-asc", "<photos page=\"1\" pages=\"3\" perpage=\"2\" total=\"5\">", {1, 2}},
         {2, 3, "date-posted-asc", "<photos page=\"3\" pages=\"3\" perpage=\"2\" total=\"5\">", {5}},
@@ -111,7 +111,8 @@ TEST_F(AlbumReplies, CommentsInfoAndSizesOfAPhoto)
                          "_t.jpg\""),
               std::string::npos);
     // Deterministic: the same album gives the same bytes.
-    EXPECT_EQ(standin::StandInAlbum(UserId, 5).SizesReply(Model().Photo(3).Id), Model().SizesReply(Model().Photo(3).Id));
+    EXPECT_EQ(standin::StandInAlbum(UserId, 5).SizesReply(Model().Photo(3).Id),
+              Model().SizesReply(Model().Photo(3).Id));
 }
 
 TEST_F(AlbumReplies, RefusedCallsGetTheServicesFailures)
@@ -126,17 +127,20 @@ TEST_F(AlbumReplies, RefusedCallsGetTheServicesFailures)
          "<err code=\"1\" msg=\"Photo &quot;1&quot; not found (invalid ID)\" />"},
         {"other user", [this] { return m_flickr.Photos().SearchOldestFirst("999@N00", 0, 1); },
          "<err code=\"2\" msg=\"Unknown user\" />"},
-        {"unknown token", [this, id] {
+        {"unknown token",
+         [this, id] {
              m_flickr.UseToken("72157-unknown");
              return m_flickr.Photos().Comments().GetList(id);
          },
          "<err code=\"98\" msg=\"Invalid auth token\" />"},
-        {"bad signature", [this, id] {
+        {"bad signature",
+         [this, id] {
              FlickrClient otherSecret(Key, "0000000000000000", m_service.BaseUrl());
              return otherSecret.Photos().Comments().GetList(id);
          },
          "<err code=\"96\" msg=\"Invalid signature\" />"},
-        {"unknown key", [this, id] {
+        {"unknown key",
+         [this, id] {
              FlickrClient otherKey("ffffffffffffffffffffffffffffffff", Secret, m_service.BaseUrl());
              return otherKey.Photos().GetSizes(id);
          },

@@ -47,5 +47,5 @@ protected:
     std::shared_ptr<standin::StandInAlbum> m_album;
     standin::StandInService m_service;
     flickr::FlickrClient m_flickr{Key, Secret, m_service.BaseUrl()};
-    std::vector<std::string> m_log;  // sleeps, and whatever a test adds, in order
+    std::vector<std::string> m_log; // sleeps, and whatever a test adds, in order
 };

@@ -144,12 +144,9 @@ TEST_F(RestCall, EachFamilySignsAsItsSigningSays)
         bool ClientSignsAll;
         NameList Sent;
     } cases[] = {
-        {Signing::Always, false, withToken},
-        {Signing::Always, true, withToken},
-        {Signing::WhenClientSignsAll, false, plain},
-        {Signing::WhenClientSignsAll, true, withToken},
-        {Signing::WithoutToken, false, withoutToken},
-        {Signing::WithoutToken, true, withoutToken},
+        {Signing::Always, false, withToken},          {Signing::Always, true, withToken},
+        {Signing::WhenClientSignsAll, false, plain},  {Signing::WhenClientSignsAll, true, withToken},
+        {Signing::WithoutToken, false, withoutToken}, {Signing::WithoutToken, true, withoutToken},
     };
     for (const auto& c : cases) {
         Service->ClearRequests();
@@ -176,7 +173,8 @@ class RestCallFaults : public RestCall, public testing::WithParamInterface<Stand
 
 TEST_P(RestCallFaults, HttpErrorPassesThroughWithoutPauseOrReply)
 {
-    const std::string method = "flickr.test.fault" + std::to_string(GetParam().What) + std::to_string(GetParam().Status);
+    const std::string method =
+        "flickr.test.fault" + std::to_string(GetParam().What) + std::to_string(GetParam().Status);
     Service->ScriptReply(method, "<rsp stat=\"ok\">" + std::string(300, 'x') + "</rsp>");
     Service->InjectFault(method, 2, GetParam());
     m_client.UseToken("SECRET-TOKEN");
@@ -196,10 +194,8 @@ TEST_P(RestCallFaults, HttpErrorPassesThroughWithoutPauseOrReply)
 }
 
 INSTANTIATE_TEST_SUITE_P(RestCall, RestCallFaults,
-                         testing::Values(StandInFault::RedirectTo("/elsewhere", 302),
-                                         StandInFault::HttpStatus(500),
-                                         StandInFault::HttpStatus(502),
-                                         StandInFault::CloseMiddle()));
+                         testing::Values(StandInFault::RedirectTo("/elsewhere", 302), StandInFault::HttpStatus(500),
+                                         StandInFault::HttpStatus(502), StandInFault::CloseMiddle()));
 
 TEST(Client, EndpointAddresses)
 {

@@ -50,7 +50,8 @@ TEST_F(CheckResponse, OkFailAndBodiesWithoutAStatus)
     EXPECT_NO_THROW(m_auth.CheckResponse("<rsp stat=\"ok\"><frob>1-2</frob></rsp>"));
 
     const std::string fail = OwnReply("photos.getInfo-fail-1.xml");
-    ExpectFail(m_photos, fail, 1, "Flickr call error in TTestFamily:\n1 - Photo \"10000000009\" not found (invalid ID)");
+    ExpectFail(m_photos, fail, 1,
+               "Flickr call error in TTestFamily:\n1 - Photo \"10000000009\" not found (invalid ID)");
     ExpectFail(m_auth, fail, 1, "Flickr call error in TAuth:\n1 - Photo \"10000000009\" not found (invalid ID)");
 
     for (const char* name : {"photos.getInfo-nonxml-error.xml", "photos.getInfo-nonxml-json.xml"}) {
@@ -128,7 +129,8 @@ TEST_F(CheckResponse, LongRepliesAreCutInTheMessage)
         {"a character across the limit", head + "\xC3\xA9" + std::string(100, 'x'), head + cut},
         {"3 bytes, the last one past the limit", head.substr(1) + "\xE2\x82\xAC" + "x", head.substr(1) + cut},
         {"4 bytes, the last one past the limit", head.substr(2) + "\xF0\x9F\x93\xB7" + "x", head.substr(2) + cut},
-        {"4 bytes ending at the limit", head.substr(3) + "\xF0\x9F\x93\xB7" + "x", head.substr(3) + "\xF0\x9F\x93\xB7" + cut},
+        {"4 bytes ending at the limit", head.substr(3) + "\xF0\x9F\x93\xB7" + "x",
+         head.substr(3) + "\xF0\x9F\x93\xB7" + cut},
     };
     for (const auto& c : cases) {
         try {
@@ -153,7 +155,8 @@ TEST(IsFailReply, OnlyARspElementWithStatFailIs)
         std::string Reply;
         bool Fail;
     } cases[] = {
-        {"<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"fail\">\n\t<err code=\"1\" msg=\"m\" />\n</rsp>\n", true},
+        {"<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"fail\">\n\t<err code=\"1\" msg=\"m\" />\n</rsp>\n",
+         true},
         {"<!-- note --><rsp code=\"2\" stat=\"fail\"/>", true},
         {"<rsp stat=\"ok\"><comments><comment id=\"1\" stat=\"fail\">x</comment></comments></rsp>", false},
         {"<rsp stat=\"Fail\"></rsp>", false},

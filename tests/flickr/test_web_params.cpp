@@ -21,7 +21,9 @@ WebParams Params(std::initializer_list<std::pair<const char*, const char*>> entr
 } // namespace
 TEST(UrlEncode, EncodesEverythingButLettersAndDigits)
 {
-    const struct { std::string in, out; } cases[] = {
+    const struct {
+        std::string in, out;
+    } cases[] = {
         {"", ""},
         {"date-posted-asc", "date%2Dposted%2Dasc"},
         {"00000000@N00", "00000000%40N00"},
@@ -43,10 +45,10 @@ TEST(QueryString, KeepsListOrderAndEncodesNamesAndValues)
     EXPECT_EQ(WebParams().Text(), "");
 
     const WebParams params = Params({{"method", "flickr.photos.search"},
-                                    {"api_key", "k"},
-                                      {"extras", ""},
-                                      {"text", "a b+c=d"},
-                                      {"auth_token", "72-x"}});
+                                     {"api_key", "k"},
+                                     {"extras", ""},
+                                     {"text", "a b+c=d"},
+                                     {"auth_token", "72-x"}});
     EXPECT_EQ(params.QueryString(),
               "method=flickr%2Ephotos%2Esearch&api%5Fkey=k&extras=&text=a+b%2Bc%3Dd&auth%5Ftoken=72%2Dx");
     EXPECT_EQ(params.Text(), "method=flickr.photos.search\r\napi_key=k\r\nextras=\r\ntext=a b+c=d\r\nauth_token=72-x");
@@ -74,6 +76,7 @@ TEST(SetParam, Modes)
     for (const auto& c : cases) {
         WebParams params = Params({{"a", "1"}, {"b", "2"}, {"c", "3"}});
         params.SetParam(c.name, c.mode, c.value);
-        EXPECT_EQ(params.Text(), c.after) << c.name << " mode " << static_cast<int>(c.mode) << " value '" << c.value << "'";
+        EXPECT_EQ(params.Text(), c.after)
+            << c.name << " mode " << static_cast<int>(c.mode) << " value '" << c.value << "'";
     }
 }

@@ -46,7 +46,8 @@ TEST(CallbackListener, TakesOnlyTheExpectedTokenWithAVerifierAtItsPathThenCloses
     EXPECT_NE(CallbackListener({"a", "r"}).Address().substr(Root(listener).size()), path);
 
     // Nothing expected yet: not even the empty token of a return without one.
-    for (const char* query : {"?oauth_token=t1&oauth_verifier=v", "?oauth_verifier=v", "?oauth_token=&oauth_verifier=v"})
+    for (const char* query :
+         {"?oauth_token=t1&oauth_verifier=v", "?oauth_verifier=v", "?oauth_token=&oauth_verifier=v"})
         EXPECT_EQ(Visit(listener, query), 400) << query;
 
     listener.Expect("721-t1");

@@ -37,17 +37,18 @@ const std::string Declaration = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n";
 TEST(FlattenXmlResponse, ServiceReplies)
 {
     ExpectCases({
-        {"getFrob", Declaration + "<rsp stat=\"ok\">\n<frob>72157-abc</frob>\n</rsp>\n",
+        {"getFrob",
+         Declaration + "<rsp stat=\"ok\">\n<frob>72157-abc</frob>\n</rsp>\n",
          {"", "[rsp]", "rsp.stat=ok", "", "[frob]", "frob=72157-abc"}},
         {"getToken",
          Declaration + "<rsp stat=\"ok\">\n<auth>\n\t<token>72-tok</token>\n\t<perms>read</perms>\n"
-                        "\t<user nsid=\"12345678@N00\" username=\"jo\" fullname=\"Jo Smith\" />\n</auth>\n</rsp>\n",
-         {"", "[rsp]", "rsp.stat=ok", "", "[auth]", "", "[token]", "token=72-tok", "", "[perms]", "perms=read",
-          "", "[user]", "fullname=Jo Smith", "nsid=12345678@N00", "username=jo"}},
-        {"fail", Declaration + "<rsp stat=\"fail\">\n\t<err code=\"98\" msg=\"Invalid auth token\" />\n</rsp>\n",
+                       "\t<user nsid=\"12345678@N00\" username=\"jo\" fullname=\"Jo Smith\" />\n</auth>\n</rsp>\n",
+         {"", "[rsp]", "rsp.stat=ok", "", "[auth]", "", "[token]", "token=72-tok", "", "[perms]", "perms=read", "",
+          "[user]", "fullname=Jo Smith", "nsid=12345678@N00", "username=jo"}},
+        {"fail",
+         Declaration + "<rsp stat=\"fail\">\n\t<err code=\"98\" msg=\"Invalid auth token\" />\n</rsp>\n",
          {"", "[rsp]", "rsp.stat=fail", "", "[err]", "err.code=98", "err.msg=Invalid auth token"}},
-        {"mixed content", "<a x=\"1\">one<b/>two</a>three",
-         {"", "[a]", "x=1", "a=one", "", "[b]", "b=two", "a=three"}},
+        {"mixed content", "<a x=\"1\">one<b/>two</a>three", {"", "[a]", "x=1", "a=one", "", "[b]", "b=two", "a=three"}},
     });
 }
 
@@ -57,11 +58,13 @@ TEST(FlattenXmlResponse, LabelsAndSections)
         {"empty", "", {}},
         {"plain text", "Internal Server Error\n", {"=Internal Server Error"}},
         {"text before the first tag", "oops<rsp stat=\"ok\"/>", {"=oops", "", "[rsp]", "rsp.stat=ok"}},
-        {"only rsp and err are qualified", "<RSP stat=\"ok\"><Err code=\"1\"/><user stat=\"x\"/></RSP>",
+        {"only rsp and err are qualified",
+         "<RSP stat=\"ok\"><Err code=\"1\"/><user stat=\"x\"/></RSP>",
          {"", "[RSP]", "stat=ok", "", "[Err]", "code=1", "", "[user]", "stat=x"}},
         {"white space between tags", "<a>\n \t\r\n<b> </b>\n</a>", {"", "[a]", "", "[b]"}},
         {"line breaks and indentation", "<a>\n   one\r\n\t\ttwo   three \n</a>", {"", "[a]", "a=one two three"}},
-        {"CDATA and comments keep the label", "<a><b/>x<![CDATA[hidden]]>y<!-- note -->z</a>",
+        {"CDATA and comments keep the label",
+         "<a><b/>x<![CDATA[hidden]]>y<!-- note -->z</a>",
          {"", "[a]", "", "[b]", "b=x", "b=y", "b=z"}},
         {"end tag labels what follows", "<a><b>in</b>after</a>", {"", "[a]", "", "[b]", "b=in", "b=after"}},
         {"instruction target is a label", "<a/><?style sheet?>t", {"", "[a]", "style=t"}},
@@ -78,7 +81,8 @@ TEST(FlattenXmlResponse, AttributeOrderAndValues)
          "<a b=\"1\" B=\"2\" b=\"3\" \xC3\xA9=\"4\" a=\"0\"/>",
          {"", "[a]", "B=2", "a=0", "b=3", "b=1", "\xC3\xA9=4"}},
         {"tab and line breaks become blanks, runs kept", "<a t=\"x\ty\r\n z \"/>", {"", "[a]", "t=x y   z "}},
-        {"single quotes, unquoted and bare attributes", "<a s='q\"x' u=1 bare>t</a>",
+        {"single quotes, unquoted and bare attributes",
+         "<a s='q\"x' u=1 bare>t</a>",
          {"", "[a]", "bare=", "s=q\"x", "u=1", "a=t"}},
     });
 
@@ -95,18 +99,22 @@ TEST(FlattenXmlResponse, AttributeOrderAndValues)
 TEST(FlattenXmlResponse, References)
 {
     ExpectCases({
-        {"predefined and numeric", "<a v=\"&lt;&#34;&#x27;&gt;\">&amp;&apos;&quot;&#65;&#x42;&#X43;</a>",
+        {"predefined and numeric",
+         "<a v=\"&lt;&#34;&#x27;&gt;\">&amp;&apos;&quot;&#65;&#x42;&#X43;</a>",
          {"", "[a]", "v=<\"'>", "a=&'\"ABC"}},
-        {"references resolve before white space is folded", "<a t=\"1&#10;2\">&#32;x&#9;&#10;y&#13;</a>",
+        {"references resolve before white space is folded",
+         "<a t=\"1&#10;2\">&#32;x&#9;&#10;y&#13;</a>",
          {"", "[a]", "t=1 2", "a=x y"}},
-        {"unknown, unterminated and invalid references stay", "<a>&nope; & &amp &#0; &#xD800; &#1114112; &#;</a>",
+        {"unknown, unterminated and invalid references stay",
+         "<a>&nope; & &amp &#0; &#xD800; &#1114112; &#;</a>",
          {"", "[a]", "a=&nope; & &amp &#0; &#xD800; &#1114112; &#;"}},
         {"declared entities",
          "<!DOCTYPE r [\n <!-- c -->\n <!ENTITY co \"Acme &amp; Co\">\n <!ENTITY co \"second\">\n"
          " <!ENTITY % p \"x\">\n <!ENTITY ext SYSTEM \"file:///etc/passwd\">\n <!ENTITY all 'by &co;'>\n]>\n"
          "<r n=\"&all;\">&co; &ext;</r>",
          {"", "[r]", "n=by Acme & Co", "r=Acme & Co &ext;"}},
-        {"self reference stops", "<!DOCTYPE r [<!ENTITY e \"x&e;\">]><r>&e;</r>",
+        {"self reference stops",
+         "<!DOCTYPE r [<!ENTITY e \"x&e;\">]><r>&e;</r>",
          {"", "[r]", "r=" + std::string(16, 'x') + "&e;"}},
     });
 }
@@ -137,16 +145,21 @@ TEST(FlattenXmlResponse, CharacterSet)
         {"UTF-8 in capitals", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + text, converted},
         {"no encoding named", "<?xml version=\"1.0\"?>" + text, converted},
         {"no declaration: bytes kept",
-         text, {"", "[a]", "t=\xC3\xA9", "a=\xE2\x82\xAC \xC3\xA9 \xE4\xB8\xAD \xF0\x9F\x98\x80 \xE9\xBF"}},
-        {"another encoding: bytes kept", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE9 &#8364;</a>",
+         text,
+         {"", "[a]", "t=\xC3\xA9", "a=\xE2\x82\xAC \xC3\xA9 \xE4\xB8\xAD \xF0\x9F\x98\x80 \xE9\xBF"}},
+        {"another encoding: bytes kept",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE9 &#8364;</a>",
          {"", "[a]", "a=\xE9 \x80"}},
-        {"malformed UTF-8", Declaration + "<a>x\xC3y\xE2\x82z\xC0\xAF\xED\xA0\x80</a>",
+        {"malformed UTF-8",
+         Declaration + "<a>x\xC3y\xE2\x82z\xC0\xAF\xED\xA0\x80</a>",
          {"", "[a]", "a=x\xBFy\xBF\xBFz\xBF\xBF\xBF\xBF\xBF"}},
-        {"names are not converted", Declaration + "<\xC3\xA9 \xC3\xB1=\"\xC3\xB1\"/>",
+        {"names are not converted",
+         Declaration + "<\xC3\xA9 \xC3\xB1=\"\xC3\xB1\"/>",
          {"", "[\xC3\xA9]", "\xC3\xB1=\xF1"}},
         {"white space before the declaration", "\n " + Declaration + "<a>\xC3\xA9</a>", {"", "[a]", "a=\xE9"}},
         {"a declaration after content is an instruction",
-         "<a/>" + Declaration + "t<b>\xC3\xA9</b>", {"", "[a]", "xml=t", "", "[b]", "b=\xC3\xA9"}},
+         "<a/>" + Declaration + "t<b>\xC3\xA9</b>",
+         {"", "[a]", "xml=t", "", "[b]", "b=\xC3\xA9"}},
         {"byte order mark", "\xEF\xBB\xBF" + Declaration + "<a>\xC3\xA9</a>", {"", "[a]", "a=\xE9"}},
     });
 }
@@ -170,8 +183,8 @@ TEST(FlattenXmlResponse, MalformedMarkupYieldsWhatWasFound)
 TEST(FlattenXmlResponse, RandomInputNeverBreaksLines)
 {
     const std::string alphabet = "<>/=?!-[]\"' \t\r\n&;#xabAB\xC3\xA9";
-    const std::vector<std::string> pieces = {"<!--", "-->", "<![CDATA[", "]]>", "<!DOCTYPE", "<!ENTITY",
-                                             "<?xml", "?>", "&amp;", "&#x", "</", "/>", "<rsp stat=\""};
+    const std::vector<std::string> pieces = {"<!--", "-->",   "<![CDATA[", "]]>", "<!DOCTYPE", "<!ENTITY",    "<?xml",
+                                             "?>",   "&amp;", "&#x",       "</",  "/>",        "<rsp stat=\""};
     std::mt19937 random(12345);
     for (int round = 0; round < 2000; ++round) {
         std::string text;
@@ -213,8 +226,7 @@ void ExpectRepliesFlatten(const std::filesystem::path& folder, int leastFiles)
         size_t comments = 0;
         for (size_t at = reply.find("<comment id"); at != std::string::npos; at = reply.find("<comment id", at + 1))
             ++comments;
-        EXPECT_EQ(std::count(lines.Lines.begin(), lines.Lines.end(), "[comment]"), static_cast<long>(comments))
-            << name;
+        EXPECT_EQ(std::count(lines.Lines.begin(), lines.Lines.end(), "[comment]"), static_cast<long>(comments)) << name;
     }
     EXPECT_GE(files, leastFiles);
 }

@@ -201,7 +201,8 @@ TEST_F(HttpLayer, GetGivesUpAfterFiveRedirects)
 {
     // A chain of exactly 5 redirects is followed; one more is refused.
     for (int i = 0; i < 6; ++i)
-        Service->ServeGet("/hop/" + std::to_string(i), standin::StandInReply::Redirect("/hop/" + std::to_string(i + 1)));
+        Service->ServeGet("/hop/" + std::to_string(i),
+                          standin::StandInReply::Redirect("/hop/" + std::to_string(i + 1)));
     Service->ServeGet("/hop/6", "end");
 
     EXPECT_EQ(net::HttpGet(Service->BaseUrl() + "hop/1", "ua"), "end");
@@ -211,7 +212,7 @@ TEST_F(HttpLayer, GetGivesUpAfterFiveRedirects)
 TEST_F(HttpLayer, GetFollowsRedirectsToHttpAndHttpsOnly)
 {
     for (const std::string& target : {"ftp://127.0.0.1:" + std::to_string(Service->Port()) + "/version",
-                                     std::string("file:///etc/hostname"), std::string("gopher://127.0.0.1/")}) {
+                                      std::string("file:///etc/hostname"), std::string("gopher://127.0.0.1/")}) {
         Service->ServeGet("/leaving", standin::StandInReply::Redirect(target));
         EXPECT_THROW(net::HttpGet(Service->BaseUrl() + "leaving", "ua"), HttpError) << target;
     }

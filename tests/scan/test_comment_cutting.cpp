@@ -50,7 +50,8 @@ TEST(CommentCutting, CutsEveryCommentIntoItsOwnChunk)
          {"<comment id=\"a\" t=\"x/>\">B", "<comment id=\"b\" t='>'/>"}},
         {"unclosed comment ends the cut", "<comment id=\"a\">A</comment><comment id=\"b\">B", {"<comment id=\"a\">A"}},
         {"closing tag ahead of the opening one", "</comment><comment id=\"a\">A</comment>", {}},
-        {"closing tag without >", "<comment id=\"a\">A</comment<comment id=\"b\">B</comment>",
+        {"closing tag without >",
+         "<comment id=\"a\">A</comment<comment id=\"b\">B</comment>",
          {"<comment id=\"a\">A", "<comment id=\"b\">B"}},
     };
     for (const auto& c : cases)
@@ -87,7 +88,7 @@ TEST(CommentCutting, AReplyGivesOneChunkPerCommentElement)
 {
     const std::string reply = OwnReply("photos.comments.getList-10000000001.xml");
     ExpectOneChunkPerComment(reply, 12);
-    EXPECT_EQ(Occurrences(reply, "</comment>"), 9u);  // three self-closing among them
+    EXPECT_EQ(Occurrences(reply, "</comment>"), 9u); // three self-closing among them
 }
 
 TEST(RecordedCommentCutting, RepliesGiveOneChunkPerCommentElement)

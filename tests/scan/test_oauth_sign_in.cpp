@@ -64,8 +64,9 @@ protected:
         const size_t at = target.rfind("&oauth_signature=");
         EXPECT_NE(at, std::string::npos) << target;
         const std::string signature = target.substr(at + 17);
-        EXPECT_TRUE(signature.size() >= 28 && signature.find_first_not_of(
-            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789%") == std::string::npos)
+        EXPECT_TRUE(signature.size() >= 28 &&
+                    signature.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789%") ==
+                        std::string::npos)
             << signature;
         return target.substr(0, at);
     }
@@ -86,38 +87,44 @@ TEST_F(OAuthDialogue, BrowserComesBackThroughTheListener)
     EXPECT_TRUE(callback.starts_with("http://127.0.0.1:")) << callback;
     const std::string path = callback.substr(callback.find('/', 7) + 1);
     EXPECT_TRUE(path.size() == 32 && path.find_first_not_of("0123456789abcdef") == std::string::npos) << callback;
-    EXPECT_EQ(Unsigned(requests[0]), "/services/oauth/request_token?oauth_callback=" + OAuthEncode(callback) +
-                                         "&oauth_consumer_key=" + Key + "&oauth_nonce=nonce1"
-                                         "&oauth_signature_method=HMAC-SHA1&oauth_timestamp=1700000000&oauth_version=1.0");
+    EXPECT_EQ(Unsigned(requests[0]),
+              "/services/oauth/request_token?oauth_callback=" + OAuthEncode(callback) + "&oauth_consumer_key=" + Key +
+                  "&oauth_nonce=nonce1"
+                  "&oauth_signature_method=HMAC-SHA1&oauth_timestamp=1700000000&oauth_version=1.0");
     const std::string token = Query(Targets("authorize").at(0), "oauth_token");
     const auto accesses = Targets("access_token");
     ASSERT_EQ(accesses.size(), 1u);
     const std::string verifier = Query(accesses[0], "oauth_verifier");
     EXPECT_EQ(verifier.size(), 11u) << verifier;
     EXPECT_EQ(Unsigned(accesses[0]), "/services/oauth/access_token?oauth_verifier=" + verifier +
-                                         "&oauth_consumer_key=" + Key + "&oauth_nonce=nonce2"
+                                         "&oauth_consumer_key=" + Key +
+                                         "&oauth_nonce=nonce2"
                                          "&oauth_signature_method=HMAC-SHA1&oauth_timestamp=1700000000"
-                                         "&oauth_token=" + token + "&oauth_version=1.0");
+                                         "&oauth_token=" +
+                                         token + "&oauth_version=1.0");
 
-    EXPECT_EQ(window.Events, (std::vector<std::string>{"message:" + FirstMessage,
-                                                       "open:" + Root() + "authorize?oauth_token=" + token + "&perms=read",
-                                                       "wait:300"}));
+    EXPECT_EQ(window.Events,
+              (std::vector<std::string>{"message:" + FirstMessage,
+                                        "open:" + Root() + "authorize?oauth_token=" + token + "&perms=read",
+                                        "wait:300"}));
     ASSERT_FALSE(access.Token.empty());
 
     // The token signs the calls of a run: the stand-in accepts it.
     m_flickr.UseOAuthToken(access);
     EXPECT_NE(m_flickr.Test().Login().find("<username>standin</username>"), std::string::npos);
     EXPECT_EQ(Unsigned(LastCall().Target), "/services/rest/?method=flickr.test.login&api_key=" + Key +
-                                               "&oauth_consumer_key=" + Key + "&oauth_nonce=nonce3"
+                                               "&oauth_consumer_key=" + Key +
+                                               "&oauth_nonce=nonce3"
                                                "&oauth_signature_method=HMAC-SHA1&oauth_timestamp=1700000000"
-                                               "&oauth_token=" + OAuthEncode(access.Token) + "&oauth_version=1.0");
+                                               "&oauth_token=" +
+                                               OAuthEncode(access.Token) + "&oauth_version=1.0");
 }
 
 TEST_F(OAuthDialogue, TypedCodeWhenTheUserPrefersItOrTheWaitRunsOut)
 {
     for (const scan::SignInWaitEnd end : {scan::SignInWaitEnd::TypeCode, scan::SignInWaitEnd::TimedOut}) {
         m_service.ClearRequests();
-        GrantingWindow window;  // the browser does not come back from the first page
+        GrantingWindow window; // the browser does not come back from the first page
         window.IgnoredOpens = 1;
         window.OnWaitForSignIn = [end] { return end; };
         const OAuthToken access = SignIn(window);
@@ -141,7 +148,7 @@ TEST_F(OAuthDialogue, CancelInTheWaitOrTheCodeBoxLeavesTheRunUnsigned)
     waiting.OnWaitForSignIn = [] { return scan::SignInWaitEnd::Cancelled; };
     EXPECT_TRUE(SignIn(waiting).Token.empty());
 
-    RecordingWindow typing;  // its browser does nothing, and the code box is cancelled
+    RecordingWindow typing; // its browser does nothing, and the code box is cancelled
     typing.OnWaitForSignIn = [] { return scan::SignInWaitEnd::TypeCode; };
     EXPECT_TRUE(SignIn(typing).Token.empty());
 
@@ -153,7 +160,7 @@ TEST_F(OAuthDialogue, CancelInTheWaitOrTheCodeBoxLeavesTheRunUnsigned)
 TEST_F(OAuthDialogue, CancelAndTheTypedCodeNeverWaitForAConnectionHoldingTheListener)
 {
     for (const scan::SignInWaitEnd end : {scan::SignInWaitEnd::Cancelled, scan::SignInWaitEnd::TypeCode}) {
-        RecordingWindow window;  // its browser does nothing, and the code box is cancelled
+        RecordingWindow window; // its browser does nothing, and the code box is cancelled
         std::unique_ptr<RawClient> holder;
         window.OnWaitForSignIn = [&] {
             holder = std::make_unique<RawClient>(Query(Targets("request_token").back(), "oauth_callback"));
@@ -180,8 +187,9 @@ TEST_F(OAuthDialogue, ForgedReturnIsRefusedAndTheBrowsersOwnIsTaken)
     bool browserCameBack = false;
     window.OnWaitForSignIn = [&] {
         const std::string callback = Query(Targets("request_token").at(0), "oauth_callback");
-        const std::string forgery = callback.substr(0, callback.find('/', 7) + 1) + "?oauth_token=" +
-                                    Query(window.Opened.at(0), "oauth_token") + "&oauth_verifier=forged";
+        const std::string forgery = callback.substr(0, callback.find('/', 7) + 1) +
+                                    "?oauth_token=" + Query(window.Opened.at(0), "oauth_token") +
+                                    "&oauth_verifier=forged";
         try {
             net::HttpSend(forgery, net::HttpVerb::Get);
             forged = 200;
@@ -213,7 +221,9 @@ TEST_F(OAuthDialogue, RequestTokenReplyThatIsNotTheServicesFormStopsWithAMessage
         std::string Message;
     } cases[] = {
         {"no oauth_token",
-         [](auto& s) { s.ServeGet("/services/oauth/request_token", "oauth_callback_confirmed=true&oauth_token_secret=s"); },
+         [](auto& s) {
+             s.ServeGet("/services/oauth/request_token", "oauth_callback_confirmed=true&oauth_token_secret=s");
+         },
          notTheForm},
         {"callback not confirmed",
          [](auto& s) {
@@ -222,7 +232,9 @@ TEST_F(OAuthDialogue, RequestTokenReplyThatIsNotTheServicesFormStopsWithAMessage
          },
          notTheForm},
         {"an HTML page",
-         [](auto& s) { s.ServeGet("/services/oauth/request_token", standin::StandInReply::Html("<html>Sign in</html>")); },
+         [](auto& s) {
+             s.ServeGet("/services/oauth/request_token", standin::StandInReply::Html("<html>Sign in</html>"));
+         },
          notTheForm},
         {"an HTTP error",
          [](auto& s) { s.InjectFault("/services/oauth/request_token", 1, standin::StandInFault::HttpStatus(503)); },
@@ -233,7 +245,8 @@ TEST_F(OAuthDialogue, RequestTokenReplyThatIsNotTheServicesFormStopsWithAMessage
         standin::InstallAuth(service, m_auth);
         c.Break(service);
         GrantingWindow window;
-        const OAuthToken access = scan::SignInWithOAuth(service.BaseUrl() + "services/oauth/", {Key, Secret, "", ""}, window);
+        const OAuthToken access =
+            scan::SignInWithOAuth(service.BaseUrl() + "services/oauth/", {Key, Secret, "", ""}, window);
 
         EXPECT_TRUE(access.Token.empty()) << c.Name;
         ASSERT_EQ(window.Messages.size(), 1u) << c.Name;
@@ -244,7 +257,7 @@ TEST_F(OAuthDialogue, RequestTokenReplyThatIsNotTheServicesFormStopsWithAMessage
 
 TEST_F(OAuthDialogue, RefusedAccessTokenStopsWithAMessageNamingTheStep)
 {
-    RecordingWindow window;  // types a code the service never showed
+    RecordingWindow window; // types a code the service never showed
     window.OnWaitForSignIn = [] { return scan::SignInWaitEnd::TypeCode; };
     window.SignInCode = " 000-000-000 ";
     EXPECT_TRUE(SignIn(window).Token.empty());

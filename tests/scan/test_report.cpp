@@ -30,14 +30,16 @@ protected:
         m_window.PhotosToCheckValue = 5;
 
         m_service.ScriptReply("flickr.photos.getInfo", "photo_id", "101",
-                              standin::OkReply("<photo id=\"101\">\n\t<title>Tom &amp; Jerry</title>\n\t<urls>\n"
-                                             "\t\t<url type=\"photopage\">https://www.flickr.com/photos/someone/101/</url>\n"
-                                             "\t</urls>\n</photo>\n"));
-        m_service.ScriptReply("flickr.photos.getSizes", "photo_id", "101",
-                              standin::OkReply("<sizes>\n"
-                                             "\t<size label=\"Square\" source=\"https://live.staticflickr.com/1/101_s.jpg\" />\n"
-                                             "\t<size label=\"Thumbnail\" source=\"https://live.staticflickr.com/1/101_t.jpg\" />\n"
-                                             "</sizes>\n"));
+                              standin::OkReply(
+                                  "<photo id=\"101\">\n\t<title>Tom &amp; Jerry</title>\n\t<urls>\n"
+                                  "\t\t<url type=\"photopage\">https://www.flickr.com/photos/someone/101/</url>\n"
+                                  "\t</urls>\n</photo>\n"));
+        m_service.ScriptReply(
+            "flickr.photos.getSizes", "photo_id", "101",
+            standin::OkReply("<sizes>\n"
+                             "\t<size label=\"Square\" source=\"https://live.staticflickr.com/1/101_s.jpg\" />\n"
+                             "\t<size label=\"Thumbnail\" source=\"https://live.staticflickr.com/1/101_t.jpg\" />\n"
+                             "</sizes>\n"));
         m_service.ScriptReply("flickr.photos.getInfo", "photo_id", "104",
                               standin::StandInService::FailReply(1, "Photo \"104\" not found"));
         // Every attempt at the second photo's sizes fails.
@@ -67,7 +69,8 @@ protected:
 
     void Write()
     {
-        scan::WriteAndOpenReport({m_window, m_groups, m_photos, m_dataFolder, m_client.Photos(), m_unreadPhotos, m_abandoned});
+        scan::WriteAndOpenReport(
+            {m_window, m_groups, m_photos, m_dataFolder, m_client.Photos(), m_unreadPhotos, m_abandoned});
     }
 
     groups::GroupTable m_groups;
@@ -80,13 +83,15 @@ protected:
 TEST_F(Report, PageMatchesTheExpectedFileByteForByte)
 {
     Write();
-    EXPECT_EQ(WrittenPage(), ReadWholeFile(std::filesystem::path(QUILLMARK_SCAN_EXPECTED) / "results-all-filters.html"));
+    EXPECT_EQ(WrittenPage(),
+              ReadWholeFile(std::filesystem::path(QUILLMARK_SCAN_EXPECTED) / "results-all-filters.html"));
     // An ordinary page, readable by all.
     EXPECT_EQ(static_cast<unsigned>(std::filesystem::status(HtmlFolder() / "results.html").permissions()), 0644u);
 
     // Entries without a photo or without awards cost no call but are counted in the status.
     EXPECT_EQ(CalledIds("flickr.photos.getInfo"), (std::vector<std::string>{"101", "104"}));
-    EXPECT_EQ(CalledIds("flickr.photos.getSizes"), (std::vector<std::string>{"101", "104", "104", "104", "104", "104", "104"}));
+    EXPECT_EQ(CalledIds("flickr.photos.getSizes"),
+              (std::vector<std::string>{"101", "104", "104", "104", "104", "104", "104"}));
     EXPECT_EQ(RetryWaits(), 6u);
     EXPECT_EQ(Statuses(), (std::vector<std::string>{"Preparing results page (1 / 5)", "Preparing results page (2 / 5)",
                                                     "Preparing results page (3 / 5)", "Preparing results page (4 / 5)",

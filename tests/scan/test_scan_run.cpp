@@ -101,7 +101,12 @@ TEST_F(ScanRunTest, RangeIsFittedIntoTheAlbum)
     const Case cases[] = {
         {20, 30, 10, 20, 1, {0}, "Processing photo 20 (1 / 1)"},
         {20, 15, 10, 15, 6, {5, 4, 3, 2, 1, 0}, "Processing photo 15 (1 / 6)"},
-        {20, 1, 500, 1, 20, {19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0},
+        {20,
+         1,
+         500,
+         1,
+         20,
+         {19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0},
          "Processing photo 1 (1 / 20)"},
         // Values typed into a field that still has the focus are fitted to 1..500 as well.
         {20, 0, 3, 1, 3, {19, 18, 17}, "Processing photo 1 (1 / 3)"},
@@ -115,8 +120,10 @@ TEST_F(ScanRunTest, RangeIsFittedIntoTheAlbum)
         m_window.StartFromValue = c.StartFrom;
         m_window.PhotosToCheckValue = c.PhotosToCheck;
         m_run.StartScan();
-        EXPECT_EQ(m_window.StartFromValue, c.FittedStartFrom) << c.Photos << "/" << c.StartFrom << "/" << c.PhotosToCheck;
-        EXPECT_EQ(m_window.PhotosToCheckValue, c.FittedPhotosToCheck) << c.Photos << "/" << c.StartFrom << "/" << c.PhotosToCheck;
+        EXPECT_EQ(m_window.StartFromValue, c.FittedStartFrom)
+            << c.Photos << "/" << c.StartFrom << "/" << c.PhotosToCheck;
+        EXPECT_EQ(m_window.PhotosToCheckValue, c.FittedPhotosToCheck)
+            << c.Photos << "/" << c.StartFrom << "/" << c.PhotosToCheck;
         EXPECT_EQ(ScannedPositions(), c.Positions) << c.Photos << "/" << c.StartFrom << "/" << c.PhotosToCheck;
         EXPECT_EQ(Statuses("Processing photo ").front(), c.FirstStatus);
     }
@@ -181,9 +188,7 @@ TEST_F(ScanRunTest, StopDuringTheListingEndsWithoutReport)
 
 TEST_F(ScanRunTest, StopDuringThePhotosFinishesThePhotoAndReportsWhatWasDone)
 {
-    UseAlbum(5, [](standin::StandInAlbum& album) {
-        album.SetComments(4, {"GoldAward", "GoldAward", "x"});
-    });
+    UseAlbum(5, [](standin::StandInAlbum& album) { album.SetComments(4, {"GoldAward", "GoldAward", "x"}); });
     m_window.PhotosToCheckValue = 5;
     m_window.OnProcessPendingEvents = [this] {
         if (Calls("flickr.photos.comments.getList").size() == 2)
@@ -227,7 +232,7 @@ TEST_F(ScanRunTest, PhotosWhoseCommentsCannotBeReadAreCountedAndTold)
         m_window.PhotosToCheckValue = 5;
         if (c.ServiceFail) {
             m_service.ScriptReply("flickr.photos.comments.getList", "photo_id", m_album->Photo(3).Id,
-                                standin::StandInService::FailReply(1, "Photo not found"));
+                                  standin::StandInService::FailReply(1, "Photo not found"));
         } else {
             for (int call = 3; call <= 8; ++call)
                 m_service.InjectFault("flickr.photos.comments.getList", call, standin::StandInFault::HttpStatus(503));
@@ -246,11 +251,12 @@ TEST_F(ScanRunTest, PhotosWhoseCommentsCannotBeReadAreCountedAndTold)
         EXPECT_EQ(m_run.UnreadPhotos(), 1);
         EXPECT_EQ(m_window.Status, "Done - Photos that could not be read: 1");
         EXPECT_TRUE(m_window.ExportEnabled);
-        EXPECT_NE(WrittenPage().find("<p>\r\nPhotos that could not be read: 1<br>\r\nGold = 1 Awards / 1 photos<br>\r\n</p>"),
+        EXPECT_NE(WrittenPage().find(
+                      "<p>\r\nPhotos that could not be read: 1<br>\r\nGold = 1 Awards / 1 photos<br>\r\n</p>"),
                   std::string::npos)
             << WrittenPage();
         m_service.ScriptReply("flickr.photos.comments.getList", "photo_id", m_album->Photo(3).Id,
-                            m_album->CommentsReply(m_album->Photo(3).Id));
+                              m_album->CommentsReply(m_album->Photo(3).Id));
     }
 
     // Export rebuilds the page from the same run, the count with it.
@@ -288,7 +294,7 @@ TEST_F(ScanRunTest, NoPhotoReadKeepsThePreviousReport)
 {
     UseAlbum(3, [](standin::StandInAlbum& album) { album.SetComments(2, {"GoldAward"}); });
     m_service.ScriptReply("flickr.photos.comments.getList", "photo_id", m_album->Photo(2).Id,
-                        standin::StandInService::FailReply(1, "Photo not found"));
+                          standin::StandInService::FailReply(1, "Photo not found"));
     WriteWholeFile(HtmlFolder() / "results.html", "earlier");
     m_window.PhotoAddressText = "https://www.flickr.com/photos/someone/" + m_album->Photo(2).Id;
     m_run.StartScan();
@@ -307,8 +313,11 @@ TEST_F(ScanRunTest, ListingWithoutPagesReadsOnlyTheFirstPage)
     UseAlbum(3);
     m_service.ScriptReply("flickr.photos.search",
                           standin::OkReply("<photos page=\"1\" perpage=\"100\" total=\"300\">\n"
-                                         "\t<photo id=\"" + m_album->Photo(1).Id + "\" owner=\"x\" />\n"
-                                         "\t<photo id=\"" + m_album->Photo(2).Id + "\" owner=\"x\" />\n</photos>\n"));
+                                           "\t<photo id=\"" +
+                                           m_album->Photo(1).Id +
+                                           "\" owner=\"x\" />\n"
+                                           "\t<photo id=\"" +
+                                           m_album->Photo(2).Id + "\" owner=\"x\" />\n</photos>\n"));
     m_window.PhotosToCheckValue = 10;
     m_run.StartScan();
 
@@ -365,7 +374,7 @@ TEST_F(ScanRunTest, ListingThatCannotBeReadEndsWithoutReport)
         {"second page fails", 250, 2, 7, "The album listing could not be read", "250"},
         {"empty album", 0, 0, 1, "ERROR: NO PHOTO!", "0"},
     };
-    int earlierSearches = 0;  // the service counts the calls a fault is put on from its start
+    int earlierSearches = 0; // the service counts the calls a fault is put on from its start
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         earlierSearches += static_cast<int>(Calls("flickr.photos.search").size());
@@ -467,7 +476,8 @@ TEST_F(ScanRunTest, FirstRunWithoutTokenAuthorisesThenChecksAndSavesTheToken)
         if (method.starts_with("flickr.auth."))
             authCalls.push_back(method);
     }
-    EXPECT_EQ(authCalls, (std::vector<std::string>{"flickr.auth.getFrob", "flickr.auth.getToken", "flickr.auth.checkToken"}));
+    EXPECT_EQ(authCalls,
+              (std::vector<std::string>{"flickr.auth.getFrob", "flickr.auth.getToken", "flickr.auth.checkToken"}));
     EXPECT_FALSE(m_signIns.Frob.empty());
     EXPECT_EQ(m_signIns.Saves, 1);
     EXPECT_EQ(Calls("flickr.photos.search")[0].Params.Value("auth_token"), m_signIns.Frob);

@@ -32,13 +32,13 @@ TEST_F(OAuthRunTest, AlbumRunSignsInThroughTheBrowserAndSignsEveryCall)
 
     EXPECT_EQ(m_window.Status, "Done");
     EXPECT_EQ(m_run.AwardTotal(), 3);
-    EXPECT_EQ(m_window.Messages.size(), 1u);  // the first message only: nothing was typed
+    EXPECT_EQ(m_window.Messages.size(), 1u); // the first message only: nothing was typed
     EXPECT_EQ(std::count(m_window.Events.begin(), m_window.Events.end(), "code?"), 0);
     const flickr::OAuthToken& saved = m_signIns.OAuth;
     ASSERT_FALSE(saved.Token.empty());
     EXPECT_FALSE(saved.Secret.empty());
     EXPECT_EQ(m_signIns.Saves, 1);
-    EXPECT_EQ(m_signIns.Frob, "");  // the frob exchange's, which an OAuth run leaves alone
+    EXPECT_EQ(m_signIns.Frob, ""); // the frob exchange's, which an OAuth run leaves alone
 
     const auto calls = RestCalls();
     ASSERT_GE(calls.size(), 5u);
@@ -50,8 +50,8 @@ TEST_F(OAuthRunTest, AlbumRunSignsInThroughTheBrowserAndSignsEveryCall)
         EXPECT_FALSE(call.Params.Has("api_sig") || call.Params.Has("auth_token")) << call.Target;
         EXPECT_EQ(call.Verb, "POST");
         EXPECT_EQ(call.Version, "HTTP/1.0");
-        EXPECT_TRUE(call.Target.starts_with("/services/rest/?method=" + flickr::OAuthEncode(call.Params.Value("method")) +
-                                            "&api_key=" + ApiKey + "&"))
+        EXPECT_TRUE(call.Target.starts_with(
+            "/services/rest/?method=" + flickr::OAuthEncode(call.Params.Value("method")) + "&api_key=" + ApiKey + "&"))
             << call.Target;
     }
     // The same pauses as ever: one after each call.
@@ -66,7 +66,7 @@ TEST_F(OAuthRunTest, SavedTokenIsCheckedOnceAndNeedsNoBrowser)
 
     EXPECT_EQ(m_window.Status, "Done");
     EXPECT_TRUE(m_window.Messages.empty());
-    ASSERT_EQ(m_window.Opened.size(), 1u);  // the report only
+    ASSERT_EQ(m_window.Opened.size(), 1u); // the report only
     EXPECT_TRUE(m_window.Opened[0].starts_with("file://")) << m_window.Opened[0];
     EXPECT_EQ(OAuthEndpointCalls(), 0u);
     EXPECT_EQ(Calls("flickr.test.login").size(), 1u);
@@ -137,9 +137,10 @@ TEST_F(OAuthRunTest, UnrecognisedChoiceOfSignInOnlySaysSo)
     m_window.StartEnabled = true;
     m_run.StartScan();
 
-    EXPECT_EQ(m_window.Messages, std::vector<std::string>{"QUILLMARK_AUTH must be \"oauth\" or \"frob\", or not set.\r\n"
-                                                           "Set it to one of them, or remove it, then start Quillmark "
-                                                           "again."});
+    EXPECT_EQ(m_window.Messages,
+              std::vector<std::string>{"QUILLMARK_AUTH must be \"oauth\" or \"frob\", or not set.\r\n"
+                                       "Set it to one of them, or remove it, then start Quillmark "
+                                       "again."});
     EXPECT_EQ(m_window.Events.size(), 1u);
     EXPECT_TRUE(m_service.Requests().empty());
 }

@@ -57,9 +57,10 @@ protected:
 TEST_F(Authorisation, LoginUrlIsSignedOverKeyFrobAndPermsOnly)
 {
     // The expected signature is MD5 of secret + "api_key" key + "frob" frob + "perms" "read".
-    EXPECT_EQ(m_flickr.Auth().LoginUrl("read", FirstFrob),
-              m_service.BaseUrl() + "services/auth/?api%5Fkey=" + Key +
-                  "&frob=72157600000100001%2D5a1b2c3d4e5f6a7b%2D1&perms=read&api%5Fsig=3174b8beeea54ecbaf40b020e1adf8e7");
+    EXPECT_EQ(
+        m_flickr.Auth().LoginUrl("read", FirstFrob),
+        m_service.BaseUrl() + "services/auth/?api%5Fkey=" + Key +
+            "&frob=72157600000100001%2D5a1b2c3d4e5f6a7b%2D1&perms=read&api%5Fsig=3174b8beeea54ecbaf40b020e1adf8e7");
     EXPECT_TRUE(RestCalls().empty());
 }
 
@@ -70,8 +71,8 @@ TEST_F(Authorisation, CallsAreSignedAndNeverCarryTheClientsToken)
 
     const std::string frob = auth.GetFrob();
     EXPECT_EQ(frob, FirstFrob);
-    EXPECT_EQ(LastCall().Query, "method=flickr%2Eauth%2EgetFrob&api%5Fkey=" + Key + "&api%5Fsig=" +
-                                    m_auth->Signature(LastCall().Params));
+    EXPECT_EQ(LastCall().Query,
+              "method=flickr%2Eauth%2EgetFrob&api%5Fkey=" + Key + "&api%5Fsig=" + m_auth->Signature(LastCall().Params));
 
     // Not granted yet: the service's "Invalid frob" raises the group's error.
     try {
@@ -120,7 +121,7 @@ TEST_F(Authorisation, FullDialogueGetsTheTokenInTheOrderOfTheExchange)
                                                        "message:" + SecondMessage}));
     // getFrob's pause, the first message, the login wait, the second message, getToken's pause.
     EXPECT_EQ(m_log, (std::vector<std::string>{"1 sleep 0", "1 message Your brows", "1 sleep 5000",
-                                             "1 message Press OK o", "2 sleep 0"}));
+                                               "1 message Press OK o", "2 sleep 0"}));
     ASSERT_FALSE(token.empty());
     EXPECT_EQ(token, m_flickr.Token());
 
@@ -137,22 +138,23 @@ TEST_F(Authorisation, LastStepSwallowsEveryFailureAndShowsNothing)
         std::function<void(standin::StandInService&)> Break;
     } cases[] = {
         {"OK pressed before authorising", [](standin::StandInService&) {}},
-        {"server error", [](standin::StandInService& s) {
+        {"server error",
+         [](standin::StandInService& s) {
              s.InjectFault("flickr.auth.getToken", 1, standin::StandInFault::HttpStatus(500));
          }},
-        {"connection lost", [](standin::StandInService& s) {
+        {"connection lost",
+         [](standin::StandInService& s) {
              s.InjectFault("flickr.auth.getToken", 1, standin::StandInFault::CloseMiddle());
          }},
-        {"reply without status", [](standin::StandInService& s) {
-             s.ScriptReply("flickr.auth.getToken", "<error>BOOM!</error>");
-         }},
+        {"reply without status",
+         [](standin::StandInService& s) { s.ScriptReply("flickr.auth.getToken", "<error>BOOM!</error>"); }},
     };
     for (const Case& c : cases) {
         standin::StandInService service;
         standin::InstallAuth(service, m_auth);
         c.Break(service);
         FlickrClient flickr(Key, Secret, service.BaseUrl());
-        RecordingWindow window;  // its browser does nothing
+        RecordingWindow window; // its browser does nothing
 
         EXPECT_EQ(SignInWithFrob(flickr, window), "") << c.Name;
         EXPECT_EQ(window.Messages, (std::vector<std::string>{FirstMessage, SecondMessage})) << c.Name;
@@ -182,8 +184,8 @@ TEST_F(Authorisation, LoginPageRefusesWhatItCannotTrust)
     FlickrClient otherSecret(Key, "0000000000000000", m_service.BaseUrl());
     FlickrClient otherKey("ffffffffffffffffffffffffffffffff", Secret, m_service.BaseUrl());
     const std::string refused[] = {
-        otherSecret.Auth().LoginUrl("read", frob),  // bad signature
-        otherKey.Auth().LoginUrl("read", frob),     // unknown key
+        otherSecret.Auth().LoginUrl("read", frob), // bad signature
+        otherKey.Auth().LoginUrl("read", frob),    // unknown key
         m_flickr.Auth().LoginUrl("read", "72157-never-issued"),
         m_flickr.Auth().LoginUrl("admin", frob),
     };

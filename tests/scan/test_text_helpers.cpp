@@ -50,16 +50,16 @@ TEST(PhotoDetails, TitleAndPageAreCopiedRawWhenTheirTagsStandInOrder)
     EXPECT_EQ(reversed.Title, "");
     EXPECT_EQ(reversed.PageAddress, "");
 
-    const auto missing = scan::ReadPhotoTitleAndPage("<rsp stat=\"fail\"><err code=\"1\" msg=\"Photo not found\" /></rsp>");
+    const auto missing =
+        scan::ReadPhotoTitleAndPage("<rsp stat=\"fail\"><err code=\"1\" msg=\"Photo not found\" /></rsp>");
     EXPECT_EQ(missing.Title, "");
     EXPECT_EQ(missing.PageAddress, "");
 }
 
 TEST(PhotoDetails, PictureIsTheFirstSizeBeforeTheThumbnail)
 {
-    const std::string sizes =
-        "<size label=\"Square\" width=\"75\" source=\"https://x/sq.jpg\" />\n"
-        "<size label=\"Thumbnail\" width=\"100\" source=\"https://x/t.jpg\" />\n";
+    const std::string sizes = "<size label=\"Square\" width=\"75\" source=\"https://x/sq.jpg\" />\n"
+                              "<size label=\"Thumbnail\" width=\"100\" source=\"https://x/t.jpg\" />\n";
     EXPECT_EQ(scan::ReadThumbnailAddress(sizes), "https://x/sq.jpg");
     EXPECT_EQ(scan::ReadThumbnailAddress("<size label=\"Thumbnail\" source=\"https://x/t.jpg\" />"), "");
     EXPECT_EQ(scan::ReadThumbnailAddress("<size label=\"Square\" source=\"https://x/sq.jpg\" />"), "");
@@ -76,9 +76,11 @@ TEST(ReportLines, TheFirstThresholdReachedChoosesIconAndStar)
     };
     const Case cases[] = {
         // Each threshold is reached at its own count.
-        {10, 7, None, 10, "green.gif", 1},  {10, 7, None, 8, "yellow.gif", 2}, {10, 7, None, 7, "yellow.gif", 2},
-        {10, 7, 5, 5, "purple.gif", 3},     {10, 7, 5, 4, "red.gif", 4},        {None, None, None, 60000, "red.gif", 4},
-        {None, 2, None, 9, "yellow.gif", 2}, {0, None, None, 1, "green.gif", 1}, {None, None, 0, 1, "purple.gif", 3},
+        {10, 7, None, 10, "green.gif", 1},   {10, 7, None, 8, "yellow.gif", 2},
+        {10, 7, None, 7, "yellow.gif", 2},   {10, 7, 5, 5, "purple.gif", 3},
+        {10, 7, 5, 4, "red.gif", 4},         {None, None, None, 60000, "red.gif", 4},
+        {None, 2, None, 9, "yellow.gif", 2}, {0, None, None, 1, "green.gif", 1},
+        {None, None, 0, 1, "purple.gif", 3},
     };
     for (const auto& c : cases) {
         groups::Group group;
@@ -104,7 +106,8 @@ TEST(ReportLines, GroupLineShowsMissingThresholdsAsDashes)
     EXPECT_EQ(scan::GroupLine(group, 5, "purple.gif"),
               "        <img alt=\"\" src=\"purple.gif\"> Best Shots = 5 (10 / 7 / 5)<br>");
     group.Required = group.SecondChance = 0xFFFF;
-    EXPECT_EQ(scan::GroupLine(group, 1, "red.gif"), "        <img alt=\"\" src=\"red.gif\"> Best Shots = 1 (- / - / 5)<br>");
+    EXPECT_EQ(scan::GroupLine(group, 1, "red.gif"),
+              "        <img alt=\"\" src=\"red.gif\"> Best Shots = 1 (- / - / 5)<br>");
 }
 
 // What a service or a GroupInfo.txt may put into a row, and the bytes that reach the page.
@@ -123,7 +126,8 @@ TEST(ReportLines, HostileTextsAndAddressesNeverBecomeMarkup)
         std::string Page, Picture, Title, Row;
     } cases[] = {
         {"honest, entities kept", page, "http://x/1.jpg?a=1&amp;b=2", "Tom &amp; Jerry &#233;",
-         open + link(page) + picture("http://x/1.jpg?a=1&amp;b=2") + "          <br>Tom &amp; Jerry &#233;</a>\r\n" + close},
+         open + link(page) + picture("http://x/1.jpg?a=1&amp;b=2") + "          <br>Tom &amp; Jerry &#233;</a>\r\n" +
+             close},
         {"failed fetches stay empty", "", "", "", open + link("") + picture("") + "          <br></a>\r\n" + close},
         {"markup in the title", page, jpg, "<img src=x onerror=alert(1)>\"",
          open + link(page) + picture(jpg) + "          <br>&lt;img src=x onerror=alert(1)&gt;&quot;</a>\r\n" + close},
@@ -133,7 +137,8 @@ TEST(ReportLines, HostileTextsAndAddressesNeverBecomeMarkup)
          open + link(page) + picture("http://x/&quot;&gt;&lt;script&gt;") + "          <br>T</a>\r\n" + close},
         {"script page: title unlinked", "javascript:alert(1)", jpg, "<b>T</b>",
          open + picture(jpg) + "          <br>&lt;b&gt;T&lt;/b&gt;\r\n" + close},
-        {"script picture: left out", page, "javascript:alert(1)", "T", open + link(page) + "          <br>T</a>\r\n" + close},
+        {"script picture: left out", page, "javascript:alert(1)", "T",
+         open + link(page) + "          <br>T</a>\r\n" + close},
         {"neither is a web address", " https://x/", "data:image/gif;base64,R0lGOD", "T",
          open + "          <br>T\r\n" + close},
         {"scheme only inside", "xhttps://x/", "file:///etc/passwd", "T", open + "          <br>T\r\n" + close},
@@ -149,7 +154,8 @@ TEST(ReportLines, HostileTextsAndAddressesNeverBecomeMarkup)
     group.AwardCount = 2;
     group.PhotoCount = 1;
     const std::string name = "&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt; & Co";
-    EXPECT_EQ(scan::GroupLine(group, 2, "green.gif"), "        <img alt=\"\" src=\"green.gif\"> " + name + " = 2 (1 / - / - )<br>");
+    EXPECT_EQ(scan::GroupLine(group, 2, "green.gif"),
+              "        <img alt=\"\" src=\"green.gif\"> " + name + " = 2 (1 / - / - )<br>");
     EXPECT_EQ(scan::SummaryLine(group), name + " = 2 Awards / 1 photos<br>");
 }
 

@@ -35,8 +35,8 @@ std::string Rest(const StandInService& service, const std::string& query)
 TEST(StandIn, ParseQueryDecodesInOrder)
 {
     const auto params = standin::ParseQuery("a=1&b=x+y&c=%41%2d%2D&d&=e&f=%zz%4&&g=h=i");
-    const std::vector<std::pair<std::string, std::string>> expected{
-        {"a", "1"}, {"b", "x y"}, {"c", "A--"}, {"d", ""}, {"", "e"}, {"f", "%zz%4"}, {"g", "h=i"}};
+    const std::vector<std::pair<std::string, std::string>> expected{{"a", "1"}, {"b", "x y"},   {"c", "A--"}, {"d", ""},
+                                                                    {"", "e"},  {"f", "%zz%4"}, {"g", "h=i"}};
     EXPECT_EQ(params.List, expected);
     EXPECT_EQ(params.Value("g"), "h=i");
     EXPECT_EQ(params.Value("missing"), "");
@@ -98,7 +98,7 @@ TEST(StandIn, FaultsAnswerAsTheServiceDoesWhenItRefusesOrIsBusy)
     struct Case {
         StandInFault Fault;
         int Status;
-        std::string RetryAfter;  // "": no such header
+        std::string RetryAfter; // "": no such header
         std::string Body;
     } cases[] = {
         {StandInFault::Unavailable(), 200, "", StandInService::FailReply(105, "Service currently unavailable")},
@@ -179,7 +179,7 @@ TEST(StandIn, RepliesGzipEncodedWhenAskedAndRecordsTheAsking)
 TEST(StandIn, GzipBombIsSmallAndUnpacksToGigabytes)
 {
     StandInService service;
-    const uint64_t unpacked = (uint64_t{3} << 30) + 12345;  // its size modulo 2^32 in the trailer, too
+    const uint64_t unpacked = (uint64_t{3} << 30) + 12345; // its size modulo 2^32 in the trailer, too
     service.InjectFault("m.big", 1, StandInFault::GzipBomb(unpacked));
     httplib::Client http("127.0.0.1", service.Port());
     http.set_decompress(false);
@@ -239,8 +239,8 @@ TEST(StandIn, CommandLineIsReadWholeOrRefused)
 
 TEST(StandIn, ProgramServesReplyFilesAndPrintsItsPort)
 {
-    const std::filesystem::path reply = std::filesystem::temp_directory_path() /
-                                        ("standin-reply-" + std::to_string(getpid()) + ".xml");
+    const std::filesystem::path reply =
+        std::filesystem::temp_directory_path() / ("standin-reply-" + std::to_string(getpid()) + ".xml");
     std::ofstream(reply, std::ios::binary) << "<rsp stat=\"ok\">from file</rsp>";
 
     int out[2];
@@ -250,8 +250,8 @@ TEST(StandIn, ProgramServesReplyFilesAndPrintsItsPort)
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const std::string file = reply.string();
-    const char* argv[] = {QUILLMARK_STANDIN_PROGRAM, "--reply-for", "flickr.photos.getInfo", "photo_id", "42",
-                          file.c_str(), nullptr};
+    const char* argv[] = {
+        QUILLMARK_STANDIN_PROGRAM, "--reply-for", "flickr.photos.getInfo", "photo_id", "42", file.c_str(), nullptr};
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
@@ -262,8 +262,8 @@ TEST(StandIn, ProgramServesReplyFilesAndPrintsItsPort)
     EXPECT_EQ(fscanf(printed, "%d", &port), 1);
     fclose(printed);
     if (port > 0) {
-        const std::string url = "http://127.0.0.1:" + std::to_string(port) +
-                                "/services/rest/?method=flickr.photos.getInfo&photo_id=42";
+        const std::string url =
+            "http://127.0.0.1:" + std::to_string(port) + "/services/rest/?method=flickr.photos.getInfo&photo_id=42";
         EXPECT_EQ(net::HttpSend(url, net::HttpVerb::Post), "<rsp stat=\"ok\">from file</rsp>");
     }
 

@@ -22,8 +22,9 @@ protected:
     httplib::Result Send(const std::string& verb, const std::string& path, flickr::OAuthParameters parameters,
                          const std::string& token = "", const std::string& tokenSecret = "")
     {
-        const std::string address = flickr::OAuthSignedAddress(verb, Service.BaseUrl() + path.substr(1),
-                                                                std::move(parameters), {Key, Secret, token, tokenSecret});
+        const std::string address =
+            flickr::OAuthSignedAddress(verb, Service.BaseUrl() + path.substr(1), std::move(parameters),
+                                       {Key, Secret, token, tokenSecret});
         return Raw(verb, address.substr(Service.BaseUrl().size() - 1));
     }
     httplib::Result Raw(const std::string& verb, const std::string& target)
@@ -48,9 +49,9 @@ TEST_F(StandInOAuthTest, GrantsThroughTheAuthorizePageByCallbackOrCode)
     const std::string authorize = "/services/oauth/authorize?oauth_token=" + token + "&perms=read";
     const auto page = Raw("GET", authorize);
     EXPECT_NE(page->body.find("<button type=\"submit\">Authorize</button>"), std::string::npos) << page->body;
-    EXPECT_EQ(Send("GET", "/services/oauth/access_token", {{"oauth_verifier", "123-456-789"}}, token, tokenSecret)
-                  ->body,
-              "oauth_problem=verifier_invalid");  // not granted yet
+    EXPECT_EQ(
+        Send("GET", "/services/oauth/access_token", {{"oauth_verifier", "123-456-789"}}, token, tokenSecret)->body,
+        "oauth_problem=verifier_invalid"); // not granted yet
 
     const auto granted = Raw("GET", authorize + "&confirm=1");
     ASSERT_EQ(granted->status, 302);
@@ -74,10 +75,10 @@ TEST_F(StandInOAuthTest, GrantsThroughTheAuthorizePageByCallbackOrCode)
     EXPECT_NE(login->body.find("<rsp stat=\"ok\">"), std::string::npos) << login->body;
 
     // Without a callback of its own the page shows the verifier as a code to type.
-    const auto oob = standin::ParseQuery(
-        Send("GET", "/services/oauth/request_token", {{"oauth_callback", "oob"}})->body);
-    const auto shown = Raw("GET", "/services/oauth/authorize?oauth_token=" + oob.Value("oauth_token") +
-                                      "&perms=read&confirm=1");
+    const auto oob =
+        standin::ParseQuery(Send("GET", "/services/oauth/request_token", {{"oauth_callback", "oob"}})->body);
+    const auto shown =
+        Raw("GET", "/services/oauth/authorize?oauth_token=" + oob.Value("oauth_token") + "&perms=read&confirm=1");
     EXPECT_EQ(shown->status, 200);
     EXPECT_NE(shown->body.find("<code id=\"verifier\">"), std::string::npos) << shown->body;
 }

@@ -69,9 +69,11 @@ TEST(StandInSearch, FiltersByLicenseAndUploadTimeAndOrdersByUploadTime)
         {"license=0", "<photos page=\"1\" pages=\"1\" perpage=\"100\" total=\"3\">", {6, 3, 1}},
         {"license=4,9", "<photos page=\"1\" pages=\"1\" perpage=\"100\" total=\"3\">", {4, 2, 5}},
         {"license=7", "<photos page=\"1\" pages=\"0\" perpage=\"100\" total=\"0\" />", {}},
-        {"min_upload_date=1500&max_upload_date=3000", "<photos page=\"1\" pages=\"1\" perpage=\"100\" total=\"4\">",
+        {"min_upload_date=1500&max_upload_date=3000",
+         "<photos page=\"1\" pages=\"1\" perpage=\"100\" total=\"4\">",
          {4, 3, 2, 5}},
-        {"max_upload_date=1499&sort=date-posted-asc", "<photos page=\"1\" pages=\"1\" perpage=\"100\" total=\"1\">",
+        {"max_upload_date=1499&sort=date-posted-asc",
+         "<photos page=\"1\" pages=\"1\" perpage=\"100\" total=\"1\">",
          {1}},
         {"license=0,4&min_upload_date=2000", "<photos page=\"1\" pages=\"1\" perpage=\"100\" total=\"3\">", {6, 3, 2}},
         {"per_page=2&page=2", "<photos page=\"2\" pages=\"3\" perpage=\"2\" total=\"6\">", {3, 2}},
@@ -106,15 +108,16 @@ TEST(StandInSearch, AnswersOnlyTheFirst4000ResultsRepeatingTheLastPageBeyondThem
         {500, 10, "10", 3500, 500},
         {500, 99, "10", 3500, 500},
         {300, 13, "16", 3600, 300},
-        {300, 14, "16", 3900, 100},  // the page that reaches the cap holds only what lies before it
+        // the page that reaches the cap holds only what lies before it
+        {300, 14, "16", 3900, 100},
         {300, 16, "16", 3900, 100},
         {100, 46, "46", 3900, 100},
     };
     for (const Case& c : cases) {
-        const Listing listing = Read(Search(album, "per_page=" + std::to_string(c.PerPage) + "&page=" +
-                                                       std::to_string(c.Page)));
-        EXPECT_EQ(listing.Header, "<photos page=\"" + std::to_string(c.Page) + "\" pages=\"" + c.Pages + "\" perpage=\"" +
-                                      std::to_string(c.PerPage) + "\" total=\"4600\">");
+        const Listing listing =
+            Read(Search(album, "per_page=" + std::to_string(c.PerPage) + "&page=" + std::to_string(c.Page)));
+        EXPECT_EQ(listing.Header, "<photos page=\"" + std::to_string(c.Page) + "\" pages=\"" + c.Pages +
+                                      "\" perpage=\"" + std::to_string(c.PerPage) + "\" total=\"4600\">");
         EXPECT_EQ(listing.Ids, positions(c.First, c.Count)) << c.PerPage << " a page, page " << c.Page;
     }
 
@@ -155,17 +158,20 @@ TEST_F(StandInPhoto, SearchAddsTheExtrasAskedForInTheServicesOrder)
     } cases[] = {
         {"", common + " />\n"},
         {"path_alias,url_sq,views,owner_name,last_update,date_upload,license",
-         common + " license=\"4\" dateupload=\"1700000000\" lastupdate=\"1700000500\" ownername=\"Ann &amp; Co\" "
-                  "url_sq=\"" + picture + "_s.jpg\" height_sq=\"75\" width_sq=\"75\" pathalias=\"sea_lover\" />\n"},
-        {"url_m, url_q", common + " url_q=\"" + picture + "_q.jpg\" height_q=\"150\" width_q=\"150\" url_m=\"" + picture +
-                             ".jpg\" height_m=\"375\" width_m=\"500\" />\n"},
+         common +
+             " license=\"4\" dateupload=\"1700000000\" lastupdate=\"1700000500\" ownername=\"Ann &amp; Co\" "
+             "url_sq=\"" +
+             picture + "_s.jpg\" height_sq=\"75\" width_sq=\"75\" pathalias=\"sea_lover\" />\n"},
+        {"url_m, url_q", common + " url_q=\"" + picture + "_q.jpg\" height_q=\"150\" width_q=\"150\" url_m=\"" +
+                             picture + ".jpg\" height_m=\"375\" width_m=\"500\" />\n"},
     };
     for (const Case& c : cases) {
         const std::string reply = Search(m_album, "extras=" + c.Extras);
         EXPECT_NE(reply.find(c.Line), std::string::npos) << c.Extras << "\n" << reply;
     }
     // Without an alias the attribute is there, empty.
-    EXPECT_NE(Search(m_album, "extras=path_alias").find("isfamily=\"0\" pathalias=\"\" />\n\t<photo"), std::string::npos);
+    EXPECT_NE(Search(m_album, "extras=path_alias").find("isfamily=\"0\" pathalias=\"\" />\n\t<photo"),
+              std::string::npos);
 }
 
 TEST_F(StandInPhoto, InfoAndCommentsCarryTheLicenseDatesAndAliasedPageAddress)
@@ -174,10 +180,12 @@ TEST_F(StandInPhoto, InfoAndCommentsCarryTheLicenseDatesAndAliasedPageAddress)
     const std::string page = "https://www.flickr.com/photos/sea_lover/" + photo.Id + "/";
     const std::string info = m_album.InfoReply(photo.Id);
     for (const std::string& part : {
-             "<photo id=\"" + photo.Id + "\" secret=\"" + photo.Secret + "\" server=\"65535\" farm=\"66\" "
-             "dateuploaded=\"1700000000\" isfavorite=\"0\" license=\"4\" ",
-             "<owner nsid=\"" + UserId + "\" username=\"Ann &amp; Co\" realname=\"\" location=\"\" iconserver=\"0\" "
-             "iconfarm=\"0\" path_alias=\"sea_lover\" />",
+             "<photo id=\"" + photo.Id + "\" secret=\"" + photo.Secret +
+                 "\" server=\"65535\" farm=\"66\" "
+                 "dateuploaded=\"1700000000\" isfavorite=\"0\" license=\"4\" ",
+             "<owner nsid=\"" + UserId +
+                 "\" username=\"Ann &amp; Co\" realname=\"\" location=\"\" iconserver=\"0\" "
+                 "iconfarm=\"0\" path_alias=\"sea_lover\" />",
              std::string("<title>Tom &amp; &quot;Jerry&quot;</title>"),
              std::string("<dates posted=\"1700000000\" lastupdate=\"1700000500\" />"),
              "<url type=\"photopage\">" + page + "</url>",

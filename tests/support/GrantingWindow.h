@@ -10,7 +10,7 @@
 
 class GrantingWindow : public RecordingWindow {
 public:
-    int IgnoredOpens = 0;  // the first pages it is given are never looked at
+    int IgnoredOpens = 0; // the first pages it is given are never looked at
 
     bool OpenAddress(const std::string& address) override
     {

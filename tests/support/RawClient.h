@@ -66,7 +66,8 @@ public:
     {
         pollfd watched{m_socket, POLLIN, 0};
         char byte;
-        return ::poll(&watched, 1, static_cast<int>(limit.count())) == 1 && ::recv(m_socket, &byte, 1, MSG_DONTWAIT) <= 0;
+        return ::poll(&watched, 1, static_cast<int>(limit.count())) == 1 &&
+               ::recv(m_socket, &byte, 1, MSG_DONTWAIT) <= 0;
     }
 
     bool Connected = false;

@@ -21,9 +21,9 @@ public:
     RecordedMessageBoxes(const RecordedMessageBoxes&) = delete;
     RecordedMessageBoxes& operator=(const RecordedMessageBoxes&) = delete;
 
-    std::vector<std::string> Messages;  // the texts of the other boxes
-    std::vector<std::string> Errors;    // the texts of the general error handler's boxes
-    std::function<void()> OnBox;        // called as each box would show
+    std::vector<std::string> Messages; // the texts of the other boxes
+    std::vector<std::string> Errors;   // the texts of the general error handler's boxes
+    std::function<void()> OnBox;       // called as each box would show
 
 private:
     app::MessageBoxDisplay m_previous;

@@ -10,7 +10,7 @@ public:
     std::string Frob;
     flickr::OAuthToken OAuth;
     int Saves = 0;
-    int Forgets = 0;  // OAuth tokens forgotten
+    int Forgets = 0; // OAuth tokens forgotten
     std::function<void()> OnSave;
 
     std::string FrobToken() const override { return Frob; }

@@ -14,29 +14,37 @@ public:
     int PhotosToCheckValue = 10;
     int StartFromValue = 1;
     bool Similar = false;
-    bool StarsShown[4] = {true, true, true, true};  // by star, Passed first
+    bool StarsShown[4] = {true, true, true, true}; // by star, Passed first
     std::string PhotoTotal = "0", CommentTotal = "0", AwardTotal = "0", Status;
     bool StartEnabled = false, StopEnabled = false, ExportEnabled = false;
     bool OpenAccepted = true;
 
-    std::vector<std::string> Events;     // "status:...", "message:...", "open:...", "start:1", ...
-    std::vector<std::string> Messages;   // message box texts
-    std::vector<std::string> Opened;     // addresses handed to the open action
-    std::function<void()> OnProcessPendingEvents;  // e.g. to press Stop at a chosen moment
+    std::vector<std::string> Events;              // "status:...", "message:...", "open:...", "start:1", ...
+    std::vector<std::string> Messages;            // message box texts
+    std::vector<std::string> Opened;              // addresses handed to the open action
+    std::function<void()> OnProcessPendingEvents; // e.g. to press Stop at a chosen moment
     std::function<void()> OnShowStatus;
     std::function<void(const std::string&)> OnShowMessage;
     int ProcessPendingEventsCalls = 0;
     // How the sign-in wait ends; without it the wait ends as arrived() says at once (the tests'
     // browsers have come back by then).
     std::function<scan::SignInWaitEnd()> OnWaitForSignIn;
-    std::optional<std::string> SignInCode;  // what the code box answers; nothing: Cancel
+    std::optional<std::string> SignInCode; // what the code box answers; nothing: Cancel
 
     std::string UserId() const override { return UserIdText; }
     std::string PhotoAddress() const override { return PhotoAddressText; }
     int PhotosToCheck() const override { return PhotosToCheckValue; }
-    void SetPhotosToCheck(int value) override { PhotosToCheckValue = value; Events.push_back("nphoto:" + std::to_string(value)); }
+    void SetPhotosToCheck(int value) override
+    {
+        PhotosToCheckValue = value;
+        Events.push_back("nphoto:" + std::to_string(value));
+    }
     int StartFrom() const override { return StartFromValue; }
-    void SetStartFrom(int value) override { StartFromValue = value; Events.push_back("startfrom:" + std::to_string(value)); }
+    void SetStartFrom(int value) override
+    {
+        StartFromValue = value;
+        Events.push_back("startfrom:" + std::to_string(value));
+    }
     bool IgnoresRefinements() const override { return Similar; }
     bool IsStarShown(scan::Star star) const override { return StarsShown[static_cast<int>(star) - 1]; }
     void ShowPhotoTotal(int count) override { PhotoTotal = std::to_string(count); }
@@ -49,15 +57,33 @@ public:
         if (OnShowStatus)
             OnShowStatus();
     }
-    void SetStartEnabled(bool enabled) override { StartEnabled = enabled; Events.push_back(std::string("start:") + (enabled ? "1" : "0")); }
-    void SetStopEnabled(bool enabled) override { StopEnabled = enabled; Events.push_back(std::string("stop:") + (enabled ? "1" : "0")); }
-    void SetExportEnabled(bool enabled) override { ExportEnabled = enabled; Events.push_back(std::string("export:") + (enabled ? "1" : "0")); }
-    void ProcessPendingEvents() override { ++ProcessPendingEventsCalls; if (OnProcessPendingEvents) OnProcessPendingEvents(); }
+    void SetStartEnabled(bool enabled) override
+    {
+        StartEnabled = enabled;
+        Events.push_back(std::string("start:") + (enabled ? "1" : "0"));
+    }
+    void SetStopEnabled(bool enabled) override
+    {
+        StopEnabled = enabled;
+        Events.push_back(std::string("stop:") + (enabled ? "1" : "0"));
+    }
+    void SetExportEnabled(bool enabled) override
+    {
+        ExportEnabled = enabled;
+        Events.push_back(std::string("export:") + (enabled ? "1" : "0"));
+    }
+    void ProcessPendingEvents() override
+    {
+        ++ProcessPendingEventsCalls;
+        if (OnProcessPendingEvents)
+            OnProcessPendingEvents();
+    }
     void ShowMessage(const std::string& text) override
     {
         Messages.push_back(text);
         Events.push_back("message:" + text);
-        if (OnShowMessage) OnShowMessage(text);
+        if (OnShowMessage)
+            OnShowMessage(text);
     }
     bool OpenAddress(const std::string& address) override
     {

@@ -25,15 +25,9 @@ public:
     std::string Folder() const { return Path.string() + "/"; }
     std::string File(const std::string& name) const { return (Path / name).string(); }
 
-    void Write(const std::string& name, const std::string& bytes) const
-    {
-        WriteWholeFile(File(name), bytes);
-    }
+    void Write(const std::string& name, const std::string& bytes) const { WriteWholeFile(File(name), bytes); }
 
-    std::string Read(const std::string& name) const
-    {
-        return ReadWholeFile(File(name));
-    }
+    std::string Read(const std::string& name) const { return ReadWholeFile(File(name)); }
 
     std::filesystem::path Path;
 };
