@@ -70,6 +70,33 @@ TEST(Settings, SignInFollowsQuillmarkAuthOrWhetherAServiceIsNamed)
     EXPECT_EQ(base::ReadSettingsFromEnvironment().OAuthBaseUrl, "http://127.0.0.1:8080/services/oauth/");
 }
 
+TEST(Settings, RereadDaysAreWholeDaysUpToTenYears)
+{
+    const struct {
+        const char* Value; // nullptr: not set
+        int Expected;
+    } cases[] = {
+        {nullptr, 7},
+        {"", 7},
+        {"  ", 7},
+        {"0", 0},
+        {" 14 ", 14},
+        {"3650", 3650},
+        {"3651", base::UnrecognisedRereadDays},
+        {"99999999999", base::UnrecognisedRereadDays},
+        {"-1", base::UnrecognisedRereadDays},
+        {"+3", base::UnrecognisedRereadDays},
+        {"1.5", base::UnrecognisedRereadDays},
+        {"0x10", base::UnrecognisedRereadDays},
+        {"a week", base::UnrecognisedRereadDays},
+    };
+    EnvironmentGuard environment;
+    for (const auto& c : cases) {
+        environment.Set("QUILLMARK_REREAD_DAYS", c.Value);
+        EXPECT_EQ(base::ReadSettingsFromEnvironment().RereadDays, c.Expected) << (c.Value ? c.Value : "(unset)");
+    }
+}
+
 TEST(Sleep, TheReplacementRecordsAndTheRealOneComesBack)
 {
     std::vector<unsigned> waits;
