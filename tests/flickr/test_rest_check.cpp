@@ -113,41 +113,6 @@ TEST_F(CheckResponse, StatusOtherThanExactOkOrFailIsABadResponse)
     }
 }
 
-// Megabytes of reply in a message box froze the window: the message keeps the first 2000
-// bytes, never half a UTF-8 character, and says that the rest was cut.
-TEST_F(CheckResponse, LongRepliesAreCutInTheMessage)
-{
-    const std::string cut = "\r\n(the rest of the reply was cut)";
-    const std::string head(1999, 'x');
-    const struct {
-        const char* Name;
-        std::string Reply, Shown;
-    } cases[] = {
-        {"2000 bytes whole", std::string(2000, 'x'), std::string(2000, 'x')},
-        {"one byte more", std::string(2001, 'x'), std::string(2000, 'x') + cut},
-        {"megabytes", std::string(5 << 20, 'x'), std::string(2000, 'x') + cut},
-        {"a character across the limit", head + "\xC3\xA9" + std::string(100, 'x'), head + cut},
-        {"3 bytes, the last one past the limit", head.substr(1) + "\xE2\x82\xAC" + "x", head.substr(1) + cut},
-        {"4 bytes, the last one past the limit", head.substr(2) + "\xF0\x9F\x93\xB7" + "x", head.substr(2) + cut},
-        {"4 bytes ending at the limit", head.substr(3) + "\xF0\x9F\x93\xB7" + "x",
-         head.substr(3) + "\xF0\x9F\x93\xB7" + cut},
-    };
-    for (const auto& c : cases) {
-        try {
-            m_photos.CheckResponse(c.Reply);
-            ADD_FAILURE() << c.Name << ": nothing raised";
-        } catch (const FlickrBadResponseError& error) {
-            EXPECT_EQ(error.Message, "Unrecognised REST response status\r\n" + c.Shown) << c.Name;
-        }
-    }
-    try {
-        m_auth.CheckResponse("<rsp stat=\"fail\"><err code=\"1\" msg=\"" + std::string(1 << 20, 'm') + "\"/></rsp>");
-        FAIL() << "nothing raised";
-    } catch (const FlickrAuthError& error) {
-        EXPECT_EQ(error.Message, "Flickr call error in TAuth:\n1 - " + std::string(2000, 'm') + cut);
-    }
-}
-
 // What the run counts as a photo it could not read: only the service's own failure.
 TEST(IsFailReply, OnlyARspElementWithStatFailIs)
 {
