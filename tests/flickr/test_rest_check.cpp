@@ -134,6 +134,46 @@ TEST(IsFailReply, OnlyARspElementWithStatFailIs)
         EXPECT_EQ(IsFailReply(c.Reply), c.Fail) << c.Reply;
 }
 
+// What the run reads as the comments it asked for: a whole reply holding them, or the service's
+// failure. Anything else raises, so the retried call tries again.
+TEST(ReadableReply, OnlyAWholeAnswerOrTheServicesFailure)
+{
+    const std::string whole = OwnReply("photos.comments.getList-10000000001.xml");
+    const std::string lastComment = whole.substr(0, whole.rfind("</comment>") + 10);
+    const struct {
+        const char* Name;
+        std::string Reply;
+        bool Readable;
+    } cases[] = {
+        {"whole", whole, true},
+        {"no comment at all", "<rsp stat=\"ok\"><comments photo_id=\"1\"/></rsp>", true},
+        {"blanks around the end tag", "<rsp stat=\"ok\">\n<comments photo_id=\"1\">\n</comments>\n</rsp \n>\r\n\t ",
+         true},
+        {"the service's failure", OwnReply("photos.getInfo-fail-1.xml"), true},
+        {"empty", "", false},
+        {"blanks", " \r\n", false},
+        {"HTML page", "<html><head><title>Service temporarily unavailable</title></head><body></body></html>", false},
+        {"JSON", "{\"stat\": \"ok\", \"comments\": {}}", false},
+        {"cut after a whole comment", lastComment, false},
+        {"cut in the end tag", whole.substr(0, whole.rfind("</rsp>") + 4), false},
+        {"something after the end", whole + "<x/>", false},
+        {"another answer", "<rsp stat=\"ok\"><photo id=\"1\"/><comments/></rsp>", false},
+        {"no status", "<rsp><comments/></rsp>", false},
+        {"status in capitals", "<rsp stat=\"OK\"><comments/></rsp>", false},
+        {"inside another element", "<html><rsp stat=\"ok\"><comments/></rsp></html>", false},
+        {"raw gzip bytes", std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xcb\x48\xcd\xc9\xc9\x07\x00", 17),
+         false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsWholeOkReply(c.Reply, "comments"), c.Readable && !IsFailReply(c.Reply)) << c.Name;
+        if (c.Readable) {
+            EXPECT_EQ(ReadableReply(c.Reply, "comments"), c.Reply) << c.Name;
+        } else {
+            EXPECT_THROW(ReadableReply(c.Reply, "comments"), FlickrBadResponseError) << c.Name;
+        }
+    }
+}
+
 TEST_F(CheckResponse, FailWithACodeThatIsNoNumberRaisesAConversionError)
 {
     EXPECT_THROW(m_auth.CheckResponse("<rsp stat=\"fail\"><err code=\"12a\" msg=\"m\"/></rsp>"), base::ConvertError);
