@@ -161,6 +161,9 @@ std::vector<Ratio> MeasureMatching()
             FastestSeconds(Rounds, [&] { sink = sink + static_cast<size_t>(CutAndMatch(setup, text)); });
         const double memmem = FastestSeconds(Rounds, [&] { sink = sink + MemmemPasses(text, markers); });
         const double ratio = matching / memmem;
+        ratios.push_back({shape.Name, ratio, "<= 2",
+                          std::to_string(text.size() / 1000) + " kB, " + std::to_string(markers.size()) + " groups",
+                          ratio <= 2});
         if (&text == &reply) {
             single = matching;
             const double check = FastestSeconds(Rounds, [&] {
@@ -169,9 +172,6 @@ std::vector<Ratio> MeasureMatching()
             ratios.push_back({"reply check: whole or the service's failure / cut + match", check / matching, "<= 0.05",
                               "", check / matching <= 0.05});
         }
-        ratios.push_back({shape.Name, ratio, "<= 2",
-                          std::to_string(text.size() / 1000) + " kB, " + std::to_string(markers.size()) + " groups",
-                          ratio <= 2});
         if (&text == &doubled)
             ratios.push_back({"matching: time for the doubled reply / time for the reply", matching / single,
                               "~ 2 (linear)", "", matching / single < 2.6});
