@@ -298,7 +298,9 @@ void ScanRun::ScanPhoto(int photoCount, int position)
                         std::to_string(m_window.PhotosToCheck()) + ")");
     const std::string& photoId = m_photoIds[static_cast<size_t>(position)];
     flickr::CommentsApi& comments = m_flickrClient->Photos().Comments();
-    auto reply = RetriedCall([&] { return comments.GetList(photoId); });
+    // A reply that does not read whole is a failed attempt: taken as read, it would count as a
+    // photo without awards.
+    auto reply = RetriedCall([&] { return flickr::ReadableReply(comments.GetList(photoId), "comments"); });
     ++m_scannedPhotos;
     if (!reply || flickr::IsFailReply(*reply))
         ++m_unreadPhotos;

@@ -23,6 +23,7 @@
 #include "scan/ScanRun.h"
 #include "standin/StandInAlbum.h"
 #include "standin/StandInAuth.h"
+#include "standin/StandInGzip.h"
 #include "tests/support/ErrorClassName.h"
 #include "tests/support/GoldGroup.h"
 #include "tests/support/RecordingSignInStore.h"
@@ -42,11 +43,16 @@ const char* const SecondDialogueMessage = "Press OK only after you have authoriz
 const char* const ListingUnreadable = "The album listing could not be read";
 const char* const NothingRead = "No photo could be read: the previous report is kept";
 
+const char* const ServiceUnavailablePage =
+    "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML 2.0//EN\">\n<html><head>\n<title>503 Service Unavailable</title>\n"
+    "</head><body>\n<h1>Service Unavailable</h1>\n<p>The server is temporarily unable to service your\n"
+    "request due to maintenance downtime or capacity\nproblems. Please try again later.</p>\n</body></html>\n";
+
 const std::string Green101 = "Photo 101 L P green";
 const std::string Yellow100 = "Photo 100 L P yellow";
 
 // NonXml answers with the tests' own body that is not XML, RecordedNonXml with the real
-// service's (the recorded-replies set).
+// service's (the recorded-replies set), Binary with raw gzip bytes, Html with a proxy's error page.
 enum class Fault {
     Refused,
     CloseBefore,
@@ -58,6 +64,8 @@ enum class Fault {
     Oversized,
     Truncated,
     NonXml,
+    Binary,
+    Html,
     Empty,
     ServiceFail,
     Hostile,
@@ -77,6 +85,8 @@ const char* FaultName(Fault fault)
     case Fault::Oversized: return "Oversized";
     case Fault::Truncated: return "TruncatedXml";
     case Fault::NonXml: return "NonXml";
+    case Fault::Binary: return "Binary";
+    case Fault::Html: return "Html";
     case Fault::Empty: return "EmptyBody";
     case Fault::ServiceFail: return "ServiceFail";
     case Fault::Hostile: return "Hostile";
@@ -188,10 +198,11 @@ struct SiteCase {
     Outcome Outage;           // refused from this call on
     Outcome Stalled;          // the first attempt stalls or trickles
     Outcome Truncated;        // 200 with the first half of the normal reply
-    Outcome NonXml;           // 200 with a reply that is not XML
+    Outcome NonXml;           // 200 with a reply that is not XML, text or binary
     Outcome Empty;            // 200 with an empty body
     Outcome ServiceFail;      // 200 with the service's stat="fail" reply
     Outcome Hostile = Done(); // 200 with markup and script addresses, or a listing without end
+    std::optional<Outcome> Html = std::nullopt; // 200 with an HTML error page; nullopt: as NonXml
 };
 
 const SiteCase Sites[] = {
@@ -216,12 +227,13 @@ const SiteCase Sites[] = {
      Done().WithRows({Yellow100}).Scanning({"100", "99"}), Done().WithRows({Yellow100}).Scanning({"100", "99"}),
      Done().ListingLost()},
     // Photo 101's entry stays without id and counts: no row, but the run says it was not read.
+    // A reply that does not read whole is a failed attempt like any other; the service's own
+    // failure is its answer, not tried again.
     {Site::Comments, "Comments", Done().Tried(6, 6).WithRows({Yellow100}).Unreadable(1),
      // Neither photo could be read: the earlier report stays.
      Done().Tried(0, 12).Scanning({}).EndsWithout(NothingRead), Done().Tried(2, 1),
-     // The half holds the photo id but no whole comment: no award, so no row.
-     Done().WithRows({Yellow100}), Done().WithRows({Yellow100}), Done().WithRows({Yellow100}),
-     Done().WithRows({Yellow100}).Unreadable(1)},
+     Done().Tried(6, 6).WithRows({Yellow100}).Unreadable(1), Done().Tried(6, 6).WithRows({Yellow100}).Unreadable(1),
+     Done().Tried(6, 6).WithRows({Yellow100}).Unreadable(1), Done().WithRows({Yellow100}).Unreadable(1)},
     // The row is written without title and link.
     {Site::GetInfo, "GetInfo", Done().Tried(6, 6).WithRows({"- - P green", Yellow100}),
      Done().Tried(0, 24).WithRows({"- - - green", "- - - yellow"}), Done().Tried(2, 1),
@@ -229,7 +241,9 @@ const SiteCase Sites[] = {
      Done().WithRows({"- - P green", Yellow100}), Done().WithRows({"- - P green", Yellow100}),
      Done().WithRows({"- - P green", Yellow100}),
      // A raw markup title stays text; a script page address gives no link.
-     Done().WithRows({"&lt;img src=x onerror=alert(1)&gt; - P green", Yellow100})},
+     Done().WithRows({"&lt;img src=x onerror=alert(1)&gt; - P green", Yellow100}),
+     // The error page's title is read as the photo's.
+     Done().WithRows({"503 Service Unavailable - P green", Yellow100})},
     // The row is written without picture.
     {Site::GetSizes, "GetSizes", Done().Tried(6, 6).WithRows({"Photo 101 L - green", Yellow100}),
      Done().Tried(0, 18).WithRows({"Photo 101 L - green", "- - - yellow"}), Done().Tried(2, 1),
@@ -261,7 +275,9 @@ const Outcome& Expected(const SiteCase& site, Fault fault)
     case Fault::Trickle: return site.Stalled;
     case Fault::Truncated: return site.Truncated;
     case Fault::NonXml:
+    case Fault::Binary:
     case Fault::RecordedNonXml: return site.NonXml;
+    case Fault::Html: return site.Html ? *site.Html : site.NonXml;
     case Fault::Empty: return site.Empty;
     case Fault::ServiceFail: return site.ServiceFail;
     case Fault::Hostile: return site.Hostile;
@@ -451,6 +467,8 @@ protected:
             break;
         }
         case Fault::NonXml:
+        case Fault::Binary:
+        case Fault::Html:
         case Fault::RecordedNonXml: AnswerWith(site, m_replyBody); break;
         case Fault::Empty: AnswerWith(site, ""); break;
         case Fault::ServiceFail:
@@ -573,6 +591,10 @@ TEST_P(FaultMatrix, LeavesTheOutcomeTheFailureHandlingGives)
     const Outcome& expected = Expected(site, fault);
     if (fault == Fault::NonXml)
         m_replyBody = OwnReply("photos.getInfo-nonxml-json.xml");
+    if (fault == Fault::Binary)
+        m_replyBody = standin::GzipOfBlanks(1 << 20);
+    if (fault == Fault::Html)
+        m_replyBody = ServiceUnavailablePage;
     if (fault == Fault::RecordedNonXml) {
         if (!HaveRecordedReplies())
             GTEST_SKIP() << "The recorded replies are not at " << RecordedReplies;
@@ -645,7 +667,8 @@ INSTANTIATE_TEST_SUITE_P(EveryCallSite, FaultMatrix,
                                           testing::Values(Fault::Refused, Fault::CloseBefore, Fault::CloseMiddle,
                                                           Fault::Status500, Fault::Redirect302, Fault::Stall,
                                                           Fault::Trickle, Fault::Oversized, Fault::Truncated,
-                                                          Fault::NonXml, Fault::Empty, Fault::ServiceFail)),
+                                                          Fault::NonXml, Fault::Binary, Fault::Html, Fault::Empty,
+                                                          Fault::ServiceFail)),
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(RecordedReplies, FaultMatrix,
                          testing::Combine(testing::ValuesIn(Sites), testing::Values(Fault::RecordedNonXml)), CaseName);

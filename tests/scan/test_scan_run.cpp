@@ -3,6 +3,7 @@
 #include "flickr/FlickrErrors.h"
 #include "net/Http.h"
 #include "standin/StandInAlbum.h"
+#include "standin/StandInGzip.h"
 #include "ScanTestSupport.h"
 
 namespace {
@@ -266,28 +267,40 @@ TEST_F(ScanRunTest, PhotosWhoseCommentsCannotBeReadAreCountedAndTold)
     EXPECT_EQ(m_window.Status, "Export terminated");
 }
 
-TEST_F(ScanRunTest, OddCommentRepliesAreReadAsFarAsTheyGo)
+// Five photos with three awards each, four of them answered with bodies that do not read whole:
+// each of those is a failed attempt, tried six times, then a photo that could not be read, never
+// a photo without awards.
+TEST_F(ScanRunTest, UnreadableCommentRepliesAreTriedAgainAndCountedUnread)
 {
-    UseAlbum(3);
-    const auto script = [this](int number, const std::string& body) {
-        m_service.ScriptReply("flickr.photos.comments.getList", "photo_id", m_album->Photo(number).Id, body);
+    UseAlbum(5, [](standin::StandInAlbum& album) {
+        for (int number = 1; number <= 5; ++number)
+            album.SetComments(number, {"GoldAward", "GoldAward", "GoldAward"});
+    });
+    const std::string whole = m_album->CommentsReply(m_album->Photo(2).Id);
+    const size_t secondEnd = whole.find("</comment>", whole.find("</comment>") + 1) + 10;
+    const std::string bodies[] = {
+        "",
+        "<html><head><title>Service temporarily unavailable</title></head><body>Try again later</body></html>",
+        whole.substr(0, secondEnd), // two whole awards, then the reply stops
+        standin::GzipOfBlanks(1 << 16),
     };
-    script(3, "");
-    script(2, "{\"stat\": \"ok\"}");
-    script(1, "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"ok\">\n<comments photo_id=\"" +
-                  m_album->Photo(1).Id + "\">\n\t<comment id=\"1\">GoldAward</comment>\n\t<comment id=\"2\">GoldAw");
-    m_window.PhotosToCheckValue = 3;
+    for (int number = 1; number <= 4; ++number)
+        m_service.ScriptReply("flickr.photos.comments.getList", "photo_id", m_album->Photo(number).Id,
+                              bodies[number - 1]);
+    m_window.PhotosToCheckValue = 5;
     m_run.StartScan();
 
-    EXPECT_EQ(m_run.Photos()[1].PhotoId, "");
-    EXPECT_EQ(m_run.Photos()[2].PhotoId, "");
-    EXPECT_EQ(m_run.Photos()[3].PhotoId, m_album->Photo(1).Id);
-    EXPECT_EQ(m_run.CommentTotal(), 1);
-    EXPECT_EQ(m_run.AwardTotal(), 1);
-    EXPECT_EQ(CalledIds("flickr.photos.getInfo"), (std::vector<std::string>{m_album->Photo(1).Id}));
-    // Replies that came, however odd, were read: nothing is counted as unread.
-    EXPECT_EQ(m_run.UnreadPhotos(), 0);
-    EXPECT_EQ(m_window.Status, "Done");
+    const auto ids = CalledIds("flickr.photos.comments.getList");
+    for (int number = 1; number <= 5; ++number)
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), m_album->Photo(number).Id), number == 5 ? 1 : 6) << number;
+    EXPECT_EQ(RetryWaits(), 24u);
+    EXPECT_EQ(m_run.CommentTotal(), 3);
+    EXPECT_EQ(m_run.AwardTotal(), 3);
+    EXPECT_EQ(m_run.UnreadPhotos(), 4);
+    EXPECT_EQ(m_window.Status, "Done - Photos that could not be read: 4");
+    EXPECT_NE(WrittenPage().find("Photos that could not be read: 4<br>\r\nGold = 3 Awards / 1 photos<br>"),
+              std::string::npos)
+        << WrittenPage();
 }
 
 TEST_F(ScanRunTest, NoPhotoReadKeepsThePreviousReport)
