@@ -45,6 +45,8 @@ Settings ReadSettingsFromEnvironment()
     settings.SignIn = SignInOf(Environment("QUILLMARK_AUTH", ""), !Environment("QUILLMARK_SERVICE_URL", "").empty());
     settings.OAuthBaseUrl =
         WithFinalSlash(Environment("QUILLMARK_OAUTH_URL", "https://www.flickr.com/services/oauth/"));
+    settings.PhotoPageUrl = WithFinalSlash(Environment("QUILLMARK_PHOTO_PAGE_URL", "https://www.flickr.com/photos/"));
+    settings.PictureUrl = WithFinalSlash(Environment("QUILLMARK_PICTURE_URL", "https://live.staticflickr.com/"));
     return settings;
 }
 

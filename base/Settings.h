@@ -20,6 +20,8 @@ struct Settings {
     // made in code, which name one).
     SignInMethod SignIn = SignInMethod::Frob;
     std::string OAuthBaseUrl; // QUILLMARK_OAUTH_URL, ends with "/"
+    std::string PhotoPageUrl; // QUILLMARK_PHOTO_PAGE_URL, ends with "/": the root of the report's photo links
+    std::string PictureUrl;   // QUILLMARK_PICTURE_URL, ends with "/": the root of a single photo's picture
 };
 
 Settings ReadSettingsFromEnvironment();
