@@ -14,10 +14,11 @@ namespace bench {
 
 namespace {
 
-// Measured on commit 26beb1b with this file's runs.
-constexpr const char* BeforeWholeAlbum = "1506 calls, 3.01 a photo";
-constexpr const char* BeforeNewest = "71 calls, 50 of them listing, and the wrong photos";
-constexpr const char* BeforeFrom4500 = "71 calls, 50 of them listing, and the wrong photos";
+// Measured with this file's runs on commit 26beb1b, which listed the whole album oldest first,
+// 100 a page, and asked getInfo and getSizes for every row of the report.
+constexpr const char* BeforeWholeAlbum = "1506 calls, 5 of them listing";
+constexpr const char* BeforeNewest = "81 calls, 50 of them listing, and the wrong photos";
+constexpr const char* BeforeFrom4500 = "81 calls, 50 of them listing";
 constexpr const char* BeforeExport = "1000 calls";
 
 struct RunCalls {

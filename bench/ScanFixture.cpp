@@ -96,6 +96,9 @@ base::Settings BenchSettings(const std::string& serviceUrl)
     settings.SharedSecret = BenchSecret;
     settings.ServiceBaseUrl = serviceUrl;
     settings.PhotoPagePrefix = "http://www.flickr.com/photos/";
+    // Where the stand-in's photo pages and pictures point.
+    settings.PhotoPageUrl = "https://www.flickr.com/photos/";
+    settings.PictureUrl = "https://live.staticflickr.com/";
     return settings;
 }
 
