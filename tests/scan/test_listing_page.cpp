@@ -17,6 +17,16 @@ std::string Page(const std::string& photos, const std::string& total = "2")
            total + "\">\n" + photos + "</photos>\n</rsp>\n";
 }
 
+void ExpectListed(const scan::ListedPhoto& photo, const scan::ListedPhoto& expected)
+{
+    EXPECT_EQ(photo.Id, expected.Id);
+    EXPECT_EQ(photo.Details.Title, expected.Details.Title);
+    EXPECT_EQ(photo.Details.PageAddress, expected.Details.PageAddress);
+    EXPECT_EQ(photo.Details.PictureAddress, expected.Details.PictureAddress);
+    EXPECT_EQ(photo.UploadTime, expected.UploadTime);
+    EXPECT_EQ(photo.LastUpdate, expected.LastUpdate);
+}
+
 const std::string Two = "\t<photo id=\"11\" owner=\"1@N00\" title=\"One\" />\n"
                         "\t<photo id=\"22\" owner=\"1@N00\" title=\"Two\" />\n";
 
@@ -30,8 +40,8 @@ TEST(ListingPage, OnlyAWholeOkReplyWithItsPhotosIsRead)
     } cases[] = {
         {"whole", whole, 2},
         {"no photo at all", Page("", "0"), 0},
-        {"empty photos element",
-         "<rsp stat=\"ok\"><photos page=\"1\" pages=\"0\" perpage=\"500\" total=\"0\" /></rsp>", 0},
+        {"empty photos element", "<rsp stat=\"ok\"><photos page=\"1\" pages=\"0\" perpage=\"500\" total=\"0\" /></rsp>",
+         0},
         {"photos with children", Page("\t<photo id=\"11\" title=\"x\">\n\t\t<description />\n\t</photo>\n", "1"), 1},
         {"cut after a photo", whole.substr(0, whole.find("\t<photo id=\"22\"")), std::nullopt},
         {"cut before rsp ends", whole.substr(0, whole.size() - 3), std::nullopt},
@@ -70,21 +80,13 @@ TEST(ListingPage, KeepsTheReportsTextsAsWrittenAndNoMoreThanAPage)
     EXPECT_EQ(page->Total, 3);
     ASSERT_EQ(page->Photos.size(), 2u);
 
-    const scan::ListedPhoto& first = page->Photos[0];
-    EXPECT_EQ(first.Id, "11");
-    EXPECT_EQ(first.Details.Title, "Tom &amp; &quot;Jerry&quot; &lt;3");
-    EXPECT_EQ(first.Details.PageAddress, "https://www.flickr.com/photos/sea_lover/11/");
-    EXPECT_EQ(first.Details.PictureAddress, "https://x/1_s.jpg?a=1&amp;b=2");
-    EXPECT_EQ(first.UploadTime, 1700000000);
-    EXPECT_EQ(first.LastUpdate, 1700000500);
-
+    ExpectListed(page->Photos[0], {"11",
+                                   {"Tom &amp; &quot;Jerry&quot; &lt;3", "https://www.flickr.com/photos/sea_lover/11/",
+                                    "https://x/1_s.jpg?a=1&amp;b=2"},
+                                   1700000000,
+                                   1700000500});
     // Without a path alias the owner names the page; without the extras the times are 0.
-    const scan::ListedPhoto& second = page->Photos[1];
-    EXPECT_EQ(second.Details.PageAddress, "https://www.flickr.com/photos/1@N00/22/");
-    EXPECT_EQ(second.Details.Title, "");
-    EXPECT_EQ(second.Details.PictureAddress, "");
-    EXPECT_EQ(second.UploadTime, 0);
-    EXPECT_EQ(second.LastUpdate, 0);
+    ExpectListed(page->Photos[1], {"22", {"", "https://www.flickr.com/photos/1@N00/22/", ""}, 0, 0});
 }
 
 // For the same photo the listing gives the report what the photo's information and the first
@@ -95,9 +97,10 @@ TEST(ListingPage, GivesWhatTheInformationAndSizesReplyGive)
     album.Photo(2).Title = "Tom & \"Jerry\" <3>";
     album.Photo(2).PathAlias = "sea_lover";
     album.Photo(3).Title = "Caf\xc3\xa9 'noir'";
-    const auto page = scan::ReadListingPage(
-        album.SearchReply(standin::ParseQuery("user_id=12345678@N00&extras=date_upload,last_update,path_alias,url_sq")),
-        album.PageBaseUrl, 500);
+    const auto page =
+        scan::ReadListingPage(album.SearchReply(standin::ParseQuery(
+                                  "user_id=12345678@N00&extras=date_upload,last_update,path_alias,url_sq")),
+                              album.PageBaseUrl, 500);
     ASSERT_TRUE(page);
     ASSERT_EQ(page->Photos.size(), 3u);
     for (const scan::ListedPhoto& listed : page->Photos) {
@@ -121,12 +124,11 @@ TEST(RecordedListingPage, TheServicesPageReadsWithItsExtras)
     ASSERT_TRUE(page);
     EXPECT_EQ(page->Total, 7845);
     ASSERT_EQ(page->Photos.size(), 10u);
-    const scan::ListedPhoto& first = page->Photos[0];
-    EXPECT_EQ(first.Id, "53637883806");
-    EXPECT_EQ(first.Details.Title, "Guess where");
-    EXPECT_EQ(first.Details.PageAddress, "https://www.flickr.com/photos/george/53637883806/");
-    EXPECT_EQ(first.Details.PictureAddress, "https://live.staticflickr.com/65535/53637883806_ff06bb5c65_s.jpg");
-    EXPECT_EQ(first.UploadTime, 1712509720);
+    ExpectListed(page->Photos[0], {"53637883806",
+                                   {"Guess where", "https://www.flickr.com/photos/george/53637883806/",
+                                    "https://live.staticflickr.com/65535/53637883806_ff06bb5c65_s.jpg"},
+                                   1712509720,
+                                   0});
     EXPECT_EQ(page->Photos[1].Details.Title, "Day Out: Maritime Museum &amp; Lifeboats");
 }
 
