@@ -211,7 +211,6 @@ bool ScanRun::ListAlbum()
     ListingEnd end = listing.Begin(std::max(m_window.StartFrom(), 1));
     if (end == ListingEnd::Read) {
         m_photoTotal = listing.Total();
-        m_pageCount = listing.PageCount();
         m_window.ShowPhotoTotal(m_photoTotal);
         if (m_photoTotal == 0) {
             m_window.ShowStatus(base::_("ERROR: NO PHOTO!"));

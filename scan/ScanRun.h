@@ -43,7 +43,6 @@ public:
     // The counters of the last run.
     const PhotoTable& Photos() const { return m_photos; }
     int32_t PhotoTotal() const { return m_photoTotal; }
-    int32_t PageCount() const { return m_pageCount; }
     int32_t CommentTotal() const { return m_commentTotal; }
     int32_t AwardTotal() const { return m_matcher.AwardTotal(); }
     // Photos of the last run whose comments could not be read.
@@ -84,7 +83,6 @@ private:
     int32_t m_firstPosition = 1;             // "Start from" as fitted: the range's first photo
     int32_t m_photosToCheck = 0;             // "Photos to check" as fitted
     int32_t m_photoTotal = 0;
-    int32_t m_pageCount = 0;
     int32_t m_commentTotal = 0;
     bool m_stopRequested = false;
     PhotoTable m_photos;
