@@ -60,6 +60,8 @@ Settings ReadSettingsFromEnvironment()
     settings.OAuthBaseUrl =
         WithFinalSlash(Environment("QUILLMARK_OAUTH_URL", "https://www.flickr.com/services/oauth/"));
     settings.RereadDays = RereadDaysOf(Environment("QUILLMARK_REREAD_DAYS", ""));
+    settings.PhotoPageUrl = WithFinalSlash(Environment("QUILLMARK_PHOTO_PAGE_URL", "https://www.flickr.com/photos/"));
+    settings.PictureUrl = WithFinalSlash(Environment("QUILLMARK_PICTURE_URL", "https://live.staticflickr.com/"));
     return settings;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "groups/GroupData.h"
 #include "base/Settings.h"
@@ -24,10 +25,18 @@ public:
     explicit AlbumService(int photoCount);
     std::string BaseUrl() const { return Service.BaseUrl(); }
     std::string IssueToken() { return Auth->IssueToken(); }
+    // The REST calls received so far, of one method when method is not empty.
+    size_t Calls(const std::string& method = "") const;
+    void ClearCalls() { Service.ClearRequests(); }
+    // The ids of the photos whose comments were asked for, in order.
+    std::vector<std::string> ScannedIds() const;
+    // The id of the photo at position (1: the newest).
+    std::string IdAtPosition(int position) const;
 
 private:
     standin::StandInService Service;
     std::shared_ptr<standin::StandInAuth> Auth;
+    std::shared_ptr<standin::StandInAlbum> Album;
 };
 
 // A temporary data folder holding html/ with the shipped templates; removed with the object.

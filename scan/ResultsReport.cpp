@@ -4,7 +4,6 @@
 
 #include "base/StringList.h"
 #include "base/Translation.h"
-#include "scan/PhotoDetails.h"
 #include "scan/ReportFile.h"
 #include "scan/ReportLines.h"
 
@@ -25,12 +24,8 @@ bool HasAwards(const PhotoEntry& photo, int groupCount)
 
 void AddRow(base::StringList& reportLines, const ReportSources& sources, const PhotoEntry& photo)
 {
-    const PhotoTitleAndPage titleAndPage = FetchPhotoTitleAndPage(sources.PhotosApi, photo.PhotoId);
     sources.Window.ProcessPendingEvents();
-    const std::string picture = FetchThumbnailAddress(sources.PhotosApi, photo.PhotoId);
-    sources.Window.ProcessPendingEvents();
-
-    reportLines.Add(RowOpening(titleAndPage.PageAddress, picture, titleAndPage.Title));
+    reportLines.Add(RowOpening(photo.Details.PageAddress, photo.Details.PictureAddress, photo.Details.Title));
     for (int j = 1; j <= sources.Groups.GroupCount(); ++j) {
         const uint16_t count = CountOf(photo, j);
         if (count == 0)

@@ -9,6 +9,7 @@
 #include "groups/GroupData.h"
 #include "scan/AwardMatcher.h"
 #include "scan/CommentCutter.h"
+#include "scan/ListingPage.h"
 #include "scan/PhotoTable.h"
 #include "scan/ScanView.h"
 #include "scan/SignInStore.h"
@@ -42,7 +43,6 @@ public:
     // The counters of the last run.
     const PhotoTable& Photos() const { return m_photos; }
     int32_t PhotoTotal() const { return m_photoTotal; }
-    int32_t PageCount() const { return m_pageCount; }
     int32_t CommentTotal() const { return m_commentTotal; }
     int32_t AwardTotal() const { return m_matcher.AwardTotal(); }
     // Photos of the last run whose comments could not be read.
@@ -58,11 +58,16 @@ private:
     // flickr.test.login with the OAuth token; a token the service rejects is forgotten and ends
     // the run with a message that says a new sign-in will be asked for.
     void CheckOAuthToken();
+    // Lists the photos of the range asked for into m_photosToScan; false when the run ends there.
     bool ListAlbum();
     bool ListingUnreadable();
+    // Fits "Start from" and "Photos to check" to an album of photoCount photos and the photo
+    // table, in the window too, and keeps them for the run.
+    void FitRange(int32_t photoCount);
     void ResetCounters();
     void ScanPhotos();
-    void ScanPhoto(int photoCount, int position);
+    // The t-th photo of the range, from 1.
+    void ScanPhoto(int t, const ListedPhoto& photo);
     // Writes and opens the report of the last run; false when the window closed before it was saved.
     bool ReportLastRun();
     std::string DoneText() const;
@@ -74,9 +79,10 @@ private:
     SignInStore& m_signIns;
 
     std::unique_ptr<flickr::FlickrClient> m_flickrClient;
-    std::vector<std::string> m_photoIds;
+    std::vector<ListedPhoto> m_photosToScan; // the range, newest first
+    int32_t m_firstPosition = 1;             // "Start from" as fitted: the range's first photo
+    int32_t m_photosToCheck = 0;             // "Photos to check" as fitted
     int32_t m_photoTotal = 0;
-    int32_t m_pageCount = 0;
     int32_t m_commentTotal = 0;
     bool m_stopRequested = false;
     PhotoTable m_photos;

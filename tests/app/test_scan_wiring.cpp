@@ -124,13 +124,13 @@ TEST_F(ScanWiringTest, StopEndsTheRunAfterThePhotoAndReportsWhatWasDone)
 // writing or opening a report, and the program's event loop ends.
 class ClosingDuringARun : public ScanWiringTest {
 protected:
-    // Presses Start inside the program's event loop and closes the window as soon as the second
-    // request of method has come in; returns what the event loop ended with.
-    int RunClosingAtTheSecond(const std::string& method)
+    // Presses Start inside the program's event loop and closes the window as soon as due says
+    // so; returns what the event loop ended with.
+    int RunClosingWhen(const std::function<bool()>& due)
     {
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (m_mainWindow->isVisible() && Calls(method) == 2)
+            if (m_mainWindow->isVisible() && due())
                 m_mainWindow->close();
         });
         watch.start(0);
@@ -161,17 +161,15 @@ protected:
 
 TEST_F(ClosingDuringARun, WhileThePhotosAreRead)
 {
-    EXPECT_EQ(RunClosingAtTheSecond("flickr.photos.comments.getList"), 0);
+    EXPECT_EQ(RunClosingWhen([this] { return CommentCalls() == 2; }), 0);
     EXPECT_EQ(CommentCalls(), 2); // the photo under way is finished, then the run looks at Stop
-    EXPECT_EQ(Calls("flickr.photos.getInfo"), 0);
     ExpectNothingWrittenOrOpened();
 }
 
 TEST_F(ClosingDuringARun, WhileTheReportIsMade)
 {
-    EXPECT_EQ(RunClosingAtTheSecond("flickr.photos.getInfo"), 0);
+    EXPECT_EQ(RunClosingWhen([this] { return Status().starts_with("Preparing results page"); }), 0);
     EXPECT_EQ(CommentCalls(), 5);
-    EXPECT_EQ(Calls("flickr.photos.getInfo"), 2);
     ExpectNothingWrittenOrOpened();
 }
 

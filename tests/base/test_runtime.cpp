@@ -21,8 +21,9 @@ namespace fs = std::filesystem;
 TEST(Settings, ComeFromTheEnvironmentWithDefaults)
 {
     EnvironmentGuard environment;
-    for (const char* name : {"QUILLMARK_API_KEY", "QUILLMARK_SHARED_SECRET", "QUILLMARK_UPDATE_URL",
-                             "QUILLMARK_UPDATE_PAGE_URL", "QUILLMARK_AUTHOR_URL"})
+    for (const char* name :
+         {"QUILLMARK_API_KEY", "QUILLMARK_SHARED_SECRET", "QUILLMARK_UPDATE_URL", "QUILLMARK_UPDATE_PAGE_URL",
+          "QUILLMARK_AUTHOR_URL", "QUILLMARK_PHOTO_PAGE_URL", "QUILLMARK_PICTURE_URL"})
         environment.Set(name, nullptr);
     environment.Set("QUILLMARK_SERVICE_URL", "");
     base::Settings settings = base::ReadSettingsFromEnvironment();
@@ -32,13 +33,19 @@ TEST(Settings, ComeFromTheEnvironmentWithDefaults)
     EXPECT_EQ(settings.UpdateCheckUrl, "");
     EXPECT_FALSE(settings.AuthorPageUrl.empty());
     EXPECT_EQ(settings.PhotoPagePrefix, "http://www.flickr.com/photos/");
+    EXPECT_EQ(settings.PhotoPageUrl, "https://www.flickr.com/photos/");
+    EXPECT_EQ(settings.PictureUrl, "https://live.staticflickr.com/");
 
     environment.Set("QUILLMARK_API_KEY", "0123456789abcdef0123456789abcdef");
     environment.Set("QUILLMARK_SERVICE_URL", "http://127.0.0.1:8080");
+    environment.Set("QUILLMARK_PHOTO_PAGE_URL", "http://127.0.0.1:8080/photos");
+    environment.Set("QUILLMARK_PICTURE_URL", "http://127.0.0.1:8080/pictures/");
     settings = base::ReadSettingsFromEnvironment();
     EXPECT_EQ(settings.ApiKey, "0123456789abcdef0123456789abcdef");
-    // Addresses are built by appending "services/rest/" to the root.
+    // Addresses are built by appending to the roots.
     EXPECT_EQ(settings.ServiceBaseUrl, "http://127.0.0.1:8080/");
+    EXPECT_EQ(settings.PhotoPageUrl, "http://127.0.0.1:8080/photos/");
+    EXPECT_EQ(settings.PictureUrl, "http://127.0.0.1:8080/pictures/");
 }
 
 TEST(Settings, SignInFollowsQuillmarkAuthOrWhetherAServiceIsNamed)

@@ -3,11 +3,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "flickr/FlickrClient.h"
-#include "flickr/PhotosApi.h"
 #include "base/Errors.h"
 #include "scan/ResultsReport.h"
-#include "standin/StandInAlbum.h"
 #include "ScanTestSupport.h"
 
 namespace {
@@ -29,22 +26,9 @@ protected:
         SetPhoto(4, "104", {10, 0, 1, 0});
         m_window.PhotosToCheckValue = 5;
 
-        m_service.ScriptReply("flickr.photos.getInfo", "photo_id", "101",
-                              standin::OkReply(
-                                  "<photo id=\"101\">\n\t<title>Tom &amp; Jerry</title>\n\t<urls>\n"
-                                  "\t\t<url type=\"photopage\">https://www.flickr.com/photos/someone/101/</url>\n"
-                                  "\t</urls>\n</photo>\n"));
-        m_service.ScriptReply(
-            "flickr.photos.getSizes", "photo_id", "101",
-            standin::OkReply("<sizes>\n"
-                             "\t<size label=\"Square\" source=\"https://live.staticflickr.com/1/101_s.jpg\" />\n"
-                             "\t<size label=\"Thumbnail\" source=\"https://live.staticflickr.com/1/101_t.jpg\" />\n"
-                             "</sizes>\n"));
-        m_service.ScriptReply("flickr.photos.getInfo", "photo_id", "104",
-                              standin::StandInService::FailReply(1, "Photo \"104\" not found"));
-        // Every attempt at the second photo's sizes fails.
-        for (int call = 2; call <= 7; ++call)
-            m_service.InjectFault("flickr.photos.getSizes", call, standin::StandInFault::HttpStatus(500));
+        // As the listing wrote them; photo 104's information could not be read.
+        m_photos[1].Details = {"Tom &amp; Jerry", "https://www.flickr.com/photos/someone/101/",
+                               "https://live.staticflickr.com/1/101_s.jpg"};
     }
 
     // The next group, number GroupCount() + 1.
@@ -69,15 +53,13 @@ protected:
 
     void Write()
     {
-        scan::WriteAndOpenReport(
-            {m_window, m_groups, m_photos, m_dataFolder, m_client.Photos(), m_unreadPhotos, m_abandoned});
+        scan::WriteAndOpenReport({m_window, m_groups, m_photos, m_dataFolder, m_unreadPhotos, m_abandoned});
     }
 
     groups::GroupTable m_groups;
     scan::PhotoTable m_photos;
     int32_t m_unreadPhotos = 0;
     bool m_abandoned = false;
-    flickr::FlickrClient m_client{ApiKey, SharedSecret, m_service.BaseUrl()};
 };
 
 TEST_F(Report, PageMatchesTheExpectedFileByteForByte)
@@ -88,11 +70,9 @@ TEST_F(Report, PageMatchesTheExpectedFileByteForByte)
     // An ordinary page, readable by all.
     EXPECT_EQ(static_cast<unsigned>(std::filesystem::status(HtmlFolder() / "results.html").permissions()), 0644u);
 
-    // Entries without a photo or without awards cost no call but are counted in the status.
-    EXPECT_EQ(CalledIds("flickr.photos.getInfo"), (std::vector<std::string>{"101", "104"}));
-    EXPECT_EQ(CalledIds("flickr.photos.getSizes"),
-              (std::vector<std::string>{"101", "104", "104", "104", "104", "104", "104"}));
-    EXPECT_EQ(RetryWaits(), 6u);
+    // The rows come from the photo table: the service is asked nothing. Entries without a photo
+    // or without awards are counted in the status too.
+    EXPECT_TRUE(m_service.Requests().empty());
     EXPECT_EQ(Statuses(), (std::vector<std::string>{"Preparing results page (1 / 5)", "Preparing results page (2 / 5)",
                                                     "Preparing results page (3 / 5)", "Preparing results page (4 / 5)",
                                                     "Preparing results page (5 / 5)"}));
@@ -123,14 +103,21 @@ TEST_F(Report, EachGroupLineFollowsItsOwnIconsFilter)
 
 TEST_F(Report, RaisingPhotosToCheckAddsOnlySkippedEntriesLoweringItDropsRows)
 {
+    const auto rows = [this] {
+        const std::string page = WrittenPage();
+        size_t count = 0;
+        for (size_t at = page.find("    <tr>"); at != std::string::npos; at = page.find("    <tr>", at + 1))
+            ++count;
+        return count;
+    };
     m_window.PhotosToCheckValue = 500;
     Write();
     EXPECT_EQ(Statuses().back(), "Preparing results page (500 / 500)");
-    EXPECT_EQ(CalledIds("flickr.photos.getInfo").size(), 2u);
+    EXPECT_EQ(rows(), 2u);
 
     m_window.PhotosToCheckValue = 3;
     Write();
-    EXPECT_EQ(CalledIds("flickr.photos.getInfo").size(), 3u);
+    EXPECT_EQ(rows(), 1u);
     EXPECT_EQ(WrittenPage().find("Best Shots = 10 ("), std::string::npos);
 }
 
