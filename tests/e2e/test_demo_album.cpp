@@ -25,7 +25,7 @@ AlbumCounts CountAlbum(const standin::StandInAlbum& album, bool similar)
     base::StringList lines;
     lines.LoadFromFile(QUILLMARK_SAMPLE_GROUPS);
     groups::GroupTable groups;
-    EXPECT_TRUE(groups::LoadGroupList(lines, groups, window)) << window.Status;
+    EXPECT_TRUE(groups::LoadGroupList(QUILLMARK_SAMPLE_GROUPS, lines, groups, window)) << window.Status;
     groups.ResetRunCounters();
 
     scan::PhotoTable photos;
