@@ -25,6 +25,9 @@ constexpr const char* MissingKeyMessage =
 constexpr const char* UnrecognisedSignInMessage = "QUILLMARK_AUTH must be \"oauth\" or \"frob\", or not set.\r\n"
                                                   "Set it to one of them, or remove it, then start Quillmark again.";
 
+constexpr const char* NoGroupsMessage = "No group is in use, so a run would count no award.\r\n"
+                                        "Describe your groups in GroupInfo.txt first.";
+
 constexpr const char* RejectedOAuthTokenMessage =
     "Flickr no longer accepts the saved sign-in.\r\n"
     "Quillmark will ask you to sign in with Flickr again when you next press Start.";
@@ -79,8 +82,17 @@ bool ScanRun::CanRun() const
 
 void ScanRun::StartScan()
 {
-    if (m_running || m_reportBusy || m_abandoned || !CanRun())
+    if (m_running || m_reportBusy || m_abandoned)
         return;
+    if (!CanRun()) {
+        m_window.ShowMessage(base::_(UserIdPrompt));
+        return;
+    }
+    // A run without groups would write an empty report over the last good one.
+    if (m_groups.GroupCount() == 0) {
+        m_window.ShowMessage(base::_(NoGroupsMessage));
+        return;
+    }
     if (m_settings.ApiKey.empty() || m_settings.SharedSecret.empty()) {
         m_window.ShowMessage(base::_(MissingKeyMessage));
         return;
@@ -94,6 +106,10 @@ void ScanRun::StartScan()
     m_window.SetStartEnabled(false);
     m_window.SetStopEnabled(true);
     m_stopRequested = false;
+    // The counters of the last run are not this run's.
+    m_window.ShowPhotoTotal(0);
+    m_window.ShowCommentTotal(0);
+    m_window.ShowAwardTotal(0);
     m_window.ShowStatus(base::_("Contacting the server..."));
 
     bool completed = false;
@@ -258,30 +274,17 @@ void ScanRun::ScanPhotos()
     const int count = static_cast<int>(m_photoIds.size());
     if (count == 0)
         return;
-    // A spin edit still being typed in can read outside 1..500; fitted here, since a start
-    // below 1 would index past the listing and more than 500 photos past the photo table.
-    int startFrom = m_window.StartFrom();
-    if (startFrom < 1) {
-        m_window.SetStartFrom(1);
-        startFrom = 1;
-    }
-    if (startFrom > count) {
-        m_window.SetStartFrom(count);
-        startFrom = count;
-    }
-    int photosToCheck = m_window.PhotosToCheck();
-    if (photosToCheck > PhotoTable::MaxPhotos) {
-        photosToCheck = PhotoTable::MaxPhotos;
-        m_window.SetPhotosToCheck(photosToCheck);
-    }
-    if (photosToCheck > count - startFrom + 1) {
-        photosToCheck = count - startFrom + 1;
-        m_window.SetPhotosToCheck(photosToCheck);
+    if (m_window.PhotoAddress().empty()) {
+        FitRangeToAlbum(count);
+    } else {
+        // One photo: the album's numbers in the window stay as the user left them.
+        m_startFrom = 1;
+        m_photosToCheck = 1;
     }
 
     // The listing is oldest first: "Start from" counts from the newest photo towards older ones.
-    for (int t = 1; t <= photosToCheck; ++t) {
-        ScanPhoto(count, count - startFrom - t + 1);
+    for (int t = 1; t <= m_photosToCheck; ++t) {
+        ScanPhoto(count, count - m_startFrom - t + 1);
         if (m_stopRequested) {
             m_window.ShowStatus(base::_("Process stopped"));
             m_window.SetStopEnabled(false);
@@ -290,12 +293,35 @@ void ScanRun::ScanPhotos()
     }
 }
 
+void ScanRun::FitRangeToAlbum(int count)
+{
+    // A spin edit still being typed in can read outside 1..500; fitted here, since a start
+    // below 1 would index past the listing and more than 500 photos past the photo table.
+    m_startFrom = m_window.StartFrom();
+    if (m_startFrom < 1) {
+        m_window.SetStartFrom(1);
+        m_startFrom = 1;
+    }
+    if (m_startFrom > count) {
+        m_window.SetStartFrom(count);
+        m_startFrom = count;
+    }
+    m_photosToCheck = m_window.PhotosToCheck();
+    if (m_photosToCheck > PhotoTable::MaxPhotos) {
+        m_photosToCheck = PhotoTable::MaxPhotos;
+        m_window.SetPhotosToCheck(m_photosToCheck);
+    }
+    if (m_photosToCheck > count - m_startFrom + 1) {
+        m_photosToCheck = count - m_startFrom + 1;
+        m_window.SetPhotosToCheck(m_photosToCheck);
+    }
+}
+
 void ScanRun::ScanPhoto(int photoCount, int position)
 {
     const int fromNewest = photoCount - position;
     m_window.ShowStatus(base::_("Processing photo") + " " + std::to_string(fromNewest) + " (" +
-                        std::to_string(fromNewest - m_window.StartFrom() + 1) + " / " +
-                        std::to_string(m_window.PhotosToCheck()) + ")");
+                        std::to_string(fromNewest - m_startFrom + 1) + " / " + std::to_string(m_photosToCheck) + ")");
     const std::string& photoId = m_photoIds[static_cast<size_t>(position)];
     flickr::CommentsApi& comments = m_flickrClient->Photos().Comments();
     auto reply = RetriedCall([&] { return comments.GetList(photoId); });

@@ -35,6 +35,8 @@ public:
     void ExportReport();
     // Asks the run to stop at its next check.
     void RequestStop();
+    // True while a run or a report is under way: the group table is then in use.
+    bool IsBusy() const { return m_running || m_reportBusy; }
     // The window is closing: the work under way ends at its next check, with no report and
     // nothing opened, and nothing starts any more.
     void Abandon();
@@ -62,6 +64,8 @@ private:
     bool ListingUnreadable();
     void ResetCounters();
     void ScanPhotos();
+    // "Start from" and "Photos to check" brought within the album of count photos, in the window too.
+    void FitRangeToAlbum(int count);
     void ScanPhoto(int photoCount, int position);
     // Writes and opens the report of the last run; false when the window closed before it was saved.
     bool ReportLastRun();
@@ -79,6 +83,9 @@ private:
     int32_t m_pageCount = 0;
     int32_t m_commentTotal = 0;
     bool m_stopRequested = false;
+    // The photos the run scans: the window's numbers in an album run, fitted to the album.
+    int m_startFrom = 1;
+    int m_photosToCheck = 1;
     PhotoTable m_photos;
     AwardMatcher m_matcher{m_groups, m_photos, m_window};
     CommentCutter m_commentCutter;

@@ -368,8 +368,8 @@ def english_run(build, source, work, accessibility):
 
         if accessibility:
             wait_for(lambda: accessibility.status() == "Done", 10, "the status text 'Done'")
-            check(accessibility.value_after("Photos in the album :") == "150", "the album's size is not shown")
-            shown = accessibility.value_after("Awards from groups :")
+            check(accessibility.value_after("Photos in the album:") == "150", f"the album's size is not shown: {accessibility.texts()}")
+            shown = accessibility.value_after("Awards from groups:")
             check(shown == str(sum(totals.values())), f"the window counts {shown} awards, the report {totals}")
 
         port = int(re.search(r":(\d+)/", service).group(1))

@@ -136,13 +136,6 @@ TEST_F(ScanRunTest, CountsAwardsWritesAndOpensTheReportAndEndsDone)
         album.SetComments(1, {"GoldAward"});
     });
     m_window.PhotosToCheckValue = 3;
-    m_window.CommentTotal = "77";
-    m_window.OnProcessPendingEvents = [this] {
-        // The previous run's figures stay until the first photo is done.
-        if (Calls("flickr.photos.comments.getList").size() == 1 && m_run.CommentTotal() < 4) {
-            EXPECT_EQ(m_window.CommentTotal, "77");
-        }
-    };
     m_run.StartScan();
 
     EXPECT_EQ(m_run.CommentTotal(), 5);
@@ -370,7 +363,7 @@ TEST_F(ScanRunTest, ListingThatCannotBeReadEndsWithoutReport)
         size_t Searches;
         std::string Status, PhotoTotal;
     } cases[] = {
-        {"first page fails", 3, 1, 6, "The album listing could not be read", "earlier"},
+        {"first page fails", 3, 1, 6, "The album listing could not be read", "0"},
         {"second page fails", 250, 2, 7, "The album listing could not be read", "250"},
         {"empty album", 0, 0, 1, "ERROR: NO PHOTO!", "0"},
     };
@@ -398,7 +391,7 @@ TEST_F(ScanRunTest, ListingThatCannotBeReadEndsWithoutReport)
     }
 }
 
-TEST_F(ScanRunTest, SinglePhotoModeFitsTheFieldsAndSkipsTheListing)
+TEST_F(ScanRunTest, SinglePhotoModeLeavesTheAlbumsNumbersAndSkipsTheListing)
 {
     UseAlbum(3, [](standin::StandInAlbum& album) { album.SetComments(2, {"GoldAward"}); });
     m_signIns.Frob.clear();
@@ -412,8 +405,10 @@ TEST_F(ScanRunTest, SinglePhotoModeFitsTheFieldsAndSkipsTheListing)
     EXPECT_TRUE(Calls("flickr.auth.getFrob").empty());
     EXPECT_TRUE(Calls("flickr.auth.checkToken").empty());
     EXPECT_EQ(m_signIns.Saves, 0);
-    EXPECT_EQ(m_window.StartFromValue, 1);
-    EXPECT_EQ(m_window.PhotosToCheckValue, 1);
+    EXPECT_EQ(m_window.StartFromValue, 3);
+    EXPECT_EQ(m_window.PhotosToCheckValue, 10);
+    for (const std::string& event : m_window.Events)
+        EXPECT_FALSE(event.starts_with("nphoto:") || event.starts_with("startfrom:")) << event;
     EXPECT_EQ(Statuses("Processing photo "), (std::vector<std::string>{"Processing photo 1 (1 / 1)"}));
     EXPECT_EQ(CalledIds("flickr.photos.comments.getList"), (std::vector<std::string>{m_album->Photo(2).Id}));
     EXPECT_EQ(m_run.AwardTotal(), 1);
@@ -424,14 +419,20 @@ TEST_F(ScanRunTest, SinglePhotoModeFitsTheFieldsAndSkipsTheListing)
     EXPECT_EQ(CalledIds("flickr.photos.comments.getList").back(), "");
 }
 
-TEST_F(ScanRunTest, NothingHappensWithoutAUserIdOrWithoutTheKey)
+TEST_F(ScanRunTest, WithoutAUserIdStartSaysWhatToTypeAndWithoutTheKeyWhatToSet)
 {
     UseAlbum(3);
-    for (const char* userId : {scan::PlaceholderUserId, "12345678"}) {
+    for (const char* userId : {scan::PlaceholderUserId, "", "12345678"}) {
+        m_window.Events.clear();
         m_window.UserIdText = userId;
         m_run.StartScan();
-        EXPECT_TRUE(m_window.Events.empty()) << userId;
+        EXPECT_EQ(m_window.Events, std::vector<std::string>{"message:Please insert your user ID\r\n\r\n"
+                                                            "NOTE: the user ID is something like 12345678@N90"})
+            << userId;
     }
+    EXPECT_TRUE(m_service.Requests().empty());
+    m_window.Events.clear();
+    m_window.Messages.clear();
 
     m_window.UserIdText = UserId;
     m_settings.SharedSecret.clear();
@@ -440,6 +441,38 @@ TEST_F(ScanRunTest, NothingHappensWithoutAUserIdOrWithoutTheKey)
     EXPECT_NE(m_window.Messages[0].find("QUILLMARK_API_KEY"), std::string::npos);
     EXPECT_NE(m_window.Messages[0].find("QUILLMARK_SHARED_SECRET"), std::string::npos);
     EXPECT_TRUE(m_service.Requests().empty());
+}
+
+// An empty or broken GroupInfo.txt leaves no group: a run would write an empty report over the
+// last good one.
+TEST_F(ScanRunTest, WithoutGroupsStartSaysSoAndKeepsTheReport)
+{
+    UseAlbum(3);
+    WriteWholeFile(HtmlFolder() / "results.html", "earlier");
+    m_groups.RemoveGroups();
+
+    m_run.StartScan();
+
+    EXPECT_EQ(m_window.Events, std::vector<std::string>{"message:No group is in use, so a run would count no award.\r\n"
+                                                        "Describe your groups in GroupInfo.txt first."});
+    EXPECT_TRUE(m_service.Requests().empty());
+    EXPECT_EQ(WrittenPage(), "earlier");
+}
+
+// The window's counters show this run from its start, not what the run before found.
+TEST_F(ScanRunTest, StartClearsTheCountersOfTheRunBefore)
+{
+    UseAlbum(3, [](standin::StandInAlbum& album) { album.SetComments(3, {"GoldAward", "GoldAward"}); });
+    m_run.StartScan();
+    ASSERT_EQ(m_window.AwardTotal, "2");
+
+    std::vector<std::string> atContact;
+    m_window.OnShowStatus = [&] {
+        if (m_window.Status == "Contacting the server...")
+            atContact = {m_window.PhotoTotal, m_window.CommentTotal, m_window.AwardTotal};
+    };
+    m_run.StartScan();
+    EXPECT_EQ(atContact, (std::vector<std::string>{"0", "0", "0"}));
 }
 
 TEST_F(ScanRunTest, RejectedTokenEndsTheRunWithItsErrorAndFreesStart)
