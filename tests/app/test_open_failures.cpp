@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 
 #include "RunWindowTest.h"
 #include "tests/base/EnvironmentGuard.h"
@@ -41,6 +42,26 @@ private:
     EnvironmentGuard m_environment;
 };
 
+// Acts once on the modal box of that name when it shows, from the box's own event loop, since
+// the call that shows it returns only when it closes.
+class WhenShown {
+public:
+    WhenShown(const char* name, std::function<void(QWidget&)> act)
+    {
+        QObject::connect(&m_look, &QTimer::timeout, [this, name = QString::fromLatin1(name), act = std::move(act)] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box || box->objectName() != name)
+                return;
+            m_look.stop();
+            act(*box);
+        });
+        m_look.start(20);
+    }
+
+private:
+    QTimer m_look;
+};
+
 class OpenFailureTest : public RunWindowTest {
 protected:
     OpenFailureTest() : RunWindowTest(2)
@@ -52,7 +73,7 @@ protected:
     // The boxes so far, once there are count of them (or after 10 s).
     const std::vector<std::string>& MessagesOnce(size_t count)
     {
-        QTest::qWaitFor([&] { return m_boxes.Messages.size() >= count; }, 10000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_boxes.Messages.size() >= count; }, 10000)) << count << " boxes";
         return m_boxes.Messages;
     }
 };
@@ -97,17 +118,11 @@ TEST_F(OpenFailureTest, TheSignInPageThatCannotBeOpenedIsShownInTheWaitingBox)
     m_data.Write("User.dat", "UserID=" + UserId + "\r\n");
     OpenWindow(base::SignInMethod::OAuth);
     QString field, hint;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        if (!box || box->objectName() != QStringLiteral("SignInWaitBox"))
-            return;
-        look.stop();
-        field = box->findChild<QLineEdit*>(QStringLiteral("addressField"))->text();
-        hint = box->findChild<QLabel*>(QStringLiteral("pageHint"))->text();
-        QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
+    const WhenShown waiting("SignInWaitBox", [&](QWidget& box) {
+        field = box.findChild<QLineEdit*>(QStringLiteral("addressField"))->text();
+        hint = box.findChild<QLabel*>(QStringLiteral("pageHint"))->text();
+        QTest::mouseClick(box.findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
     });
-    look.start(20);
 
     Press("startButton");
 
@@ -131,21 +146,15 @@ TEST_F(OpenFailureTest, TheBoxOffersTheAddressToSelectAndCopy)
     const app::MessageBoxDisplay recorder = app::SetMessageBoxDisplay({});
     QString field, copied;
     bool readOnly = false, closed = false;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        if (!box || box->objectName() != QStringLiteral("AddressBox"))
-            return;
-        look.stop();
-        auto* shown = box->findChild<QLineEdit*>(QStringLiteral("addressField"));
-        field = shown->text();
-        readOnly = shown->isReadOnly();
-        QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("copyButton")), Qt::LeftButton);
+    const WhenShown shown("AddressBox", [&](QWidget& box) {
+        auto* address = box.findChild<QLineEdit*>(QStringLiteral("addressField"));
+        field = address->text();
+        readOnly = address->isReadOnly();
+        QTest::mouseClick(box.findChild<QPushButton*>(QStringLiteral("copyButton")), Qt::LeftButton);
         copied = QGuiApplication::clipboard()->text();
-        box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        box.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
         closed = true;
     });
-    look.start(20);
 
     EXPECT_FALSE(m_mainWindow->OpenAddress(address));
     EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, 10000));
