@@ -135,7 +135,8 @@ bool ScanRun::Run()
     SignIn();
 
     const std::string photoAddress = m_window.PhotoAddress();
-    if (!photoAddress.empty())
+    m_singlePhoto = !photoAddress.empty();
+    if (m_singlePhoto)
         m_photoIds = {PhotoIdOfAddress(photoAddress)};
     else if (!ListAlbum())
         return false;
@@ -274,12 +275,12 @@ void ScanRun::ScanPhotos()
     const int count = static_cast<int>(m_photoIds.size());
     if (count == 0)
         return;
-    if (m_window.PhotoAddress().empty()) {
-        FitRangeToAlbum(count);
-    } else {
+    if (m_singlePhoto) {
         // One photo: the album's numbers in the window stay as the user left them.
         m_startFrom = 1;
         m_photosToCheck = 1;
+    } else {
+        FitRangeToAlbum(count);
     }
 
     // The listing is oldest first: "Start from" counts from the newest photo towards older ones.

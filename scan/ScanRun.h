@@ -84,6 +84,7 @@ private:
     int32_t m_commentTotal = 0;
     bool m_stopRequested = false;
     // The photos the run scans: the window's numbers in an album run, fitted to the album.
+    bool m_singlePhoto = false;
     int m_startFrom = 1;
     int m_photosToCheck = 1;
     PhotoTable m_photos;

@@ -84,6 +84,20 @@ TEST_F(ScanRunTest, ThreeListingPagesThenTheChosenRangeNewestFirst)
     EXPECT_EQ(m_window.PhotosToCheckValue, 10);
 }
 
+// A photo address typed while the album is listed does not make the album run a one-photo run.
+TEST_F(ScanRunTest, TheModeIsTheOneChosenAtStart)
+{
+    UseAlbum(250);
+    m_window.StartFromValue = 5;
+    m_window.PhotosToCheckValue = 10;
+    m_window.OnProcessPendingEvents = [this] {
+        m_window.PhotoAddressText = "https://www.flickr.com/photos/someone/" + m_album->Photo(1).Id;
+    };
+    m_run.StartScan();
+
+    EXPECT_EQ(ScannedPositions(), (std::vector<int>{245, 244, 243, 242, 241, 240, 239, 238, 237, 236}));
+}
+
 TEST_F(ScanRunTest, RangeIsFittedIntoTheAlbum)
 {
     struct Case {
