@@ -11,13 +11,16 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUrl>
 #include <filesystem>
 #include <initializer_list>
 
 #include "app/Application.h"
+#include "app/FileChangeWatch.h"
 #include "app/InputCleanup.h"
 #include "app/IntSpinEdit.h"
 #include "app/MessageBoxes.h"
+#include "app/OpenFailureWatch.h"
 #include "app/QtText.h"
 #include "app/SignInBoxes.h"
 #include "app/UpdateCheck.h"
@@ -25,8 +28,8 @@
 #include "app/WindowFont.h"
 #include "groups/GroupList.h"
 #include "base/DesktopOpen.h"
-#include "base/StringList.h"
 #include "base/Translation.h"
+#include "base/Trim.h"
 #include "base/Version.h"
 #include "scan/ScanRun.h"
 
@@ -36,6 +39,22 @@ namespace {
 
 constexpr int ClientWidth = 605;
 constexpr int ClientHeight = 227;
+
+constexpr const char* NoGroupsStatus = "GroupInfo.txt defines no group: Start is disabled until it does";
+
+constexpr const char* PhotoAddressPrompt =
+    "Paste the address of the photo's page into \"Photo ID\", as your browser shows it, such as "
+    "https://www.flickr.com/photos/<user>/<photo id>";
+
+constexpr const char* NotAPhotoPageMessage = "This is not the address of a photo's page on Flickr:";
+constexpr const char* PhotoPageHint =
+    "\"Photo ID\" takes the address your browser shows for the photo, such as "
+    "https://www.flickr.com/photos/<user>/<photo id>; the photo's number alone is not enough.";
+
+constexpr const char* ReportNotOpenedMessage = "Quillmark could not open the report in your browser.\r\n"
+                                               "It is saved in this file; open it in a browser yourself:";
+constexpr const char* AddressNotOpenedMessage = "Quillmark could not open this address in your browser.\r\n"
+                                                "Open it in a browser yourself, on this computer or another:";
 
 template <class T, class... Args>
 T* Place(QWidget* parent, const char* name, QRect geometry, Args&&... args)
@@ -111,11 +130,14 @@ public:
 
 } // namespace
 
-MainWindow::MainWindow(const base::Settings& settings, std::string programFolder, QWidget* parent)
+MainWindow::MainWindow(const base::Settings& settings, std::string dataFolder, QWidget* parent)
     : QWidget(parent),
       m_settings(settings),
-      m_dataFolder(std::move(programFolder)),
-      m_signIns(m_dataFolder + "User.dat", [this] { return UserId(); })
+      m_dataFolder(std::move(dataFolder)),
+      m_signIns(m_dataFolder + "User.dat", [this] { return UserId(); }),
+      m_openFailures(
+          new OpenFailureWatch([this](const std::string& address) { RunHandler([&] { showOpenFailure(address); }); },
+                               this))
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Quillmark - " QUILLMARK_VERSION));
@@ -160,6 +182,8 @@ void MainWindow::createControls()
     m_photoAddressLabel->setEnabled(false);
     m_photoAddressEdit = Place<QLineEdit>(m_albumPanel, "photoAddressEdit", {128, 168, 88, 21});
     m_photoAddressEdit->setEnabled(false);
+    // The field shows a few characters of an address: the whole of it on hovering.
+    connect(m_photoAddressEdit, &QLineEdit::textChanged, m_photoAddressEdit, &QLineEdit::setToolTip);
 
     m_optionsPanel = Panel(this, "optionsPanel", {225, 0, 98, 120});
     m_optionsLabel = Label(m_optionsPanel, "optionsLabel", {1, 3, 96, 13}, "Options", Qt::AlignHCenter);
@@ -185,13 +209,13 @@ void MainWindow::createControls()
     m_infoPanel = Panel(this, "infoPanel", {323, 120, 282, 89});
     m_infoLabel = Label(m_infoPanel, "infoLabel", {1, 3, 279, 13}, "Info", Qt::AlignHCenter);
     m_photoTotalCaption =
-        Label(m_infoPanel, "photoTotalCaption", {8, 24, 120, 13}, "Photos in the album :", Qt::AlignRight);
+        Label(m_infoPanel, "photoTotalCaption", {8, 24, 120, 13}, "Photos in the album:", Qt::AlignRight);
     m_photoTotalLabel = Label(m_infoPanel, "photoTotalLabel", {132, 24, 40, 13}, "0", Qt::AlignRight);
     m_commentTotalCaption =
-        Label(m_infoPanel, "commentTotalCaption", {8, 40, 120, 13}, "Total comments :", Qt::AlignRight);
+        Label(m_infoPanel, "commentTotalCaption", {8, 40, 120, 13}, "Total comments:", Qt::AlignRight);
     m_commentTotalLabel = Label(m_infoPanel, "commentTotalLabel", {132, 40, 40, 13}, "0", Qt::AlignRight);
     m_awardTotalCaption =
-        Label(m_infoPanel, "awardTotalCaption", {8, 56, 120, 13}, "Awards from groups :", Qt::AlignRight);
+        Label(m_infoPanel, "awardTotalCaption", {8, 56, 120, 13}, "Awards from groups:", Qt::AlignRight);
     m_awardTotalLabel = Label(m_infoPanel, "awardTotalLabel", {132, 56, 40, 13}, "0", Qt::AlignRight);
     m_authorLink = Label(m_infoPanel, "authorLink", {198, 70, 80, 16}, "On Flickr", Qt::AlignHCenter);
     QFont linkFont = WindowFont(10);
@@ -261,6 +285,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // A run keeps the program alive until it returns; it must not go on to write and open a
     // report for a window that has gone.
     m_scanRun->Abandon();
+    RunHandler([this] { saveChoices(); });
     QWidget::closeEvent(event);
 }
 
@@ -286,18 +311,58 @@ void MainWindow::loadStartupDataOrQuit()
         QCoreApplication::quit();
         return;
     }
-    bool groupsLoaded = false;
-    try {
-        base::StringList groupLines;
-        groupLines.LoadFromFile(groupFile);
-        groupsLoaded = groups::LoadGroupList(groupLines, m_groups, *this);
-        if (groupsLoaded)
-            restoreUserSettings();
-    } catch (...) {
-        endStartup(false);
-        throw;
+    applyChoices(ReadWindowChoices(m_dataFolder + "Choices.dat"));
+    m_choicesRead = true;
+    if (!m_groupFileWatch)
+        m_groupFileWatch = new FileChangeWatch(
+            groupFile, [this] { RunHandler([this] { reloadChangedGroups(); }); }, this);
+    base::StringList groupLines;
+    groupLines.LoadFromFile(groupFile);
+    if (loadGroups(groupLines))
+        restoreUserSettings();
+    enableStartForGroups();
+}
+
+bool MainWindow::loadGroups(const base::StringList& groupLines)
+{
+    SetStartEnabled(false);
+    m_groupLines = groupLines.Lines;
+    base::StringList consumed = groupLines;
+    const bool loaded = groups::LoadGroupList(m_dataFolder + "GroupInfo.txt", consumed, m_groups, *this);
+    if (loaded && m_groups.GroupCount() == 0)
+        ShowStatus(base::_(NoGroupsStatus));
+    return loaded;
+}
+
+void MainWindow::enableStartForGroups()
+{
+    SetStartEnabled(m_groups.GroupCount() > 0);
+}
+
+void MainWindow::reloadChangedGroups()
+{
+    if (m_scanRun->IsBusy()) {
+        m_groupFileWatch->LookAgainLater();
+        return;
     }
-    endStartup(groupsLoaded);
+    base::StringList groupLines;
+    if (!groupLines.LoadFromFileIfPresent(m_dataFolder + "GroupInfo.txt")) {
+        if (m_groups.GroupCount() > 0 || !m_groupLines.empty()) {
+            m_groups.RemoveGroups();
+            m_groupLines.clear();
+            SetStartEnabled(false);
+            SetExportEnabled(false);
+            ShowStatus(base::_("Unable to find the GroupInfo.txt file"));
+        }
+        return;
+    }
+    if (groupLines.Lines == m_groupLines)
+        return;
+    // The last run's counts belong to the groups it ran with.
+    SetExportEnabled(false);
+    if (loadGroups(groupLines) && !m_userSettingsRestored)
+        restoreUserSettings();
+    enableStartForGroups();
 }
 
 void MainWindow::restoreUserSettings()
@@ -306,30 +371,45 @@ void MainWindow::restoreUserSettings()
         setUserId(saved->UserId);
         m_signIns.Restore(*saved);
     }
+    m_userSettingsRestored = true;
     if (UserId().empty())
-        ShowMessage(base::_("Please insert your user ID\r\n\r\nNOTE: the user ID is something like 12345678@N90"));
-}
-
-void MainWindow::endStartup(bool groupsLoaded)
-{
-    m_startupEnded = true;
-    if (groupsLoaded || m_updateCheckEnded)
-        SetStartEnabled(true);
+        ShowMessage(base::_(scan::UserIdPrompt));
 }
 
 void MainWindow::checkForUpdate()
 {
     m_updateCheckTimer->stop();
-    {
-        WaitCursor waitCursor;
-        if (IsUpdateAvailable(FromQt(windowTitle()), m_settings.UpdateCheckUrl))
-            ShowMessage(base::_("Program updates available at ") + m_settings.UpdatePageUrl);
-    }
-    // A run before the start-up step would find no groups and have its fields overwritten by
-    // that step, so when the check ends first, the step enables Start for it.
-    m_updateCheckEnded = true;
-    if (m_startupEnded)
-        SetStartEnabled(true);
+    WaitCursor waitCursor;
+    if (IsUpdateAvailable(FromQt(windowTitle()), m_settings.UpdateCheckUrl))
+        ShowMessage(base::_("Program updates available at ") + m_settings.UpdatePageUrl);
+}
+
+WindowChoices MainWindow::choices() const
+{
+    return {PhotosToCheck(),
+            StartFrom(),
+            m_similarCheck->isChecked(),
+            m_passedFilter->isChecked(),
+            m_secondChanceFilter->isChecked(),
+            m_lastChanceFilter->isChecked(),
+            m_failedFilter->isChecked()};
+}
+
+void MainWindow::applyChoices(const WindowChoices& choices)
+{
+    SetPhotosToCheck(choices.PhotosToCheck);
+    SetStartFrom(choices.StartFrom);
+    m_similarCheck->setChecked(choices.Similar);
+    m_passedFilter->setChecked(choices.Passed);
+    m_secondChanceFilter->setChecked(choices.SecondChance);
+    m_lastChanceFilter->setChecked(choices.DesperateChance);
+    m_failedFilter->setChecked(choices.ForgetIt);
+}
+
+void MainWindow::saveChoices()
+{
+    if (m_choicesRead)
+        WriteWindowChoices(m_dataFolder + "Choices.dat", choices());
 }
 
 void MainWindow::enableSinglePhotoFields(bool single)
@@ -360,8 +440,18 @@ void MainWindow::tidyUserId()
 
 void MainWindow::tidyPhotoAddress()
 {
-    m_photoAddressEdit->setText(
-        QString::fromStdString(CleanPhotoPageAddress(PhotoAddress(), m_settings.PhotoPagePrefix)));
+    const std::string typed = PhotoAddress();
+    const std::string cleaned = CleanPhotoPageAddress(typed, m_settings.PhotoPagePrefix);
+    m_photoAddressEdit->setText(QString::fromStdString(cleaned));
+    if (cleaned.empty())
+        explainEmptiedPhotoAddress(typed);
+}
+
+void MainWindow::explainEmptiedPhotoAddress(const std::string& typed)
+{
+    const std::string_view shown = base::Trim(typed);
+    if (!shown.empty())
+        ShowMessage(base::_(NotAPhotoPageMessage) + "\r\n" + std::string(shown) + "\r\n\r\n" + base::_(PhotoPageHint));
 }
 
 bool MainWindow::handlePhotoAddressKey(const QKeyEvent& key)
@@ -374,6 +464,12 @@ bool MainWindow::handlePhotoAddressKey(const QKeyEvent& key)
 
 void MainWindow::startScan()
 {
+    // Without an address the run would take the album of the user id the user has switched away from.
+    if (m_singlePhotoRadio->isChecked() && PhotoAddress().empty()) {
+        ShowMessage(base::_(PhotoAddressPrompt));
+        return;
+    }
+    saveChoices();
     m_scanRun->StartScan();
 }
 
@@ -473,19 +569,39 @@ void MainWindow::ShowMessage(const std::string& text)
 {
     ShowMessageBox(MessageKind::Information, text, this);
 }
+bool MainWindow::ShowOkCancelMessage(const std::string& text)
+{
+    return ShowOkCancelBox(text, this);
+}
 bool MainWindow::OpenAddress(const std::string& address)
 {
-    return base::DesktopOpen(address);
+    auto opening = base::DesktopOpen(address);
+    const bool handedOver = opening->Now() != base::DesktopOpening::Outcome::Failed;
+    m_openFailures->Watch(address, std::move(opening));
+    return handedOver;
+}
+void MainWindow::OpenSignInPage(const std::string& address)
+{
+    m_signInPage = {address, base::DesktopOpen(address)};
+}
+
+void MainWindow::showOpenFailure(const std::string& address)
+{
+    const QUrl url = QUrl::fromEncoded(QByteArray::fromStdString(address));
+    const bool report = url.isLocalFile();
+    const std::string shown = report ? FromQt(url.toLocalFile()) : address;
+    ShowStatus(base::_("The browser could not be opened") + ": " + shown);
+    ShowAddressMessageBox(base::_(report ? ReportNotOpenedMessage : AddressNotOpenedMessage), shown, this);
 }
 
 scan::SignInWaitEnd MainWindow::WaitForSignIn(const std::function<bool()>& arrived, std::chrono::milliseconds limit)
 {
-    return ShowSignInWaitBox(this, arrived, limit);
+    return ShowSignInWaitBox(this, m_signInPage, arrived, limit);
 }
 
 std::optional<std::string> MainWindow::AskForSignInCode()
 {
-    return ShowSignInCodeBox(this);
+    return ShowSignInCodeBox(this, m_signInPage);
 }
 
 } // namespace app

@@ -3,9 +3,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/SignInBoxes.h"
 #include "app/UserFileSignInStore.h"
+#include "app/WindowChoices.h"
 #include "base/Settings.h"
+#include "base/StringList.h"
 #include "groups/GroupData.h"
 #include "scan/ScanView.h"
 
@@ -25,15 +29,17 @@ class ScanRun;
 
 namespace app {
 
+class FileChangeWatch;
 class IntSpinEdit;
+class OpenFailureWatch;
 
 // The program's one window: the scan inputs, the report filters, the run buttons, the
 // counters and the status bar, plus the start-up and update-check timers.
 class MainWindow : public QWidget, public scan::ScanView {
     Q_OBJECT
 public:
-    // programFolder: the folder of the program file, ending with "/"; it becomes the data folder.
-    MainWindow(const base::Settings& settings, std::string programFolder, QWidget* parent = nullptr);
+    // dataFolder: where GroupInfo.txt, User.dat, Choices.dat and html/ lie, ending with "/".
+    MainWindow(const base::Settings& settings, std::string dataFolder, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     const std::string& dataFolder() const { return m_dataFolder; }
@@ -59,14 +65,17 @@ public:
     void SetExportEnabled(bool enabled) override;
     void ProcessPendingEvents() override;
     void ShowMessage(const std::string& text) override;
+    bool ShowOkCancelMessage(const std::string& text) override;
     bool OpenAddress(const std::string& address) override;
+    void OpenSignInPage(const std::string& address) override;
     scan::SignInWaitEnd WaitForSignIn(const std::function<bool()>& arrived, std::chrono::milliseconds limit) override;
     std::optional<std::string> AskForSignInCode() override;
 
     // The one-shot steps after the window appears, which its two timers start. The start-up step
-    // loads GroupInfo.txt and User.dat from the data folder, and quits the program when there is
-    // no GroupInfo.txt; the update check asks for a newer version. Each raises what goes wrong;
-    // the timers hand that to the general error handler.
+    // loads Choices.dat, GroupInfo.txt and User.dat from the data folder, quits the program when
+    // there is no GroupInfo.txt, and from then on reloads GroupInfo.txt whenever it changes; the
+    // update check asks for a newer version. Each raises what goes wrong; the timers hand that to
+    // the general error handler.
     void loadStartupDataOrQuit();
     void checkForUpdate();
 
@@ -97,19 +106,37 @@ private:
     // User.dat's user id into the window and its tokens into the sign-in store; the prompt when no
     // user id is known.
     void restoreUserSettings();
-    // Start waits for the start-up step, however it ends; then valid groups or an update
-    // check that ended normally enable it.
-    void endStartup(bool groupsLoaded);
+    // Loads the group table from the lines of GroupInfo.txt, Start disabled meanwhile; a faulty
+    // or empty file leaves a status that says why. True when the file was read without error.
+    bool loadGroups(const base::StringList& groupLines);
+    // Start waits for groups to count.
+    void enableStartForGroups();
+    // GroupInfo.txt has changed on disk: loaded again once no run or report is using the groups,
+    // and User.dat read if a faulty file kept the start-up from reading it.
+    void reloadChangedGroups();
+    // The desktop could not open the address: say so, with the address (a file's as its path)
+    // where it can be copied.
+    void showOpenFailure(const std::string& address);
+    // A photo address that the clean-up emptied is explained.
+    void explainEmptiedPhotoAddress(const std::string& typed);
+    WindowChoices choices() const;
+    void applyChoices(const WindowChoices& choices);
+    // Choices.dat, once the start-up has read it: never the defaults over what an earlier session kept.
+    void saveChoices();
 
     const base::Settings m_settings;
 
     // State shared with the scan and the report.
-    std::string m_dataFolder; // the program's folder, from the window's creation on
+    std::string m_dataFolder; // fixed from the window's creation on
     UserFileSignInStore m_signIns;
     groups::GroupTable m_groups;
     std::unique_ptr<scan::ScanRun> m_scanRun;
-    bool m_startupEnded = false;
-    bool m_updateCheckEnded = false;
+    std::vector<std::string> m_groupLines; // GroupInfo.txt as last loaded
+    bool m_userSettingsRestored = false;
+    bool m_choicesRead = false;
+    FileChangeWatch* m_groupFileWatch = nullptr; // from the start-up step on
+    OpenFailureWatch* m_openFailures;
+    SignInPage m_signInPage; // the page the sign-in's boxes show
 
     QFrame* m_albumPanel;
     QRadioButton* m_albumRadio;

@@ -19,6 +19,14 @@ enum class MessageKind {
 // that the rest was cut.
 void ShowMessageBox(MessageKind kind, const std::string& message, QWidget* parent = nullptr);
 
+// An information box ("AddressBox") with the text and, below it, the address in a field it can be
+// copied from. A replaced display is given the text, CR LF and the address.
+void ShowAddressMessageBox(const std::string& text, const std::string& address, QWidget* parent = nullptr);
+
+// A modal box ("OkCancelBox") with the text and the buttons OK, the default, and Cancel; true for
+// OK. A replaced display is given it as an Information box, and it is answered with OK.
+bool ShowOkCancelBox(const std::string& text, QWidget* parent = nullptr);
+
 using MessageBoxDisplay = std::function<void(MessageKind kind, const std::string& text)>;
 // Replaces the boxes, which then get the text a box would show, cut as it would be; an empty
 // function restores them. Returns the previous display.

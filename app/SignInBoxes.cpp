@@ -2,15 +2,17 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
 
+#include "app/AddressField.h"
 #include "app/QtText.h"
 #include "base/Translation.h"
 
@@ -28,9 +30,38 @@ QPushButton* Button(QWidget* box, const char* name, const char* caption)
     return button;
 }
 
+QLabel* Text(QWidget* box, const char* name, const char* english)
+{
+    auto* label = new QLabel(ToQt(base::_(english)), box);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+bool OpenFailed(const SignInPage& page)
+{
+    return page.Opening && page.Opening->Now() == base::DesktopOpening::Outcome::Failed;
+}
+
+// The page's address under a line that says what to do with it, and what the line says once
+// the browser could not be opened; checked at once and then every PollInterval while the box is up.
+void AddPage(QDialog& box, QVBoxLayout& layout, const SignInPage& page, QLabel* hint, const char* failedHint,
+             QTimer& poll)
+{
+    layout.addWidget(hint);
+    layout.addWidget(NewAddressField(ToQt(page.Address), &box));
+    const auto showOutcome = [hint, failedHint, page] {
+        if (OpenFailed(page))
+            hint->setText(ToQt(base::_(failedHint)));
+    };
+    showOutcome();
+    QObject::connect(&poll, &QTimer::timeout, &box, showOutcome);
+}
+
 } // namespace
 
-scan::SignInWaitEnd ShowSignInWaitBox(QWidget* parent, const std::function<bool()>& arrived,
+scan::SignInWaitEnd ShowSignInWaitBox(QWidget* parent, const SignInPage& page, const std::function<bool()>& arrived,
                                       std::chrono::milliseconds limit)
 {
     if (arrived())
@@ -39,18 +70,24 @@ scan::SignInWaitEnd ShowSignInWaitBox(QWidget* parent, const std::function<bool(
     QDialog box(parent);
     box.setObjectName(QStringLiteral("SignInWaitBox"));
     box.setWindowTitle(QCoreApplication::applicationName());
-    auto* text = new QLabel(ToQt(base::_("Waiting for Flickr: authorize Quillmark in your browser.\r\n"
-                                         "This box closes by itself when Flickr sends your browser back.")),
-                            &box);
-    text->setTextFormat(Qt::PlainText);
+    QTimer poll;
+    poll.setInterval(PollInterval);
+    auto* layout = new QVBoxLayout(&box);
+    layout->addWidget(Text(&box, "waitText",
+                           "Waiting for Flickr: authorize Quillmark in your browser.\r\n"
+                           "This box closes by itself when Flickr sends your browser back."));
+    AddPage(box, *layout, page,
+            Text(&box, "pageHint", "If your browser does not show Flickr's page, open this address in it yourself:"),
+            "Quillmark could not open your browser. Open this address in a browser on this computer and authorize "
+            "Quillmark there: this box then closes by itself. From another computer, press \"Type the code "
+            "instead\".",
+            poll);
     QPushButton* typeCode = Button(&box, "typeCodeButton", "Type the code instead");
     QPushButton* cancel = Button(&box, "cancelButton", "Cancel");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(typeCode);
     buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(&box);
-    layout->addWidget(text);
     layout->addLayout(buttons);
 
     scan::SignInWaitEnd end = scan::SignInWaitEnd::Cancelled;
@@ -63,8 +100,6 @@ scan::SignInWaitEnd ShowSignInWaitBox(QWidget* parent, const std::function<bool(
 
     QElapsedTimer waited;
     waited.start();
-    QTimer poll;
-    poll.setInterval(PollInterval);
     std::exception_ptr failure;
     QObject::connect(&poll, &QTimer::timeout, &box, [&] {
         try {
@@ -85,17 +120,35 @@ scan::SignInWaitEnd ShowSignInWaitBox(QWidget* parent, const std::function<bool(
     return end;
 }
 
-std::optional<std::string> ShowSignInCodeBox(QWidget* parent)
+std::optional<std::string> ShowSignInCodeBox(QWidget* parent, const SignInPage& page)
 {
-    QInputDialog box(parent);
+    QDialog box(parent);
     box.setObjectName(QStringLiteral("SignInCodeBox"));
     box.setWindowTitle(QCoreApplication::applicationName());
-    box.setInputMode(QInputDialog::TextInput);
-    box.setLabelText(ToQt(base::_("After you authorize Quillmark, Flickr shows a code.\r\nType it here:")));
-    box.setCancelButtonText(ToQt(base::_("Cancel")));
+    QTimer poll;
+    poll.setInterval(PollInterval);
+    auto* layout = new QVBoxLayout(&box);
+    AddPage(box, *layout, page,
+            Text(&box, "pageHint",
+                 "Flickr's page, should your browser not show it; it may be opened on another "
+                 "computer too:"),
+            "Quillmark could not open your browser. Open this address in a browser, on this computer or another:",
+            poll);
+    layout->addWidget(Text(&box, "codePrompt", "After you authorize Quillmark, Flickr shows a code.\r\nType it here:"));
+    auto* code = new QLineEdit(&box);
+    code->setObjectName(QStringLiteral("codeEdit"));
+    layout->addWidget(code);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
+    buttons->button(QDialogButtonBox::Cancel)->setText(ToQt(base::_("Cancel")));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+    layout->addWidget(buttons);
+    code->setFocus();
+
+    poll.start();
     if (box.exec() != QDialog::Accepted)
         return std::nullopt;
-    return FromQt(box.textValue());
+    return FromQt(code->text());
 }
 
 } // namespace app

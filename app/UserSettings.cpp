@@ -1,6 +1,5 @@
 #include "app/UserSettings.h"
 
-#include <cerrno>
 #include <sys/stat.h>
 
 #include "base/CaseFold.h"
@@ -14,12 +13,6 @@ namespace {
 // The tokens are credentials.
 constexpr mode_t OwnerOnly = 0600;
 
-bool FileMissing(const std::string& path)
-{
-    struct stat info {};
-    return stat(path.c_str(), &info) != 0 && errno == ENOENT;
-}
-
 // Names compare as ReadUserSettings reads them: without regard to letter case.
 bool IsOAuthLine(const std::string& line)
 {
@@ -32,12 +25,8 @@ bool IsOAuthLine(const std::string& line)
 
 std::optional<UserSettings> ReadUserSettings(const std::string& path)
 {
-    if (FileMissing(path))
-        return std::nullopt;
-
     base::StringList lines;
-    lines.LoadFromFile(path);
-    if (lines.Empty())
+    if (!lines.LoadFromFileIfPresent(path) || lines.Empty())
         return std::nullopt;
     return UserSettings{lines.Values("UserID"), lines.Values("Token"), lines.Values("OAuthToken"),
                         lines.Values("OAuthTokenSecret")};
@@ -57,10 +46,9 @@ void WriteUserSettings(const std::string& path, const UserSettings& settings)
 
 void ForgetOAuthToken(const std::string& path)
 {
-    if (FileMissing(path))
-        return;
     base::StringList lines;
-    lines.LoadFromFile(path);
+    if (!lines.LoadFromFileIfPresent(path))
+        return;
     std::erase_if(lines.Lines, IsOAuthLine);
     base::SaveTextReplacing(lines.Text(), path, OwnerOnly);
 }

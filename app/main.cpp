@@ -1,9 +1,13 @@
+#include <QGuiApplication>
 #include <clocale>
+#include <cstdlib>
 
 #include "app/Application.h"
+#include "app/DataFolders.h"
 #include "app/MainWindow.h"
 #include "app/MessageBoxes.h"
 #include "app/QtText.h"
+#include "base/Errors.h"
 #include "base/Settings.h"
 #include "base/Translation.h"
 
@@ -13,15 +17,25 @@ int main(int argc, char** argv)
     // Qt adopts the user's locale; the logic formats and parses numbers the C way.
     std::setlocale(LC_NUMERIC, "C");
     QCoreApplication::setApplicationName(QStringLiteral("Quillmark"));
+    // The desktop entry the windows belong to, for the desktop's menu and task bar.
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillmark"));
 
     const base::Settings settings = base::ReadSettingsFromEnvironment();
-    const std::string programFolder = app::FromQt(QCoreApplication::applicationDirPath()) + "/";
+    const app::ProgramFolders folders =
+        app::FindProgramFolders(app::FromQt(QCoreApplication::applicationDirPath()) + "/", QUILLMARK_INSTALLED_DATA,
+                                std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 
     // Before the window exists, so that its creation translates the captions.
-    if (const auto refused = base::LoadTranslation(programFolder, base::TranslationLanguage()))
+    if (const auto refused = base::LoadTranslation(folders.Shipped, base::TranslationLanguage()))
         app::ShowMessageBox(app::MessageKind::Warning, *refused);
+    try {
+        app::FillDataFolder(folders);
+    } catch (const base::Error& error) {
+        // The start-up step then says which file is missing.
+        app::ShowMessageBox(app::MessageKind::Error, app::Application::errorBoxText(error.Message));
+    }
 
-    app::MainWindow form(settings, programFolder);
+    app::MainWindow form(settings, folders.Data);
     form.show();
     return application.exec();
 }

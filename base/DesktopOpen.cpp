@@ -28,7 +28,7 @@ std::vector<char*> EnvironmentWithoutSettings()
 
 } // namespace
 
-bool DesktopOpen(const std::string& address)
+std::shared_ptr<const DesktopOpening> DesktopOpen(const std::string& address)
 {
     std::string program = "xdg-open";
     std::string argument = address;
@@ -37,14 +37,19 @@ bool DesktopOpen(const std::string& address)
 
     pid_t pid = 0;
     if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environment.data()) != 0)
-        return false;
+        return std::make_shared<DesktopOpening>(DesktopOpening::Outcome::Failed);
 
-    // Without a desktop session xdg-open may run the browser itself until it is closed.
-    std::thread([pid] {
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    auto opening = std::make_shared<DesktopOpening>(DesktopOpening::Outcome::Running);
+    std::thread([pid, opening] {
+        int status = 0;
+        pid_t ended = 0;
+        while ((ended = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
         }
+        // A child reaped elsewhere leaves its end unknown: no alarm for what may have worked.
+        const bool opened = ended < 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        opening->Set(opened ? DesktopOpening::Outcome::Opened : DesktopOpening::Outcome::Failed);
     }).detach();
-    return true;
+    return opening;
 }
 
 } // namespace base

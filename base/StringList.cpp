@@ -77,7 +77,15 @@ std::string StringList::Values(std::string_view name) const
 
 void StringList::LoadFromFile(const std::string& path)
 {
+    if (!LoadFromFileIfPresent(path))
+        throw FileError(Format("Cannot open file \"%s\". %s", path.c_str(), std::strerror(ENOENT)));
+}
+
+bool StringList::LoadFromFileIfPresent(const std::string& path)
+{
     const FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Descriptor < 0 && errno == ENOENT)
+        return false;
     if (file.Descriptor < 0)
         throw FileError(Format("Cannot open file \"%s\". %s", path.c_str(), std::strerror(errno)));
     std::string content;
@@ -95,6 +103,7 @@ void StringList::LoadFromFile(const std::string& path)
         content.append(chunk, static_cast<size_t>(got));
     }
     SetText(content);
+    return true;
 }
 
 } // namespace base

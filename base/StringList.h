@@ -25,6 +25,8 @@ public:
 
     // Throws FileError when the file cannot be read.
     void LoadFromFile(const std::string& path);
+    // The same, but a file that does not exist changes nothing and gives false.
+    bool LoadFromFileIfPresent(const std::string& path);
 
     std::vector<std::string> Lines;
 };

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     lines.SetText(file);
     auto groups = std::make_unique<groups::GroupTable>();
     RecordingWindow window;
-    const bool loaded = groups::LoadGroupList(lines, *groups, window);
+    const bool loaded = groups::LoadGroupList("GroupInfo.txt", lines, *groups, window);
 
     FUZZ_REQUIRE(groups->GroupCount() <= groups::GroupTable::MaxGroups);
     FUZZ_REQUIRE(!window.Status.empty());

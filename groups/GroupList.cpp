@@ -22,16 +22,35 @@ std::optional<uint16_t> Threshold(const std::string& value, bool dashAllowed)
 }
 
 enum { NameLine, MarkerLine, RefinementLine, RequiredLine, SecondChanceLine, LastChanceLine, ValueCount };
-using GroupValues = std::array<std::string, ValueCount>;
+using GroupValues = std::array<GroupValue, ValueCount>;
 
-// The first fault of one group, with the failing number marked; empty when the group is sound.
-std::string FindFault(GroupValues& values)
+// The first fault of one group: the message's first line, which value it lies in, and what is
+// wrong there (all translated).
+struct Fault {
+    std::string Text;
+    int Value = NameLine;
+    std::string Detail;
+};
+
+std::string NameDetail(const std::string& name)
 {
-    const std::string& name = values[NameLine];
+    if (name.empty())
+        return base::_("a blank line stands where a group's name should be; separate groups with a line that "
+                       "begins with #, not with a blank line");
+    if (name == "[]")
+        return base::_("the name between the square brackets is empty");
+    return base::_("a group's name stands between square brackets, such as [Golden Hour Awards]");
+}
+
+// Empty when the group is sound; otherwise the fault, with the failing number marked.
+std::optional<Fault> FindFault(GroupValues& values)
+{
+    const std::string& name = values[NameLine].Text;
     if (name.size() < 3 || name.front() != '[' || name.back() != ']')
-        return base::_("Group name is wrong");
-    if (values[MarkerLine].empty())
-        return base::_("DEF1 string cannot be empty");
+        return Fault{base::_("Group name is wrong"), NameLine, NameDetail(name)};
+    if (values[MarkerLine].Text.empty())
+        return Fault{base::_("DEF1 string cannot be empty"), MarkerLine,
+                     base::_("the award marker, a group's second line, must not be blank")};
     const struct {
         int Value;
         bool DashAllowed;
@@ -42,35 +61,55 @@ std::string FindFault(GroupValues& values)
         {LastChanceLine, true, "The \"Last chance\" line contains an invalid number"},
     };
     for (const auto& number : numbers) {
-        if (!Threshold(values[number.Value], number.DashAllowed)) {
-            values[number.Value] = "--->" + values[number.Value];
-            return base::_(number.Error);
+        std::string& value = values[number.Value].Text;
+        if (!Threshold(value, number.DashAllowed)) {
+            value = "--->" + value;
+            return Fault{base::_(number.Error), number.Value,
+                         number.DashAllowed ? base::_("write a whole number, or - for none")
+                                            : base::_("write a whole number")};
         }
     }
-    return {};
+    return std::nullopt;
 }
 
-std::string FaultMessage(const std::string& fault, const GroupValues& values)
+// Where the fault lies, as "<file>, line 12", or after the file's last line when the group ran
+// past it.
+std::string Place(const std::string& file, size_t line)
 {
-    std::string message = fault + "\r\n\r\n" + values[0];
+    if (line == 0)
+        return file + ", " + base::_("after its last line");
+    return file + ", " + base::_("line") + " " + std::to_string(line);
+}
+
+std::string FaultMessage(const Fault& fault, const std::string& path, const GroupValues& values)
+{
+    const GroupValue& faulty = values[static_cast<size_t>(fault.Value)];
+    const std::string detail =
+        faulty.Line == 0 ? base::_("the file ends before the group's six lines do") : fault.Detail;
+    std::string message = fault.Text + "\r\n" + Place(path, faulty.Line) + ": " + detail + "\r\n\r\n" + values[0].Text;
     for (size_t i = 1; i < values.size(); ++i)
-        message += "\r\n" + values[i];
+        message += "\r\n" + values[i].Text;
     return message;
+}
+
+std::string FileName(const std::string& path)
+{
+    return path.substr(path.rfind('/') + 1);
 }
 
 } // namespace
 
-std::string ReadGroupLine(const base::StringList& groupLines, size_t& next)
+GroupValue ReadGroupLine(const base::StringList& groupLines, size_t& next)
 {
     while (next < groupLines.Lines.size()) {
         std::string line(base::Trim(groupLines.Lines[next++]));
         if (line.empty() || line.front() != '#')
-            return line;
+            return {std::move(line), next};
     }
     return {};
 }
 
-bool LoadGroupList(base::StringList& groupLines, GroupTable& groups, GroupListView& view)
+bool LoadGroupList(const std::string& path, base::StringList& groupLines, GroupTable& groups, GroupListView& view)
 {
     view.ShowStatus(base::_("Checking the groups list"));
     // Read from the front by position and removed at the end in one go: removing each line as
@@ -82,31 +121,34 @@ bool LoadGroupList(base::StringList& groupLines, GroupTable& groups, GroupListVi
     groups.RemoveGroups();
     while (next < groupLines.Lines.size()) {
         GroupValues values;
-        for (std::string& value : values)
+        for (GroupValue& value : values)
             value = ReadGroupLine(groupLines, next);
         bool allEmpty = true;
-        for (const std::string& value : values)
-            allEmpty = allEmpty && value.empty();
+        for (const GroupValue& value : values)
+            allEmpty = allEmpty && value.Text.empty();
         if (allEmpty)
             break;
 
-        std::string fault = groups.GroupCount() == GroupTable::MaxGroups
-                                ? base::_("The list contains more than 500 groups")
-                                : FindFault(values);
-        if (!fault.empty()) {
+        const std::optional<Fault> fault = groups.GroupCount() == GroupTable::MaxGroups
+                                               ? Fault{base::_("The list contains more than 500 groups"), NameLine,
+                                                       base::_("a list holds 500 groups at most")}
+                                               : FindFault(values);
+        if (fault) {
             groups.RemoveGroups();
             removeRead();
-            view.ShowMessage(FaultMessage(fault, values));
+            view.ShowMessage(FaultMessage(*fault, path, values));
+            view.ShowStatus(fault->Text + " (" + Place(FileName(path), values[fault->Value].Line) + ") - " +
+                            base::_("Start is disabled until the file is fixed"));
             return false;
         }
 
         Group& group = groups.AddGroup();
-        group.Name = values[NameLine].substr(1, values[NameLine].size() - 2);
-        group.Marker = values[MarkerLine];
-        group.Refinement = values[RefinementLine];
-        group.Required = *Threshold(values[RequiredLine], false);
-        group.SecondChance = *Threshold(values[SecondChanceLine], true);
-        group.LastChance = *Threshold(values[LastChanceLine], true);
+        group.Name = values[NameLine].Text.substr(1, values[NameLine].Text.size() - 2);
+        group.Marker = values[MarkerLine].Text;
+        group.Refinement = values[RefinementLine].Text;
+        group.Required = *Threshold(values[RequiredLine].Text, false);
+        group.SecondChance = *Threshold(values[SecondChanceLine].Text, true);
+        group.LastChance = *Threshold(values[LastChanceLine].Text, true);
     }
     removeRead();
     view.ShowStatus(base::_("The list contains") + " " + std::to_string(groups.GroupCount()) + " " + base::_("groups"));

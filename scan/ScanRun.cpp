@@ -26,6 +26,9 @@ constexpr const char* MissingKeyMessage =
 constexpr const char* UnrecognisedSignInMessage = "QUILLMARK_AUTH must be \"oauth\" or \"frob\", or not set.\r\n"
                                                   "Set it to one of them, or remove it, then start Quillmark again.";
 
+constexpr const char* NoGroupsMessage = "No group is in use, so a run would count no award.\r\n"
+                                        "Describe your groups in GroupInfo.txt first.";
+
 constexpr const char* RejectedOAuthTokenMessage =
     "Flickr no longer accepts the saved sign-in.\r\n"
     "Quillmark will ask you to sign in with Flickr again when you next press Start.";
@@ -74,8 +77,17 @@ bool ScanRun::CanRun() const
 
 void ScanRun::StartScan()
 {
-    if (m_running || m_reportBusy || m_abandoned || !CanRun())
+    if (m_running || m_reportBusy || m_abandoned)
         return;
+    if (!CanRun()) {
+        m_window.ShowMessage(base::_(UserIdPrompt));
+        return;
+    }
+    // A run without groups would write an empty report over the last good one.
+    if (m_groups.GroupCount() == 0) {
+        m_window.ShowMessage(base::_(NoGroupsMessage));
+        return;
+    }
     if (m_settings.ApiKey.empty() || m_settings.SharedSecret.empty()) {
         m_window.ShowMessage(base::_(MissingKeyMessage));
         return;
@@ -89,6 +101,10 @@ void ScanRun::StartScan()
     m_window.SetStartEnabled(false);
     m_window.SetStopEnabled(true);
     m_stopRequested = false;
+    // The counters of the last run are not this run's.
+    m_window.ShowPhotoTotal(0);
+    m_window.ShowCommentTotal(0);
+    m_window.ShowAwardTotal(0);
     m_window.ShowStatus(base::_("Contacting the server..."));
 
     bool completed = false;
@@ -114,10 +130,13 @@ bool ScanRun::Run()
     SignIn();
 
     const std::string photoAddress = m_window.PhotoAddress();
-    if (!photoAddress.empty()) {
+    m_singlePhoto = !photoAddress.empty();
+    if (m_singlePhoto) {
         m_photosToScan.assign(1, {});
         m_photosToScan[0].Id = PhotoIdOfAddress(photoAddress);
-        FitRange(1);
+        // One photo: the album's numbers in the window stay as the user left them.
+        m_firstPosition = 1;
+        m_photosToCheck = 1;
     } else if (!ListAlbum()) {
         return false;
     }
@@ -127,7 +146,7 @@ bool ScanRun::Run()
     if (m_abandoned)
         return false;
     // A single photo is not listed: one call gives what its row shows.
-    if (!photoAddress.empty() && m_matcher.AwardTotal() > 0)
+    if (m_singlePhoto && m_matcher.AwardTotal() > 0)
         m_photos[1].Details = FetchPhotoDetails(m_flickrClient->Photos(), m_photosToScan[0].Id, m_settings.PictureUrl);
     if (m_scannedPhotos > 0 && m_unreadPhotos == m_scannedPhotos) {
         // An empty report would take the place of the last good one.
@@ -294,8 +313,8 @@ void ScanRun::ScanPhoto(int t, const ListedPhoto& photo)
 {
     const int fromNewest = m_firstPosition + t - 1;
     m_window.ShowStatus(base::_("Processing photo") + " " + std::to_string(fromNewest) + " (" +
-                        std::to_string(fromNewest - m_window.StartFrom() + 1) + " / " +
-                        std::to_string(m_window.PhotosToCheck()) + ")");
+                        std::to_string(fromNewest - m_firstPosition + 1) + " / " + std::to_string(m_photosToCheck) +
+                        ")");
     const std::string& photoId = photo.Id;
     flickr::CommentsApi& comments = m_flickrClient->Photos().Comments();
     // A reply that does not read whole is a failed attempt: taken as read, it would count as a

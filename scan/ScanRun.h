@@ -36,6 +36,8 @@ public:
     void ExportReport();
     // Asks the run to stop at its next check.
     void RequestStop();
+    // True while a run or a report is under way: the group table is then in use.
+    bool IsBusy() const { return m_running || m_reportBusy; }
     // The window is closing: the work under way ends at its next check, with no report and
     // nothing opened, and nothing starts any more.
     void Abandon();
@@ -85,6 +87,8 @@ private:
     int32_t m_photoTotal = 0;
     int32_t m_commentTotal = 0;
     bool m_stopRequested = false;
+    // Fixed at Start: an address typed during the listing does not turn the run into another.
+    bool m_singlePhoto = false;
     PhotoTable m_photos;
     AwardMatcher m_matcher{m_groups, m_photos, m_window};
     CommentCutter m_commentCutter;

@@ -11,6 +11,9 @@ namespace scan {
 
 // What the user id field shows until the user types one; a run refuses to start with it.
 inline constexpr const char* PlaceholderUserId = "00000000@N00";
+// What the user is asked when no user id is known; the English text is the translation key.
+inline constexpr const char* UserIdPrompt =
+    "Please insert your user ID\r\n\r\nNOTE: the user ID is something like 12345678@N90";
 
 // How the wait for the browser's return from the sign-in page ended.
 enum class SignInWaitEnd { Arrived, TypeCode, Cancelled, TimedOut };
@@ -43,8 +46,17 @@ public:
     // Lets the window handle pending events; Stop and the other controls act only here.
     virtual void ProcessPendingEvents() = 0;
 
-    // Hands an address to the desktop's open action; true when it was accepted.
+    // A modal message box with OK and Cancel; true for OK.
+    virtual bool ShowOkCancelMessage(const std::string& text) = 0;
+
+    // Hands an address to the desktop's open action; false when it could not be handed over at
+    // once. When it cannot be opened (no xdg-open, or one that finds no browser, which may be
+    // known only a moment later) the window says so and shows the address, a file's as its path,
+    // where it can be copied.
     virtual bool OpenAddress(const std::string& address) = 0;
+    // Hands the sign-in's page to the desktop's open action without a word of its own: the
+    // sign-in's boxes that follow show its address, and say when it could not be opened.
+    virtual void OpenSignInPage(const std::string& address) = 0;
 
     // A small box saying the sign-in waits for the browser, with a button to type the code
     // instead and Cancel, while the window keeps painting. It asks arrived often and closes by

@@ -40,7 +40,8 @@ std::string SignInWithFrob(flickr::FlickrClient& flickrClient, ScanView& window)
     const std::string frob = auth.GetFrob();
     const std::string loginUrl = auth.LoginUrl("read", frob);
 
-    window.ShowMessage(base::_(BrowserWillOpenMessage));
+    if (!window.ShowOkCancelMessage(base::_(BrowserWillOpenMessage)))
+        return "";
     window.OpenAddress(loginUrl);
     base::Sleep(5000);
     window.ShowMessage(base::_("Press OK only after you have authorized the application!"));
@@ -60,8 +61,9 @@ flickr::OAuthToken SignInWithOAuth(const std::string& root, const flickr::OAuthC
         flickr::OAuthToken request = flickr::RequestToken(root, consumer, listener ? listener->Address() : "oob");
         if (listener)
             listener->Expect(request.Token);
-        window.ShowMessage(base::_(BrowserWillOpenMessage));
-        window.OpenAddress(flickr::AuthorizeAddress(root, request.Token));
+        if (!window.ShowOkCancelMessage(base::_(SignInPageWillOpenMessage)))
+            return {};
+        window.OpenSignInPage(flickr::AuthorizeAddress(root, request.Token));
 
         std::string verifier;
         if (listener) {
@@ -75,7 +77,7 @@ flickr::OAuthToken SignInWithOAuth(const std::string& root, const flickr::OAuthC
                 // The page already open sends the browser to the listener; a code needs a new one.
                 listener.reset();
                 request = flickr::RequestToken(root, consumer, "oob");
-                window.OpenAddress(flickr::AuthorizeAddress(root, request.Token));
+                window.OpenSignInPage(flickr::AuthorizeAddress(root, request.Token));
             }
         }
         if (verifier.empty()) {

@@ -9,22 +9,31 @@
 
 namespace scan {
 
-// The first message of both sign-in dialogues; the English text is the translation key.
+// The first message of the frob exchange, with OK and Cancel; the English text is the
+// translation key.
 inline constexpr const char* BrowserWillOpenMessage =
     "Your browser will open and take you to Flickr.\r\n"
     "If you are not already logged into your Flickr account, login and you will see the authorization screen.\r\n"
     "Authorize the application, then close or minimize your browser to continue\r\n"
     "Press OK to open the browser";
 
+// The first message of the OAuth sign-in, with OK and Cancel: there the browser comes back by
+// itself.
+inline constexpr const char* SignInPageWillOpenMessage =
+    "Quillmark will open Flickr's authorization page in your browser.\r\n"
+    "Sign in to Flickr there if asked, and allow Quillmark read access to your photos.\r\n"
+    "Quillmark then goes on by itself.\r\n\r\n"
+    "Press OK to open the browser, or Cancel to go on without signing in.";
+
 // Takes the user through the service's frob and token exchange, in this order: a frob from
 // flickrClient.Auth().GetFrob(); the first message (translated); the login page for "read" handed
 // to the desktop's open action (its result is not looked at); a 5000 ms wait through base::Sleep; the second
 // message (translated); then flickrClient.Auth().GetToken(frob).
 //
-// Returns the new token, which the run checks and saves, or "" when the last step fails for
-// any reason (not authorised, frob refused, connection lost, odd reply): those errors are
-// swallowed and nothing is shown. Errors of the steps before it (getFrob failing) pass on to the
-// caller.
+// Returns the new token, which the run checks and saves, or "" when the user cancels the first
+// message or the last step fails for any reason (not authorised, frob refused, connection lost,
+// odd reply): those errors are swallowed and nothing is shown. Errors of the steps before it
+// (getFrob failing) pass on to the caller.
 std::string SignInWithFrob(flickr::FlickrClient& flickrClient, ScanView& window);
 
 // How long the browser's return is awaited before the user is asked to type the code.
@@ -32,7 +41,7 @@ inline constexpr std::chrono::minutes SignInWaitLimit{5};
 
 // Takes the user through the OAuth sign-in under root (the OAuth endpoints' address, ending with
 // "/"): a request token whose callback is a one-shot listener on 127.0.0.1 under a random path;
-// the first message; the authorize page in the browser; then the wait, which ends when the
+// the first message, which may be cancelled; the authorize page in the browser; then the wait, which ends when the
 // browser comes back with the verifier. Without a listener, after the wait's time limit, or when
 // the user prefers, a new request token for "oob" is opened and the user types the code the
 // service shows. Then the access token. Cancel, the code and the time limit end the listener at

@@ -7,9 +7,10 @@ PACKAGES=(
   qt6-base-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev zlib1g-dev
   libsqlite3-dev  # the local store
   libgtest-dev
-  imagemagick xvfb xauth xdotool python3
+  imagemagick xvfb xauth xdotool x11-utils python3
   dbus libglib2.0-bin at-spi2-core
   xdg-utils  # xdg-open: the program opens the report and the sign-in page through it
+  desktop-file-utils  # desktop-file-validate: the install test checks the desktop entry
   fonts-liberation2
 )
 PACKAGES+=("$@")

@@ -45,10 +45,11 @@ void PrintTo(const LongText& text, std::ostream* out)
 const std::string FailHead = "Flickr call error in TAuth:\n1 - ";
 
 const LongText Texts[] = {
-    // "Group name is wrong", two line breaks and "[x" take 25 bytes: the 988th "è" would end one
-    // byte past the limit.
+    // The message names the file, whose folder's length varies: the test fills the rest with as
+    // many whole "è" as the limit takes, so the cut may not land inside one.
     {"GroupInfoLineOf4MiB", "[x" + Repeated(Grave, 2 << 20) + "\r\nAWARD-A\r\n\r\n3\r\n2\r\n1\r\n", "", false,
-     "Group name is wrong\r\n\r\n[x" + Repeated(Grave, 987) + Cut},
+     "Group name is wrong\r\n{GroupInfo.txt}, line 1: a group's name stands between square brackets, such as "
+     "[Golden Hour Awards]\r\n\r\n[x"},
     // The code is no number: the conversion error quotes it.
     {"ErrCodeOf1MiB", "", FailReply(std::string(1 << 20, 'c'), "m"), true, "'" + std::string(1999, 'c') + Cut},
     // The service's "é" reaches the message as Windows-1252 bytes, each a character of its own.
@@ -76,9 +77,14 @@ TEST_P(LongMessages, ReachTheBoxCutAtACharacterWithANote)
     if (!text.TokenCheckReply.empty())
         Press("startButton");
 
+    std::string shown = text.Shown;
+    if (const size_t file = shown.find("{GroupInfo.txt}"); file != std::string::npos) {
+        shown.replace(file, 15, m_data.File("GroupInfo.txt"));
+        shown += Repeated(Grave, (2000 - shown.size()) / 2) + Cut;
+    }
     const auto& boxes = text.ErrorBox ? m_boxes.Errors : m_boxes.Messages;
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], text.Shown);
+    EXPECT_EQ(boxes[0], shown);
     EXPECT_TRUE((text.ErrorBox ? m_boxes.Messages : m_boxes.Errors).empty());
 }
 

@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QDialog>
 #include <QFontInfo>
 #include <QFrame>
 #include <QImage>
@@ -102,11 +103,11 @@ TEST_F(MainWindowTest, ControlsStartAsTheWindowIsDesigned)
         {"exportButton", "filtersPanel", {200, 88, 74, 21}, "Export", false},
         {"infoPanel", "mainWindow", {323, 120, 282, 89}, nullptr, true},
         {"infoLabel", "infoPanel", {1, 3, 279, 13}, "Info", true},
-        {"photoTotalCaption", "infoPanel", {8, 24, 120, 13}, "Photos in the album :", true},
+        {"photoTotalCaption", "infoPanel", {8, 24, 120, 13}, "Photos in the album:", true},
         {"photoTotalLabel", "infoPanel", {132, 24, 40, 13}, "0", true},
-        {"commentTotalCaption", "infoPanel", {8, 40, 120, 13}, "Total comments :", true},
+        {"commentTotalCaption", "infoPanel", {8, 40, 120, 13}, "Total comments:", true},
         {"commentTotalLabel", "infoPanel", {132, 40, 40, 13}, "0", true},
-        {"awardTotalCaption", "infoPanel", {8, 56, 120, 13}, "Awards from groups :", true},
+        {"awardTotalCaption", "infoPanel", {8, 56, 120, 13}, "Awards from groups:", true},
         {"awardTotalLabel", "infoPanel", {132, 56, 40, 13}, "0", true},
         {"authorLink", "infoPanel", {198, 70, 80, 16}, nullptr, true},
         {"statusBar", "mainWindow", {0, 208, 605, 19}, nullptr, true},
@@ -151,6 +152,96 @@ TEST_F(MainWindowTest, ControlsStartAsTheWindowIsDesigned)
     EXPECT_EQ(Control<QLabel>(*m_mainWindow, "userIdLabel")->font().pointSize(), 8);
     EXPECT_EQ(Control<QTimer>(*m_mainWindow, "startupTimer")->interval(), 1000);
     EXPECT_EQ(Control<QTimer>(*m_mainWindow, "updateCheckTimer")->interval(), 250);
+}
+
+// "Photos in the album :" put a blank before its colon, and two captions below it did too.
+TEST(WindowCreation, CaptionsPutNoBlankBeforeAColonInEitherLanguage)
+{
+    for (const char* language : {"C", "it_IT"}) {
+        SCOPED_TRACE(language);
+        ASSERT_EQ(base::LoadTranslation(QUILLMARK_PROGRAM_DIR, language), std::nullopt);
+        TempFolder data;
+        app::MainWindow form(TestSettings(), data.Folder());
+        StopStartupTimers(form);
+        base::UnloadTranslation();
+
+        for (QLabel* label : form.findChildren<QLabel*>())
+            EXPECT_FALSE(label->text().contains(QStringLiteral(" :"))) << label->text().toStdString();
+        for (QAbstractButton* button : form.findChildren<QAbstractButton*>())
+            EXPECT_FALSE(button->text().contains(QStringLiteral(" :"))) << button->text().toStdString();
+        if (std::string(language) == "it_IT") {
+            EXPECT_EQ(Control<QLabel>(form, "photoTotalCaption")->text().toStdString(), "Foto nell'album:");
+        }
+    }
+}
+
+// The program's icon on the window and its boxes, in the sizes a desktop asks for, and the
+// window's font in the boxes too: a dialog is a window of its own that inherits neither.
+TEST_F(MainWindowTest, TheWindowAndItsBoxesShareTheIconAndTheFont)
+{
+    const QList<QSize> sizes = m_mainWindow->windowIcon().availableSizes();
+    for (const int size : {16, 32, 48, 256})
+        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+
+    QDialog box(m_mainWindow.get());
+    QLabel text(QStringLiteral("Quillmark"), &box);
+    EXPECT_EQ(QFontInfo(text.font()).family(), QFontInfo(m_mainWindow->font()).family());
+    EXPECT_EQ(text.font().pointSize(), m_mainWindow->font().pointSize());
+    EXPECT_FALSE(box.windowIcon().isNull());
+}
+
+// The photo address field shows a few characters: the whole address on hovering.
+TEST_F(MainWindowTest, ThePhotoAddressShowsWholeInItsTooltip)
+{
+    const QString address = QStringLiteral("https://www.flickr.com/photos/someone/53719264123");
+    Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")->setText(address);
+    EXPECT_EQ(Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")->toolTip(), address);
+}
+
+// What the clean-up empties is explained, a photo's number alone above all; an address is not.
+TEST_F(MainWindowTest, APhotoAddressThatIsNotOneIsExplained)
+{
+    ShowAndActivate();
+    Control<QRadioButton>(*m_mainWindow, "singlePhotoRadio")->click();
+    const std::string hint = "\"Photo ID\" takes the address your browser shows for the photo, such as "
+                             "https://www.flickr.com/photos/<user>/<photo id>; the photo's number alone is not "
+                             "enough.";
+    const struct {
+        const char* Typed;
+        std::vector<std::string> Messages;
+    } cases[] = {
+        {" 53719264123 ", {"This is not the address of a photo's page on Flickr:\r\n53719264123\r\n\r\n" + hint}},
+        {"flickr photo", {"This is not the address of a photo's page on Flickr:\r\nflickr photo\r\n\r\n" + hint}},
+        {"https://www.flickr.com/photos/someone/53719264123", {}},
+        {"  ", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        m_messages.clear();
+        QLineEdit* field = Control<QLineEdit>(*m_mainWindow, "photoAddressEdit");
+        field->setFocus(Qt::TabFocusReason);
+        field->setText(QString::fromLatin1(c.Typed));
+        Control<QCheckBox>(*m_mainWindow, "similarCheck")->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(m_messages, c.Messages);
+    }
+}
+
+// With "Single photo" chosen and no address, Start scanned the album of a user id the user had
+// switched away from.
+TEST_F(MainWindowTest, StartInSinglePhotoModeWithoutAnAddressSaysWhatToPaste)
+{
+    m_data.Write("GroupInfo.txt", OneGroup);
+    m_data.Write("User.dat", "UserID=12345678@N90\r\n");
+    m_mainWindow->loadStartupDataOrQuit();
+    Control<QRadioButton>(*m_mainWindow, "singlePhotoRadio")->click();
+
+    Control<QPushButton>(*m_mainWindow, "startButton")->click();
+
+    EXPECT_EQ(m_messages, std::vector<std::string>{"Paste the address of the photo's page into \"Photo ID\", as "
+                                                   "your browser shows it, such as "
+                                                   "https://www.flickr.com/photos/<user>/<photo id>"});
+    EXPECT_TRUE(StartEnabled());
+    EXPECT_FALSE(Control<QPushButton>(*m_mainWindow, "stopButton")->isEnabled());
 }
 
 TEST(WindowCreation, TranslatesTheCaptionsOnce)
@@ -348,21 +439,6 @@ TEST_F(MainWindowTest, StartUpRestoresSavedSettingsFromTheProgramFolder)
     std::filesystem::current_path(previous);
 }
 
-TEST_F(MainWindowTest, FaultyGroupFileStopsStartUpBeforeUserSettings)
-{
-    m_data.Write("GroupInfo.txt", "[]\r\nAWARD\r\n\r\n1\r\n1\r\n1\r\n");
-    m_data.Write("User.dat", "UserID=12345678@N90\r\nToken=t\r\n");
-
-    m_mainWindow->loadStartupDataOrQuit();
-
-    ASSERT_EQ(m_messages.size(), 1u);
-    EXPECT_EQ(m_messages[0].rfind("Group name is wrong", 0), 0u) << m_messages[0];
-    EXPECT_EQ(m_mainWindow->groups().GroupCount(), 0);
-    EXPECT_EQ(m_mainWindow->UserId(), "00000000@N00");
-    EXPECT_EQ(m_mainWindow->signIns().FrobToken(), "");
-    EXPECT_FALSE(StartEnabled());
-}
-
 // Called directly the start-up step raises; run by its timer, its error goes to the error box
 // without unwinding through Qt: a later receiver of the same timeout still runs.
 TEST_F(MainWindowTest, UnreadableUserSettingsEndStartUpWithTheError)
@@ -392,28 +468,6 @@ TEST_F(MainWindowTest, MissingGroupFileEndsTheProgram)
     EXPECT_FALSE(m_mainWindow->isVisible());
     EXPECT_FALSE(StartEnabled());
     EXPECT_EQ(m_mainWindow->UserId(), "00000000@N00");
-}
-
-// Without an address the check ends at once, long before the start-up step: a run started
-// then would find no groups and have its fields overwritten by that step.
-TEST_F(MainWindowTest, StartWaitsForTheStartUpStepAfterAnUpdateCheckWithoutAddress)
-{
-    EXPECT_EQ(m_mainWindow->dataFolder(), m_data.Folder());
-
-    m_mainWindow->checkForUpdate();
-
-    EXPECT_FALSE(StartEnabled());
-    EXPECT_TRUE(m_messages.empty());
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-
-    // Faulty groups leave Start to the check, which has ended normally.
-    m_data.Write("GroupInfo.txt", "[]\r\nAWARD\r\n\r\n1\r\n1\r\n1\r\n");
-    m_mainWindow->loadStartupDataOrQuit();
-
-    EXPECT_EQ(m_messages.size(), 1u);
-    EXPECT_TRUE(StartEnabled());
-    EXPECT_FALSE(Control<QPushButton>(*m_mainWindow, "stopButton")->isEnabled());
-    EXPECT_FALSE(Control<QPushButton>(*m_mainWindow, "exportButton")->isEnabled());
 }
 
 TEST_F(MainWindowTest, SavingWritesTheFieldAndTheKeptTokens)

@@ -102,7 +102,7 @@ protected:
         base::Settings settings;
         settings.UpdateCheckUrl = VersionUrl();
         settings.UpdatePageUrl = "http://example.org/flickr";
-        // The start-up step runs over a faulty group file, so Start is the check's to enable.
+        // The start-up step runs over a faulty group file, which keeps Start disabled whatever the check says.
         m_data.Write("GroupInfo.txt", "[]\r\nAWARD\r\n\r\n1\r\n1\r\n1\r\n");
         auto form = StartedWindow(settings, m_data.Folder());
         EXPECT_FALSE(Control<QPushButton>(*form, "startButton")->isEnabled());
@@ -116,7 +116,7 @@ protected:
     bool m_cursorDuringMessage = false;
 };
 
-TEST_F(UpdateCheckWindowTest, NewVersionIsAnnouncedAndStartEnabled)
+TEST_F(UpdateCheckWindowTest, NewVersionIsAnnouncedAndStartWaitsForTheGroups)
 {
     m_service.ServeGet(VersionPath, PlainText("1.4.7\r\n"));
     auto form = MakeWindow();
@@ -126,7 +126,7 @@ TEST_F(UpdateCheckWindowTest, NewVersionIsAnnouncedAndStartEnabled)
     EXPECT_EQ(m_boxes.Messages, std::vector<std::string>{"Program updates available at http://example.org/flickr"});
     EXPECT_TRUE(m_cursorDuringMessage);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(Control<QPushButton>(*form, "startButton")->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(*form, "startButton")->isEnabled());
 }
 
 TEST_F(UpdateCheckWindowTest, FailureReachesTheGeneralHandlerWithCursorBackAndStartDisabled)

@@ -168,7 +168,7 @@ TEST_F(DesktopOpen, HandsTheAddressOverAsOneArgumentWithoutAShell)
 {
     Recorder(Recording("printf '%s\\n' \"$#\" \"$1\""));
     const std::string address = "file:///tmp/a b/results.html;touch \"$HOME\" `id` $(id)";
-    EXPECT_TRUE(base::DesktopOpen(address));
+    base::DesktopOpen(address);
     EXPECT_EQ(Recorded(), "1\n" + address + "\n");
 }
 
@@ -180,7 +180,7 @@ TEST_F(DesktopOpen, TheBrowserInheritsNoSettingOfTheProgram)
     m_environment.Set("QUILLMARK_SERVICE_URL", "http://127.0.0.1:1/");
     m_environment.Set("NOT_QUILLMARK_SETTING", "stays");
 
-    ASSERT_TRUE(base::DesktopOpen("https://www.flickr.com/"));
+    base::DesktopOpen("https://www.flickr.com/");
 
     std::istringstream lines(Recorded());
     std::vector<std::string> names;
@@ -193,29 +193,49 @@ TEST_F(DesktopOpen, TheBrowserInheritsNoSettingOfTheProgram)
         EXPECT_NE(std::find(names.begin(), names.end(), kept), names.end()) << kept;
 }
 
-// The window goes on while the browser runs; the ended child is reaped, not left a zombie.
+// The window goes on while the browser runs; the ended child is reaped, not left a zombie, and
+// its end tells whether the address was opened.
 TEST_F(DesktopOpen, ReturnsWhileTheChildRunsAndReapsItLater)
 {
+    using Outcome = base::DesktopOpening::Outcome;
     const std::string release = (m_folder / "release").string();
     Recorder(Recording("echo $$") + "\nwhile [ ! -e \"" + release + "\" ]; do sleep 0.02; done");
 
-    ASSERT_TRUE(base::DesktopOpen("https://www.flickr.com/"));
+    const auto opening = base::DesktopOpen("https://www.flickr.com/");
     std::string pid = Recorded();
     pid = pid.substr(0, pid.find('\n'));
     ASSERT_FALSE(pid.empty());
     const fs::path process = fs::path("/proc") / pid;
+    EXPECT_EQ(opening->Now(), Outcome::Running);
 
     std::ofstream(release).put('x');
     EXPECT_TRUE(WaitUntil([&] { return !fs::exists(process); })) << "child " << pid << " was not reaped";
+    EXPECT_TRUE(WaitUntil([&] { return opening->Now() == Outcome::Opened; }));
 }
 
-// Only a failure to start xdg-open is reported; what it does with the address is its own affair.
-TEST_F(DesktopOpen, ReportsOnlyWhenXdgOpenCannotBeStarted)
+// xdg-open that is missing fails at once; one that finds no browser says so by its status.
+TEST_F(DesktopOpen, TellsWhetherTheAddressWasOpened)
 {
-    Recorder(Recording("echo refused") + "\nexit 4");
-    EXPECT_TRUE(base::DesktopOpen("https://www.flickr.com/"));
-    EXPECT_EQ(Recorded(), "refused\n");
-
-    m_environment.Set("PATH", m_folder.c_str());
-    EXPECT_FALSE(base::DesktopOpen("https://www.flickr.com/"));
+    using Outcome = base::DesktopOpening::Outcome;
+    const struct {
+        const char* Script; // nullptr: no xdg-open on PATH
+        Outcome Expected;
+    } cases[] = {
+        {"exit 0", Outcome::Opened}, {"echo 'xdg-open: no method available for opening' >&2; exit 3", Outcome::Failed},
+        {"exit 4", Outcome::Failed}, {"kill -9 $$", Outcome::Failed},
+        {nullptr, Outcome::Failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Script ? c.Script : "missing");
+        if (c.Script)
+            Recorder(c.Script);
+        else
+            m_environment.Set("PATH", m_folder.c_str());
+        const auto opening = base::DesktopOpen("https://www.flickr.com/");
+        if (!c.Script) {
+            EXPECT_EQ(opening->Now(), Outcome::Failed); // at once: nothing to wait for
+        }
+        EXPECT_TRUE(WaitUntil([&] { return opening->Now() != Outcome::Running; }));
+        EXPECT_EQ(opening->Now(), c.Expected);
+    }
 }

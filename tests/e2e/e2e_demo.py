@@ -97,6 +97,29 @@ def region(origin, box):
     return b"".join(rows)
 
 
+def window_manager_hints(window):
+    """What the window tells the window manager: its icon, its size limits and the Motif hints."""
+    done = subprocess.run(["xprop", "-id", window, "_NET_WM_ICON", "WM_NORMAL_HINTS", "_MOTIF_WM_HINTS"],
+                          capture_output=True, text=True, timeout=15)
+    return done.stdout
+
+
+def check_looks_like_a_desktop_program(window):
+    """A window icon, and no maximise button on a window of fixed size (Motif's maximise
+    function and decoration are bits 0x10 and 0x40)."""
+    if not shutil.which("xprop"):
+        print("note: xprop is missing (package x11-utils), so the window's icon and buttons are not checked")
+        return
+    hints = window_manager_hints(window)
+    check("Icon (16 x 16)" in hints and "Icon (48 x 48)" in hints, f"the window has no icon: {hints[:300]}")
+    check("minimum size: 605 by 227" in hints and "maximum size: 605 by 227" in hints,
+          f"the window's size is not fixed: {hints}")
+    motif = re.search(r"_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = (0x[0-9a-f]+), (0x[0-9a-f]+), (0x[0-9a-f]+)", hints)
+    check(motif, f"the window gives no Motif hints: {hints}")
+    functions, decorations = int(motif.group(2), 16), int(motif.group(3), 16)
+    check(not functions & 0x10 and not decorations & 0x40, f"the window offers to be maximised: {motif.group(0)}")
+
+
 def dark_pixels(rgb):
     return sum(1 for i in range(0, len(rgb), 3) if rgb[i] + rgb[i + 1] + rgb[i + 2] < 300)
 
@@ -302,6 +325,7 @@ def english_run(build, source, work, accessibility):
         window, origin = session.main_window()
         check("bundled local demo service" in session.terminal_text().splitlines()[0],
               "run-demo.sh did not say on its first line that it uses the demo service")
+        check_looks_like_a_desktop_program(window)
 
         # Start-up: the status text, and neither a prompt for the user id (User.dat was
         # pre-written) nor an update notice (the demo's version is the program's).
@@ -319,6 +343,11 @@ def english_run(build, source, work, accessibility):
         os.chmod(user_file, 0o644)
         xdotool("mousemove", "--sync", origin[0] + START_BUTTON[0] + 37, origin[1] + START_BUTTON[1] + 10)
         xdotool("click", "1")
+        # The first sign-in message says what will happen and has Cancel next to OK, the default.
+        wait_for(lambda: visible_windows(BOX_TITLE), 20, "the first sign-in message")
+        if accessibility:
+            wait_for(lambda: ("push button", "Cancel") in accessibility.texts(), 10,
+                     "Cancel next to OK in the first sign-in message")
         answer_box(20, "the first sign-in message")
         login = wait_for(lambda: [line for line in session.opened_lines() if "/services/oauth/authorize?" in line],
                          10, "the authorize page to be handed to the open action")
@@ -368,8 +397,8 @@ def english_run(build, source, work, accessibility):
 
         if accessibility:
             wait_for(lambda: accessibility.status() == "Done", 10, "the status text 'Done'")
-            check(accessibility.value_after("Photos in the album :") == "150", "the album's size is not shown")
-            shown = accessibility.value_after("Awards from groups :")
+            check(accessibility.value_after("Photos in the album:") == "150", f"the album's size is not shown: {accessibility.texts()}")
+            shown = accessibility.value_after("Awards from groups:")
             check(shown == str(sum(totals.values())), f"the window counts {shown} awards, the report {totals}")
 
         port = int(re.search(r":(\d+)/", service).group(1))
@@ -412,17 +441,17 @@ def italian_run(build, source, work, accessibility, english_captions):
         session.kill()
 
 
-def under_x(build, source):
-    work = tempfile.mkdtemp(prefix="quillmark-e2e-")
+def run_test_under_x(work_prefix, missing_note, body, passed):
+    """body(work, accessibility) in a fresh work folder, with the accessibility bus when it can be
+    had (else missing_note is printed and it is None); prints passed, or what failed."""
+    work = tempfile.mkdtemp(prefix=work_prefix)
     accessibility = None
     try:
         if Accessibility.available():
             accessibility = Accessibility(work)
         else:
-            print("note: dbus-daemon, gdbus or at-spi-bus-launcher is missing, so the window's texts are "
-                  "compared as pictures only; the status text itself is not read")
-        captions = english_run(build, source, work, accessibility)
-        italian_run(build, source, work, accessibility, captions)
+            print(f"note: dbus-daemon, gdbus or at-spi-bus-launcher is missing, so {missing_note}")
+        body(work, accessibility)
     except Failure as failure:
         print(f"FAILED: {failure}", file=sys.stderr)
         return 1
@@ -430,23 +459,35 @@ def under_x(build, source):
         if accessibility:
             accessibility.close()
         shutil.rmtree(work, ignore_errors=True)
-    print("e2e: window, start-up, OAuth sign-in, report, User.dat and Italian captions as expected")
+    print(passed)
     return 0
 
 
-def main():
+def under_x(build, source):
+    def body(work, accessibility):
+        captions = english_run(build, source, work, accessibility)
+        italian_run(build, source, work, accessibility, captions)
+
+    return run_test_under_x("quillmark-e2e-", "the window's texts are compared as pictures only; the status text "
+                            "itself is not read", body,
+                            "e2e: window, start-up, OAuth sign-in, report, User.dat and Italian captions as expected")
+
+
+def main_under_x(script, usage, tools, under_x):
+    """The command line of a test under X: `script BUILD_FOLDER SOURCE_FOLDER` starts itself again
+    under xvfb-run, where under_x(build, source) runs; 77 (skipped) when one of tools is missing."""
     if len(sys.argv) < 3:
-        print(__doc__, file=sys.stderr)
+        print(usage, file=sys.stderr)
         return 2
     build, source = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     if sys.argv[3:] == [UNDER_X]:
         return under_x(build, source)
-    missing = [tool for tool in ("xvfb-run", "xdotool", "import") if not shutil.which(tool)]
+    missing = [tool for tool in tools if not shutil.which(tool)]
     if missing:
         print(f"SKIPPED: {', '.join(missing)} not found (scripts/setup.sh installs them)")
         return SKIPPED
     server = f"-screen 0 {SCREEN[0]}x{SCREEN[1]}x24 -nolisten tcp"
-    inner = subprocess.Popen(["xvfb-run", "-a", "-s", server, sys.executable, os.path.abspath(__file__),
+    inner = subprocess.Popen(["xvfb-run", "-a", "-s", server, sys.executable, os.path.abspath(script),
                               build, source, UNDER_X], start_new_session=True)
     try:
         return inner.wait(timeout=200)
@@ -455,6 +496,10 @@ def main():
         inner.wait(timeout=10)
         print("FAILED: the test did not end within 200 s", file=sys.stderr)
         return 1
+
+
+def main():
+    return main_under_x(__file__, __doc__, ("xvfb-run", "xdotool", "import"), under_x)
 
 
 if __name__ == "__main__":

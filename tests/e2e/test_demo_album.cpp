@@ -30,7 +30,7 @@ AlbumCounts CountAlbum(const standin::StandInAlbum& album, bool similar)
     base::StringList lines;
     lines.LoadFromFile(QUILLMARK_SAMPLE_GROUPS);
     groups::GroupTable groups;
-    EXPECT_TRUE(groups::LoadGroupList(lines, groups, window)) << window.Status;
+    EXPECT_TRUE(groups::LoadGroupList(QUILLMARK_SAMPLE_GROUPS, lines, groups, window)) << window.Status;
     groups.ResetRunCounters();
 
     scan::PhotoTable photos;
@@ -101,7 +101,7 @@ TEST(DemoAlbum, SinglePhotoRowShowsWhatTheDemoServes)
     base::StringList lines;
     lines.LoadFromFile(QUILLMARK_SAMPLE_GROUPS);
     RecordingWindow window;
-    ASSERT_TRUE(groups::LoadGroupList(lines, groups, window));
+    ASSERT_TRUE(groups::LoadGroupList(QUILLMARK_SAMPLE_GROUPS, lines, groups, window));
 
     const auto album = standin::MakeDemoAlbum();
     int number = album->PhotoCount();

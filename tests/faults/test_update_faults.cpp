@@ -1,5 +1,5 @@
 // The update check against every fault of the version endpoint, on the real window: a failed
-// request reaches the error box and leaves Start to the start-up; any reply enables Start.
+// request reaches the error box; whatever the reply, Start stays the groups' to enable.
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
@@ -41,7 +41,7 @@ protected:
         settings.UpdateCheckUrl = baseUrl + "flickr/version.php?software=Quillmark";
         settings.UpdatePageUrl = UpdatePage;
         RecordedMessageBoxes boxes;
-        // The start-up step runs over a faulty group file, so Start is the check's to enable.
+        // The start-up step runs over a faulty group file, which keeps Start disabled.
         m_temp.Write("GroupInfo.txt", "[]\r\nAWARD\r\n\r\n1\r\n1\r\n1\r\n");
         const auto form = StartedWindow(settings, m_temp.Folder());
         boxes.Messages.clear();
@@ -90,8 +90,8 @@ protected:
         EXPECT_EQ(service.Requests().size(), c.Requests);
         EXPECT_EQ(result.Error, c.Error);
         EXPECT_EQ(result.Messages, c.Announced ? std::vector<std::string>{UpdateMessage} : std::vector<std::string>{});
-        // Start is the check's to enable only when the check ended normally.
-        EXPECT_EQ(result.StartEnabled, c.Error.empty());
+        // Nothing looks ready that is not: no group, no Start, however the check ends.
+        EXPECT_FALSE(result.StartEnabled);
     }
 
     TempFolder m_temp;

@@ -17,11 +17,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const std::string FirstMessage =
-    "Your browser will open and take you to Flickr.\r\n"
-    "If you are not already logged into your Flickr account, login and you will see the authorization "
-    "screen.\r\nAuthorize the application, then close or minimize your browser to continue\r\n"
-    "Press OK to open the browser";
+const std::string FirstMessage = "Quillmark will open Flickr's authorization page in your browser.\r\n"
+                                 "Sign in to Flickr there if asked, and allow Quillmark read access to your photos.\r\n"
+                                 "Quillmark then goes on by itself.\r\n\r\n"
+                                 "Press OK to open the browser, or Cancel to go on without signing in.";
 const std::string RequestStep = "Signing in with Flickr failed while asking for a request token.";
 const std::string AccessStep = "Signing in with Flickr failed while exchanging the code for an access token.";
 constexpr int64_t Now = 1700000000;
@@ -142,8 +141,13 @@ TEST_F(OAuthDialogue, TypedCodeWhenTheUserPrefersItOrTheWaitRunsOut)
     }
 }
 
-TEST_F(OAuthDialogue, CancelInTheWaitOrTheCodeBoxLeavesTheRunUnsigned)
+TEST_F(OAuthDialogue, CancelInTheFirstMessageTheWaitOrTheCodeBoxLeavesTheRunUnsigned)
 {
+    GrantingWindow declining; // Cancel next to OK: no page is opened and nothing is awaited
+    declining.OkCancelAnswer = false;
+    EXPECT_TRUE(SignIn(declining).Token.empty());
+    EXPECT_EQ(declining.Events, std::vector<std::string>{"message:" + FirstMessage});
+
     GrantingWindow waiting;
     waiting.OnWaitForSignIn = [] { return scan::SignInWaitEnd::Cancelled; };
     EXPECT_TRUE(SignIn(waiting).Token.empty());

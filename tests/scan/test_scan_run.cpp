@@ -192,6 +192,20 @@ TEST_F(ScanRunTest, PhotosOfEveryLicenseAreListed)
     EXPECT_EQ(ScannedFromNewest(), (std::vector<int>{1, 2, 3}));
 }
 
+// A photo address typed while the album is listed does not make the album run a one-photo run.
+TEST_F(ScanRunTest, TheModeIsTheOneChosenAtStart)
+{
+    UseAlbum(250);
+    m_window.StartFromValue = 5;
+    m_window.PhotosToCheckValue = 10;
+    m_window.OnProcessPendingEvents = [this] {
+        m_window.PhotoAddressText = "https://www.flickr.com/photos/someone/" + m_album->Photo(1).Id;
+    };
+    m_run.StartScan();
+
+    EXPECT_EQ(ScannedFromNewest(), (std::vector<int>{5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+}
+
 TEST_F(ScanRunTest, RangeIsFittedIntoTheAlbum)
 {
     struct Case {
@@ -244,13 +258,6 @@ TEST_F(ScanRunTest, CountsAwardsWritesAndOpensTheReportAndEndsDone)
         album.SetComments(1, {"GoldAward"});
     });
     m_window.PhotosToCheckValue = 3;
-    m_window.CommentTotal = "77";
-    m_window.OnProcessPendingEvents = [this] {
-        // The previous run's figures stay until the first photo is done.
-        if (Calls("flickr.photos.comments.getList").size() == 1 && m_run.CommentTotal() < 4) {
-            EXPECT_EQ(m_window.CommentTotal, "77");
-        }
-    };
     m_run.StartScan();
 
     EXPECT_EQ(m_run.CommentTotal(), 5);
@@ -514,23 +521,22 @@ TEST_F(ScanRunTest, ListingThatCannotBeReadEndsWithoutReport)
         size_t Searches, Waits;
         std::string Status, PhotoTotal;
     } cases[] = {
-        {"first page fails", 3, 1, 1, "", "", 6, 6, "The album listing could not be read", "earlier"},
+        {"first page fails", 3, 1, 1, "", "", 6, 6, "The album listing could not be read", "0"},
         {"second page fails", 600, 499, 2, "", "", 7, 6, "The album listing could not be read", "600"},
-        {"empty body", 3, 1, 0, " ", "", 6, 6, "The album listing could not be read", "earlier"},
+        {"empty body", 3, 1, 0, " ", "", 6, 6, "The album listing could not be read", "0"},
         {"an HTML page", 3, 1, 0, "<html><body><h1>Service temporarily unavailable</h1></body></html>", "", 6, 6,
-         "The album listing could not be read", "earlier"},
-        {"cut XML", 3, 1, 0, whole.substr(0, whole.size() / 2), "", 6, 6, "The album listing could not be read",
-         "earlier"},
+         "The album listing could not be read", "0"},
+        {"cut XML", 3, 1, 0, whole.substr(0, whole.size() / 2), "", 6, 6, "The album listing could not be read", "0"},
         {"binary", 3, 1, 0, std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xff", 11), "", 6, 6,
-         "The album listing could not be read", "earlier"},
-        {"unknown user", 3, 1, 0, "", "99999999@N00", 1, 0, "Flickr says: Unknown user", "earlier"},
+         "The album listing could not be read", "0"},
+        {"unknown user", 3, 1, 0, "", "99999999@N00", 1, 0, "Flickr says: Unknown user", "0"},
         {"refused key", 3, 1, 0, standin::StandInService::FailReply(100, "Invalid API Key (Key has invalid format)"),
-         "", 1, 0, "Flickr says: Invalid API Key (Key has invalid format)", "earlier"},
+         "", 1, 0, "Flickr says: Invalid API Key (Key has invalid format)", "0"},
         {"a message of a megabyte", 3, 1, 0,
          standin::StandInService::FailReply(2, "Unknown user " + std::string(1 << 20, 'x')), "", 1, 0,
-         "Flickr says: Unknown user " + std::string(200 - 13, 'x'), "earlier"},
+         "Flickr says: Unknown user " + std::string(200 - 13, 'x'), "0"},
         {"a message without words", 3, 1, 0, "<rsp stat=\"fail\"></rsp>", "", 1, 0,
-         "The album listing could not be read", "earlier"},
+         "The album listing could not be read", "0"},
         {"empty album", 0, 1, 0, "", "", 1, 0, "ERROR: NO PHOTO!", "0"},
     };
     int earlierSearches = 0; // the service counts the calls a fault is put on from its start
@@ -578,7 +584,7 @@ TEST_F(ScanRunTest, AnUnreadablePageIsAskedAgain)
     EXPECT_EQ(m_window.Status, "Done");
 }
 
-TEST_F(ScanRunTest, SinglePhotoModeFitsTheFieldsAndSkipsTheListing)
+TEST_F(ScanRunTest, SinglePhotoModeLeavesTheAlbumsNumbersAndSkipsTheListing)
 {
     UseAlbum(3, [](standin::StandInAlbum& album) { album.SetComments(2, {"GoldAward"}); });
     m_signIns.Frob.clear();
@@ -592,8 +598,10 @@ TEST_F(ScanRunTest, SinglePhotoModeFitsTheFieldsAndSkipsTheListing)
     EXPECT_TRUE(Calls("flickr.auth.getFrob").empty());
     EXPECT_TRUE(Calls("flickr.auth.checkToken").empty());
     EXPECT_EQ(m_signIns.Saves, 0);
-    EXPECT_EQ(m_window.StartFromValue, 1);
-    EXPECT_EQ(m_window.PhotosToCheckValue, 1);
+    EXPECT_EQ(m_window.StartFromValue, 3);
+    EXPECT_EQ(m_window.PhotosToCheckValue, 10);
+    for (const std::string& event : m_window.Events)
+        EXPECT_FALSE(event.starts_with("nphoto:") || event.starts_with("startfrom:")) << event;
     EXPECT_EQ(Statuses("Processing photo "), (std::vector<std::string>{"Processing photo 1 (1 / 1)"}));
     EXPECT_EQ(CalledIds("flickr.photos.comments.getList"), (std::vector<std::string>{m_album->Photo(2).Id}));
     EXPECT_EQ(m_run.AwardTotal(), 1);
@@ -661,14 +669,20 @@ TEST_F(ScanRunTest, SinglePhotoRowComesFromOneInformationCall)
         << WrittenPage();
 }
 
-TEST_F(ScanRunTest, NothingHappensWithoutAUserIdOrWithoutTheKey)
+TEST_F(ScanRunTest, WithoutAUserIdStartSaysWhatToTypeAndWithoutTheKeyWhatToSet)
 {
     UseAlbum(3);
-    for (const char* userId : {scan::PlaceholderUserId, "12345678"}) {
+    for (const char* userId : {scan::PlaceholderUserId, "", "12345678"}) {
+        m_window.Events.clear();
         m_window.UserIdText = userId;
         m_run.StartScan();
-        EXPECT_TRUE(m_window.Events.empty()) << userId;
+        EXPECT_EQ(m_window.Events, std::vector<std::string>{"message:Please insert your user ID\r\n\r\n"
+                                                            "NOTE: the user ID is something like 12345678@N90"})
+            << userId;
     }
+    EXPECT_TRUE(m_service.Requests().empty());
+    m_window.Events.clear();
+    m_window.Messages.clear();
 
     m_window.UserIdText = UserId;
     m_settings.SharedSecret.clear();
@@ -677,6 +691,38 @@ TEST_F(ScanRunTest, NothingHappensWithoutAUserIdOrWithoutTheKey)
     EXPECT_NE(m_window.Messages[0].find("QUILLMARK_API_KEY"), std::string::npos);
     EXPECT_NE(m_window.Messages[0].find("QUILLMARK_SHARED_SECRET"), std::string::npos);
     EXPECT_TRUE(m_service.Requests().empty());
+}
+
+// An empty or broken GroupInfo.txt leaves no group: a run would write an empty report over the
+// last good one.
+TEST_F(ScanRunTest, WithoutGroupsStartSaysSoAndKeepsTheReport)
+{
+    UseAlbum(3);
+    WriteWholeFile(HtmlFolder() / "results.html", "earlier");
+    m_groups.RemoveGroups();
+
+    m_run.StartScan();
+
+    EXPECT_EQ(m_window.Events, std::vector<std::string>{"message:No group is in use, so a run would count no award.\r\n"
+                                                        "Describe your groups in GroupInfo.txt first."});
+    EXPECT_TRUE(m_service.Requests().empty());
+    EXPECT_EQ(WrittenPage(), "earlier");
+}
+
+// The window's counters show this run from its start, not what the run before found.
+TEST_F(ScanRunTest, StartClearsTheCountersOfTheRunBefore)
+{
+    UseAlbum(3, [](standin::StandInAlbum& album) { album.SetComments(3, {"GoldAward", "GoldAward"}); });
+    m_run.StartScan();
+    ASSERT_EQ(m_window.AwardTotal, "2");
+
+    std::vector<std::string> atContact;
+    m_window.OnShowStatus = [&] {
+        if (m_window.Status == "Contacting the server...")
+            atContact = {m_window.PhotoTotal, m_window.CommentTotal, m_window.AwardTotal};
+    };
+    m_run.StartScan();
+    EXPECT_EQ(atContact, (std::vector<std::string>{"0", "0", "0"}));
 }
 
 TEST_F(ScanRunTest, RejectedTokenEndsTheRunWithItsErrorAndFreesStart)

@@ -131,6 +131,19 @@ TEST_F(Authorisation, FullDialogueGetsTheTokenInTheOrderOfTheExchange)
     EXPECT_EQ(later.Token(), token);
 }
 
+TEST_F(Authorisation, CancelInTheFirstMessageEndsTheDialogueWithoutAToken)
+{
+    AuthorisingWindow window;
+    window.OkCancelAnswer = false;
+    Trace(window);
+
+    EXPECT_EQ(SignInWithFrob(m_flickr, window), "");
+
+    EXPECT_EQ(Methods(), std::vector<std::string>{"flickr.auth.getFrob"});
+    EXPECT_EQ(window.Events, std::vector<std::string>{"message:" + FirstMessage});
+    EXPECT_EQ(m_log, (std::vector<std::string>{"1 sleep 0", "1 message Your brows"}));
+}
+
 TEST_F(Authorisation, LastStepSwallowsEveryFailureAndShowsNothing)
 {
     struct Case {

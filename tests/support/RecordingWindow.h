@@ -18,6 +18,7 @@ public:
     std::string PhotoTotal = "0", CommentTotal = "0", AwardTotal = "0", Status;
     bool StartEnabled = false, StopEnabled = false, ExportEnabled = false;
     bool OpenAccepted = true;
+    bool OkCancelAnswer = true; // what the OK and Cancel boxes are answered: true for OK
 
     std::vector<std::string> Events;              // "status:...", "message:...", "open:...", "start:1", ...
     std::vector<std::string> Messages;            // message box texts
@@ -85,12 +86,20 @@ public:
         if (OnShowMessage)
             OnShowMessage(text);
     }
+    // Recorded as a message; OkCancelAnswer answers it.
+    bool ShowOkCancelMessage(const std::string& text) override
+    {
+        ShowMessage(text);
+        return OkCancelAnswer;
+    }
     bool OpenAddress(const std::string& address) override
     {
         Opened.push_back(address);
         Events.push_back("open:" + address);
         return OpenAccepted;
     }
+    // The same browser as OpenAddress.
+    void OpenSignInPage(const std::string& address) override { OpenAddress(address); }
     scan::SignInWaitEnd WaitForSignIn(const std::function<bool()>& arrived, std::chrono::milliseconds limit) override
     {
         Events.push_back("wait:" + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit).count()));
