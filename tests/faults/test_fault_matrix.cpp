@@ -454,7 +454,7 @@ protected:
         case Fault::RecordedNonXml: AnswerWith(site, m_replyBody); break;
         case Fault::Empty: AnswerWith(site, ""); break;
         case Fault::ServiceFail:
-            AnswerWith(site, standin::StandInService::FailReply(105, "Service currently unavailable"));
+            AnswerWith(site, standin::StandInService::FailReply(100, "Invalid API Key (Key not found)"));
             break;
         case Fault::Hostile: AnswerWith(site, HostileReply(site)); break;
         }

@@ -48,8 +48,8 @@ TEST_F(OAuthRunTest, AlbumRunSignsInThroughTheBrowserAndSignsEveryCall)
         EXPECT_EQ(call.Params.Value("oauth_token"), saved.Token) << call.Target;
         EXPECT_TRUE(call.Params.Has("oauth_signature")) << call.Target;
         EXPECT_FALSE(call.Params.Has("api_sig") || call.Params.Has("auth_token")) << call.Target;
-        EXPECT_EQ(call.Verb, "POST");
-        EXPECT_EQ(call.Version, "HTTP/1.0");
+        EXPECT_EQ(call.Verb, "GET"); // every parameter in the query, as Flickr's own example
+        EXPECT_EQ(call.Body, "");
         EXPECT_TRUE(call.Target.starts_with(
             "/services/rest/?method=" + flickr::OAuthEncode(call.Params.Value("method")) + "&api_key=" + ApiKey + "&"))
             << call.Target;
@@ -127,8 +127,13 @@ TEST_F(OAuthRunTest, CancelledSignInLeavesTheRunUnsignedAndSavesNothing)
     EXPECT_TRUE(m_signIns.OAuth.Token.empty());
     EXPECT_EQ(m_signIns.Saves, 0);
     EXPECT_TRUE(Calls("flickr.test.login").empty());
-    for (const auto& call : RestCalls())
-        EXPECT_FALSE(call.Params.Has("oauth_token")) << call.Target;
+    // Without a token nothing is signed: no empty auth_token, no api_sig.
+    for (const auto& call : RestCalls()) {
+        EXPECT_EQ(call.Params.List.front().first, "method") << call.Target;
+        for (const char* name : {"oauth_token", "oauth_signature", "auth_token", "api_sig"}) {
+            EXPECT_FALSE(call.Params.Has(name)) << call.Target;
+        }
+    }
 }
 
 TEST_F(OAuthRunTest, UnrecognisedChoiceOfSignInOnlySaysSo)
