@@ -15,9 +15,9 @@ struct Settings {
     std::string UpdatePageUrl;   // QUILLMARK_UPDATE_PAGE_URL
     std::string AuthorPageUrl;   // QUILLMARK_AUTHOR_URL
     std::string PhotoPagePrefix; // fixed: the service's photo pages, plain HTTP, lower case
-    // QUILLMARK_AUTH, "oauth" or "frob". Unset or empty: OAuth for the photo service itself, the
-    // frob exchange when QUILLMARK_SERVICE_URL names a service of one's own (so also for settings
-    // made in code, which name one).
+    // QUILLMARK_AUTH, "oauth" or "frob". OAuth whenever QUILLMARK_SERVICE_URL is on a flickr.com
+    // host (Flickr serves no other sign-in). Unset or empty otherwise: the frob exchange for a
+    // service of one's own (so also for settings made in code, which name one).
     SignInMethod SignIn = SignInMethod::Frob;
     std::string OAuthBaseUrl; // QUILLMARK_OAUTH_URL, ends with "/"
     // QUILLMARK_REREAD_DAYS: a photo kept in the store is read again when it was read this many
@@ -31,5 +31,12 @@ struct Settings {
 inline constexpr int UnrecognisedRereadDays = -1;
 
 Settings ReadSettingsFromEnvironment();
+
+// Whether an address's host is flickr.com or one of its subdomains, whatever its scheme.
+bool IsFlickrAddress(const std::string& address);
+
+// The variable (QUILLMARK_SERVICE_URL or QUILLMARK_OAUTH_URL) whose address is plain http:// on a
+// flickr.com host, which Flickr does not answer; "" when there is none.
+std::string PlainHttpFlickrSetting(const Settings& settings);
 
 } // namespace base

@@ -1,5 +1,10 @@
 #include "flickr/FlickrClient.h"
 
+#include <algorithm>
+
+#include "base/Clock.h"
+#include "base/Sleep.h"
+#include "base/Translation.h"
 #include "flickr/AuthApi.h"
 #include "flickr/PhotosApi.h"
 #include "flickr/TestApi.h"
@@ -17,5 +22,29 @@ FlickrClient::FlickrClient(std::string key, std::string secret, std::string serv
 }
 
 FlickrClient::~FlickrClient() = default;
+
+void FlickrClient::TakeCallFromBudget()
+{
+    if (!m_budget)
+        return;
+    while (const std::optional<int64_t> roomAt = m_budget->TryTake())
+        WaitUntil(CallWait::Reason::HourlyLimit, *roomAt);
+}
+
+void FlickrClient::WaitUntil(CallWait::Reason why, int64_t until) const
+{
+    // Short steps, so the observer can keep the window alive and end the wait soon after Stop.
+    constexpr int64_t StepMs = 250;
+    // Counted down by the steps slept, not read off the clock again: the wait ends even where
+    // the clock does not move (a test's recorded sleeps).
+    int64_t remainingMs = (until - base::UnixSeconds()) * 1000;
+    for (bool starting = true; remainingMs > 0; starting = false) {
+        if (m_waitObserver && !m_waitObserver({why, until, starting}))
+            throw CallStopped(base::_("Process stopped"));
+        const int64_t step = std::min(StepMs, remainingMs);
+        base::Sleep(static_cast<unsigned>(step));
+        remainingMs -= step;
+    }
+}
 
 } // namespace flickr

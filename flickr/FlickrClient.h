@@ -2,8 +2,11 @@
 // The client: what every call needs (key, secret, the service's address, the sign-in) and the
 // families of REST methods the program calls.
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "flickr/CallBudget.h"
+#include "flickr/CallWait.h"
 #include "flickr/OAuthEndpoints.h"
 
 namespace flickr {
@@ -30,14 +33,29 @@ public:
     const std::string& Token() const { return m_token; }
     void UseToken(std::string token) { m_token = std::move(token); }
     // An OAuth access token: once one is used, signed calls are signed with OAuth instead of
-    // api_sig and carry no auth_token.
+    // api_sig, carry no auth_token and go out as GETs.
     const OAuthToken& OAuthAccess() const { return m_oauthAccess; }
     void UseOAuthToken(OAuthToken token) { m_oauthAccess = std::move(token); }
+    // Whether the client holds a token of either sign-in; without one no call is signed but the
+    // frob exchange's own.
+    bool HasToken() const { return !m_token.empty() || !m_oauthAccess.Token.empty(); }
 
     // Whether the photo queries are signed too; the calls of the sign-in and the comment lists
     // are signed in any case. Off until switched on.
     bool SignsAllCalls() const { return m_signsAllCalls; }
     void SignAllCalls(bool value) { m_signsAllCalls = value; }
+
+    // Counts every request to the REST endpoint in the file at budgetPath (CallBudget), waiting
+    // first when the last hour has used up the key's allowance. Without it nothing is counted.
+    void CountCallsIn(std::string budgetPath) { m_budget.emplace(std::move(budgetPath)); }
+    // Shown every wait of a call, which it may end (CallStopped is raised then).
+    void ObserveWaits(CallWaitObserver observer) { m_waitObserver = std::move(observer); }
+
+    // For the families: takes one call from the budget, waiting as long as it needs.
+    void TakeCallFromBudget();
+    // Waits until the time (seconds since 1970) through base::Sleep, a few tenths of a second at
+    // a time, each step shown to the observer first.
+    void WaitUntil(CallWait::Reason why, int64_t until) const;
 
     AuthApi& Auth() { return *m_auth; }
     PhotosApi& Photos() { return *m_photos; }
@@ -51,6 +69,8 @@ private:
     std::string m_token;
     OAuthToken m_oauthAccess;
     bool m_signsAllCalls = false;
+    std::optional<CallBudget> m_budget;
+    CallWaitObserver m_waitObserver;
     std::unique_ptr<AuthApi> m_auth;
     std::unique_ptr<PhotosApi> m_photos;
     std::unique_ptr<TestApi> m_test;

@@ -27,4 +27,11 @@ public:
     using FlickrError::FlickrError;
 };
 
+// The service kept asking for fewer calls for longer than a call waits (HTTP 429 or 503, its
+// error 105): trying again at once cannot help, the run ends.
+class FlickrBusyError : public FlickrError {
+public:
+    using FlickrError::FlickrError;
+};
+
 } // namespace flickr

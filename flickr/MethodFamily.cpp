@@ -1,5 +1,6 @@
 #include "flickr/MethodFamily.h"
 
+#include "base/Clock.h"
 #include "base/Format.h"
 #include "base/IntConvert.h"
 #include "base/Sleep.h"
@@ -9,6 +10,8 @@
 #include "flickr/FlickrErrors.h"
 #include "flickr/OAuthRequest.h"
 #include "flickr/PauseGenerator.h"
+#include "flickr/ReplyStatus.h"
+#include "flickr/SlowDown.h"
 #include "net/FlattenXmlResponse.h"
 #include "net/Http.h"
 
@@ -18,6 +21,26 @@ namespace {
 
 // Each call is followed by a pause of 0 to 0.9 s, in tenths.
 constexpr uint32_t PauseTenths = 10;
+
+constexpr const char* BusyMessage =
+    "Flickr keeps asking Quillmark to slow down, for longer than the five minutes it waits:\r\n"
+    "%s\r\n"
+    "Press Start again later.";
+
+bool AsksForFewerCalls(const net::HttpError& error)
+{
+    return error.Status == 429 || error.Status == 503;
+}
+
+// Waits as the service asked, or gives up with answer (what it said) once the waits are used up.
+void WaitAsAsked(const FlickrClient& client, SlowDownWaits& waits, int64_t retryAfter, const std::string& answer,
+                 int32_t code)
+{
+    const std::optional<int64_t> seconds = waits.Next(retryAfter);
+    if (!seconds)
+        throw FlickrBusyError(base::FillIn(base::_(BusyMessage), {answer}), code);
+    client.WaitUntil(CallWait::Reason::SlowDown, base::UnixSeconds() + *seconds);
+}
 
 } // namespace
 
@@ -34,40 +57,64 @@ std::string MethodFamily::Call(const std::string& method, const WebParams& argum
     for (const auto& [name, value] : arguments.Pairs())
         params.SetParam(name, ParamMode::SendAlways, value);
 
-    const std::string address =
-        SignsCalls() ? SignedAddress(std::move(params)) : m_client.RestAddress() + "?" + params.QueryString();
-    const std::string reply = net::HttpSend(address, net::HttpVerb::Post);
-    Pause();
-    return reply;
+    for (SlowDownWaits slowDown;;) {
+        m_client.TakeCallFromBudget();
+        std::string reply;
+        try {
+            reply = Send(params);
+        } catch (const net::HttpError& error) {
+            if (!AsksForFewerCalls(error))
+                throw;
+            WaitAsAsked(m_client, slowDown, error.RetryAfterSeconds, error.Message, 0);
+            continue;
+        }
+        if (IsFailReply(reply)) {
+            const base::StringList failure = net::FlattenXmlResponse(reply);
+            if (failure.Values("err.code") == "105") {
+                WaitAsAsked(m_client, slowDown, 0, FailureText(failure), 105);
+                continue;
+            }
+        }
+        Pause();
+        return reply;
+    }
 }
 
 bool MethodFamily::SignsCalls() const
 {
-    return m_signing != Signing::WhenClientSignsAll || m_client.SignsAllCalls();
+    if (m_signing == Signing::WithoutToken)
+        return true;
+    return m_client.HasToken() && (m_signing == Signing::Always || m_client.SignsAllCalls());
 }
 
-std::string MethodFamily::SignedAddress(WebParams params) const
+std::string MethodFamily::Send(WebParams params) const
 {
+    if (!SignsCalls())
+        return net::HttpSend(m_client.RestAddress() + "?" + params.QueryString(), net::HttpVerb::Post);
     const OAuthToken& oauth = m_client.OAuthAccess();
     if (!oauth.Token.empty())
-        return OAuthSignedAddress("POST", m_client.RestAddress(), params.Pairs(),
-                                  {m_client.ApiKey(), m_client.SharedSecret(), oauth.Token, oauth.Secret});
+        return net::HttpSend(OAuthSignedAddress("GET", m_client.RestAddress(), params.Pairs(),
+                                                {m_client.ApiKey(), m_client.SharedSecret(), oauth.Token,
+                                                 oauth.Secret}),
+                             net::HttpVerb::Get);
     if (m_signing != Signing::WithoutToken)
         params.SetParam("auth_token", ParamMode::SendAlways, m_client.Token());
     params.SetParam("api_sig", ParamMode::SendAlways, ApiSignature(params, m_client.SharedSecret()));
-    return m_client.RestAddress() + "?" + params.QueryString();
+    return net::HttpSend(m_client.RestAddress() + "?" + params.QueryString(), net::HttpVerb::Post);
+}
+
+std::string MethodFamily::FailureText(const base::StringList& reply) const
+{
+    return base::FillIn("Flickr call error in %s:\n%s - %s",
+                        {m_nameInErrors, reply.Values("err.code"), reply.Values("err.msg")});
 }
 
 void MethodFamily::CheckResponse(const std::string& response) const
 {
     const base::StringList reply = net::FlattenXmlResponse(response);
     const std::string status = reply.Values("rsp.stat");
-    if (status == "fail") {
-        const std::string code = reply.Values("err.code");
-        const std::string message =
-            base::FillIn("Flickr call error in %s:\n%s - %s", {m_nameInErrors, code, reply.Values("err.msg")});
-        throw FlickrAuthError(message, base::StrToInt(code));
-    }
+    if (status == "fail")
+        throw FlickrAuthError(FailureText(reply), base::StrToInt(reply.Values("err.code")));
     if (status != "ok")
         throw FlickrBadResponseError(base::FillIn(base::_("Unrecognised REST response status\r\n%s"), {response}));
 }

@@ -1,7 +1,6 @@
 #include "flickr/OAuthClock.h"
 
-#include <chrono>
-
+#include "base/Clock.h"
 #include "base/Errors.h"
 #include "base/RandomHex.h"
 
@@ -37,10 +36,7 @@ std::string OAuthNonce()
 
 int64_t OAuthTimestamp()
 {
-    if (CurrentClock())
-        return CurrentClock()();
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return CurrentClock() ? CurrentClock()() : base::UnixSeconds();
 }
 
 OAuthNonceSource SetOAuthNonceSource(OAuthNonceSource source)

@@ -1,6 +1,6 @@
 #pragma once
-// The nonce and the timestamp of OAuth requests: a cryptographic random source and the system
-// clock, each replaceable so tests can sign with known values.
+// The nonce and the timestamp of OAuth requests: a cryptographic random source and the clock
+// (base::UnixSeconds unless replaced here), each replaceable so tests can sign with known values.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -2,21 +2,26 @@
 
 #include <algorithm>
 
+#include "base/Format.h"
 #include "base/Translation.h"
 #include "base/FormFields.h"
+#include "flickr/OAuthProblem.h"
 #include "net/Http.h"
 
 namespace flickr {
 
 namespace {
 
-// The reply of a signed GET; any failure raises OAuthError with the step's own text.
+// The reply of a signed GET; any failure raises OAuthError with the step's own text, and the
+// service's reason when it gives one.
 OAuthParameters Fetch(const std::string& address, const std::string& step)
 {
     try {
         return base::DecodeFormFields(net::HttpSend(address, net::HttpVerb::Get));
     } catch (const net::HttpError& error) {
-        throw OAuthError(step + "\r\n" + error.Message);
+        const std::string problem = OAuthProblemOf(error);
+        throw OAuthError(step + "\r\n" + error.Message +
+                         (problem.empty() ? "" : "\r\n" + base::FillIn(base::_("Flickr's reason: %s"), {problem})));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "base/Format.h"
@@ -132,10 +133,14 @@ std::string Perform(const std::string& url, bool followed, Prepare prepare)
         throw HttpError(base::Format("The service at %s answered %ld %s: a redirect, which is not followed",
                                      host.c_str(), status, transfer.Reason.c_str()),
                         status);
-    if (status < 200 || status > 299)
+    if (status < 200 || status > 299) {
+        curl_off_t retryAfter = 0;
+        curl_easy_getinfo(curl, CURLINFO_RETRY_AFTER, &retryAfter);
         throw HttpError(base::Format("The service at %s answered %ld %s", host.c_str(), status,
                                      transfer.Reason.c_str()),
-                        status);
+                        status, transfer.Body.substr(0, HttpError::MaxErrorBodyBytes),
+                        static_cast<long>(std::max<curl_off_t>(retryAfter, 0)));
+    }
     return std::move(transfer.Body);
 }
 
@@ -173,6 +178,8 @@ CurlHandle::CurlHandle()
     curl_easy_setopt(curl, CURLOPT_USERAGENT, DefaultUserAgent);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // Unpacked before CollectBody sees it, so the size cap holds for what the reply unpacks to.
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip");
 }
 
 CurlHandle::~CurlHandle()

@@ -15,12 +15,23 @@ enum class HttpVerb { Get, Post };
 // or the failure, never the address's query (it carries the user's token).
 class HttpError : public base::Error {
 public:
-    HttpError(std::string message, long status) : base::Error(std::move(message)), Status(status) {}
+    HttpError(std::string message, long status, std::string body = {}, long retryAfterSeconds = 0)
+        : base::Error(std::move(message)), Status(status), Body(std::move(body)), RetryAfterSeconds(retryAfterSeconds)
+    {
+    }
 
     long Status; // the reply status; 0 when no complete reply arrived
+    // The start of the reply's body (at most MaxErrorBodyBytes), for the caller to read the
+    // service's reason from. Never to be shown whole: a service may echo the request in it.
+    std::string Body;
+    // What the reply's Retry-After asked for, in seconds from now; 0 when it asked for nothing.
+    long RetryAfterSeconds;
+
+    static constexpr size_t MaxErrorBodyBytes = 4096;
 };
 
-// One libcurl easy handle with the program's defaults (time-outs, user agent, http/https only).
+// One libcurl easy handle with the program's defaults (time-outs, user agent, http/https only,
+// gzip asked for and unpacked).
 class CurlHandle {
 public:
     CurlHandle();
@@ -49,8 +60,8 @@ std::string HttpGet(const std::string& url, const std::string& userAgent);
 
 // Process-wide limits of every later request: connecting may take ConnectSeconds; a transfer
 // that moves less than one byte per second for StallSeconds is aborted, and so is one that has
-// not ended after TotalSeconds or whose reply body grows past MaxReplyBytes. Each raises
-// HttpError like any failed request.
+// not ended after TotalSeconds or whose reply body grows past MaxReplyBytes once unpacked (a
+// small gzip reply may unpack to gigabytes). Each raises HttpError like any failed request.
 struct HttpTimeouts {
     long ConnectSeconds = 30;
     long StallSeconds = 60;

@@ -2,7 +2,10 @@
 
 #include <exception>
 
+#include "base/Errors.h"
 #include "base/Sleep.h"
+#include "flickr/CallWait.h"
+#include "flickr/FlickrErrors.h"
 
 namespace scan {
 
@@ -16,6 +19,12 @@ std::optional<std::string> RetriedCall(const std::function<std::string()>& call)
     for (int failures = 0; failures < MaxFailures; ++failures) {
         try {
             return call();
+        } catch (const flickr::CallStopped&) {
+            throw;
+        } catch (const flickr::FlickrBusyError&) {
+            throw;
+        } catch (const base::FileError&) {
+            throw;
         } catch (const std::exception&) {
             base::Sleep(RetryWaitMs);
         }

@@ -2,12 +2,14 @@
 
 #include "base/Translation.h"
 #include "flickr/AuthApi.h"
+#include "flickr/CallBudget.h"
 #include "flickr/FlickrErrors.h"
+#include "flickr/OAuthProblem.h"
 #include "flickr/PhotosApi.h"
 #include "flickr/ReplyStatus.h"
 #include "flickr/TestApi.h"
-#include "net/Http.h"
 #include "scan/AlbumListing.h"
+#include "scan/CallWaitStatus.h"
 #include "scan/PhotoAddress.h"
 #include "scan/PhotoDetails.h"
 #include "scan/QuotedValue.h"
@@ -32,6 +34,14 @@ constexpr const char* NoGroupsMessage = "No group is in use, so a run would coun
 constexpr const char* RejectedOAuthTokenMessage =
     "Flickr no longer accepts the saved sign-in.\r\n"
     "Quillmark will ask you to sign in with Flickr again when you next press Start.";
+
+constexpr const char* UnconfirmedOAuthTokenMessage = "Flickr could not confirm the saved sign-in:\r\n"
+                                                     "%s\r\n"
+                                                     "The sign-in is kept: press Start to try again.";
+
+constexpr const char* PlainHttpFlickrMessage =
+    "%s names a flickr.com address with http://, which Flickr does not answer.\r\n"
+    "Change it to https://, then start Quillmark again.";
 
 // Sets flag for the lifetime of the guard, so a handler reached through the window's events
 // can tell that the work is under way.
@@ -96,6 +106,10 @@ void ScanRun::StartScan()
         m_window.ShowMessage(base::_(UnrecognisedSignInMessage));
         return;
     }
+    if (const std::string variable = base::PlainHttpFlickrSetting(m_settings); !variable.empty()) {
+        m_window.ShowMessage(base::FillIn(base::_(PlainHttpFlickrMessage), {variable}));
+        return;
+    }
 
     FlagGuard running(m_running);
     m_window.SetStartEnabled(false);
@@ -110,6 +124,8 @@ void ScanRun::StartScan()
     bool completed = false;
     try {
         completed = Run();
+    } catch (const flickr::CallStopped&) {
+        m_window.ShowStatus(base::_("Process stopped"));
     } catch (...) {
         m_window.SetStopEnabled(false);
         m_window.SetStartEnabled(true);
@@ -127,6 +143,10 @@ bool ScanRun::Run()
 {
     m_flickrClient =
         std::make_unique<flickr::FlickrClient>(m_settings.ApiKey, m_settings.SharedSecret, m_settings.ServiceBaseUrl);
+    m_flickrClient->CountCallsIn(m_dataFolder + flickr::CallBudget::FileName);
+    // Export needs no Stop: only closing the window ends its waits.
+    m_flickrClient->ObserveWaits(
+        ShowCallWaits(m_window, [this] { return !m_abandoned && !(m_running && m_stopRequested); }));
     SignIn();
 
     const std::string photoAddress = m_window.PhotoAddress();
@@ -206,16 +226,27 @@ void ScanRun::SignInWithOAuthToken()
 
 void ScanRun::CheckOAuthToken()
 {
-    try {
-        m_flickrClient->Test().Login();
-        return;
-    } catch (const flickr::FlickrAuthError&) {
-    } catch (const net::HttpError& error) {
-        if (error.Status != 401)
+    bool rejected = false;
+    std::string lastFailure;
+    const auto confirmed = RetriedCall([&]() -> std::string {
+        try {
+            return m_flickrClient->Test().Login();
+        } catch (const std::exception& error) {
+            // A verdict on the token is not asked again; anything else is a hiccup, tried again.
+            if (flickr::SaysTokenIsNoGood(error)) {
+                rejected = true;
+                return {};
+            }
+            lastFailure = error.what();
             throw;
+        }
+    });
+    if (rejected) {
+        m_signIns.ForgetOAuthToken();
+        throw flickr::OAuthError(base::_(RejectedOAuthTokenMessage));
     }
-    m_signIns.ForgetOAuthToken();
-    throw flickr::OAuthError(base::_(RejectedOAuthTokenMessage));
+    if (!confirmed)
+        throw flickr::OAuthError(base::FillIn(base::_(UnconfirmedOAuthTokenMessage), {lastFailure}));
 }
 
 bool ScanRun::ListAlbum()
@@ -300,7 +331,11 @@ void ScanRun::ScanPhotos()
 {
     // Newest first: "Start from" counts from the newest photo towards older ones.
     for (size_t t = 0; t < m_photosToScan.size(); ++t) {
-        ScanPhoto(static_cast<int>(t) + 1, m_photosToScan[t]);
+        try {
+            ScanPhoto(static_cast<int>(t) + 1, m_photosToScan[t]);
+        } catch (const flickr::CallStopped&) {
+            // Stopped while its call waited: the photo is left out, the photos done are reported.
+        }
         if (m_stopRequested) {
             m_window.ShowStatus(base::_("Process stopped"));
             m_window.SetStopEnabled(false);
@@ -352,8 +387,12 @@ void ScanRun::ExportReport()
 {
     if (m_reportBusy || m_abandoned || !m_flickrClient)
         return;
-    if (ReportLastRun())
-        m_window.ShowStatus(base::_("Export terminated"));
+    try {
+        if (ReportLastRun())
+            m_window.ShowStatus(base::_("Export terminated"));
+    } catch (const flickr::CallStopped&) {
+        // The window is closing.
+    }
 }
 
 } // namespace scan

@@ -57,8 +57,10 @@ private:
     void SignIn();
     void SignInWithFrobToken();
     void SignInWithOAuthToken();
-    // flickr.test.login with the OAuth token; a token the service rejects is forgotten and ends
-    // the run with a message that says a new sign-in will be asked for.
+    // flickr.test.login with the OAuth token, tried again like other calls; a token the service
+    // says is no good (flickr::SaysTokenIsNoGood) is forgotten and ends the run with a message
+    // that says a new sign-in will be asked for. A check that keeps failing otherwise ends the
+    // run with a message too, and the token is kept.
     void CheckOAuthToken();
     // Lists the photos of the range asked for into m_photosToScan; false when the run ends there.
     bool ListAlbum();

@@ -48,7 +48,8 @@ TEST(Settings, ComeFromTheEnvironmentWithDefaults)
     EXPECT_EQ(settings.PictureUrl, "http://127.0.0.1:8080/pictures/");
 }
 
-TEST(Settings, SignInFollowsQuillmarkAuthOrWhetherAServiceIsNamed)
+// Flickr itself, on any of its hosts, serves OAuth only; a service of one's own may speak either.
+TEST(Settings, SignInFollowsQuillmarkAuthAndTheService)
 {
     const struct {
         const char* Auth;       // nullptr: not set
@@ -59,7 +60,15 @@ TEST(Settings, SignInFollowsQuillmarkAuthOrWhetherAServiceIsNamed)
         {"", "", base::SignInMethod::OAuth}, // empty counts as not set
         {nullptr, "http://127.0.0.1:8080/", base::SignInMethod::Frob},
         {"oauth", "http://127.0.0.1:8080/", base::SignInMethod::OAuth},
-        {"frob", nullptr, base::SignInMethod::Frob},
+        {"frob", "http://127.0.0.1:8080/", base::SignInMethod::Frob},
+        {"frob", nullptr, base::SignInMethod::OAuth},
+        {nullptr, "https://api.flickr.com/", base::SignInMethod::OAuth},
+        {nullptr, "https://www.flickr.com/services/", base::SignInMethod::OAuth},
+        {"frob", "https://user@API.Flickr.COM.:443/", base::SignInMethod::OAuth},
+        {nullptr, "https://flickr.com", base::SignInMethod::OAuth},
+        {nullptr, "https://flickr.com.example.org/", base::SignInMethod::Frob},
+        {nullptr, "https://notflickr.com/", base::SignInMethod::Frob},
+        {nullptr, "https://example.org/?api.flickr.com", base::SignInMethod::Frob},
         {"OAuth", nullptr, base::SignInMethod::Unrecognised},
         {"token", "http://127.0.0.1:8080/", base::SignInMethod::Unrecognised},
     };
@@ -101,6 +110,30 @@ TEST(Settings, RereadDaysAreWholeDaysUpToTenYears)
     for (const auto& c : cases) {
         environment.Set("QUILLMARK_REREAD_DAYS", c.Value);
         EXPECT_EQ(base::ReadSettingsFromEnvironment().RereadDays, c.Expected) << (c.Value ? c.Value : "(unset)");
+    }
+}
+
+// Flickr has answered https only since 2014: an http address on its hosts is a mistake to show.
+TEST(Settings, PlainHttpOnAFlickrHostIsNamed)
+{
+    const struct {
+        const char* ServiceUrl;
+        const char* OAuthUrl;
+        const char* Named;
+    } cases[] = {
+        {"https://api.flickr.com/", "https://www.flickr.com/services/oauth/", ""},
+        {"http://api.flickr.com/", "https://www.flickr.com/services/oauth/", "QUILLMARK_SERVICE_URL"},
+        {"HTTP://www.Flickr.com:80/", "https://www.flickr.com/services/oauth/", "QUILLMARK_SERVICE_URL"},
+        {"http://someone@api.flickr.com/", "https://www.flickr.com/services/oauth/", "QUILLMARK_SERVICE_URL"},
+        {"https://api.flickr.com/", "http://www.flickr.com/services/oauth/", "QUILLMARK_OAUTH_URL"},
+        {"http://127.0.0.1:8080/", "http://127.0.0.1:8080/services/oauth/", ""},
+        {"http://flickr.com.example.org/", "http://example.org/flickr.com/", ""},
+    };
+    for (const auto& c : cases) {
+        base::Settings settings;
+        settings.ServiceBaseUrl = c.ServiceUrl;
+        settings.OAuthBaseUrl = c.OAuthUrl;
+        EXPECT_EQ(base::PlainHttpFlickrSetting(settings), c.Named) << c.ServiceUrl << " " << c.OAuthUrl;
     }
 }
 

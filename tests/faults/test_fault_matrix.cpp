@@ -51,7 +51,7 @@ const char* const ServiceUnavailablePage =
 
 const std::string Green2 = "Photo 2 L P green";
 const std::string Yellow1 = "Photo 1 L P yellow";
-const std::string FlickrUnavailable = "Flickr says: Service currently unavailable";
+const std::string FlickrKeyRefused = "Flickr says: Invalid API Key (Key not found)";
 
 // NonXml answers with the tests' own body that is not XML, RecordedNonXml with the real
 // service's (the recorded-replies set), Binary with raw gzip bytes, Html with a proxy's error page.
@@ -222,13 +222,13 @@ const SiteCase Sites[] = {
     // report. The service's fail reply is its answer (an unknown user, say), shown in its words.
     {Site::ListingPage1, "ListingPage1", Done().Tried(6, 6).ListingLost(), Done().Tried(0, 6).ListingLost().NotListed(),
      Done().Tried(2, 1), Done().Tried(6, 6).ListingLost(), Done().Tried(6, 6).ListingLost(),
-     Done().Tried(6, 6).ListingLost(), Done().Scanning({}).EndsWithout(FlickrUnavailable),
+     Done().Tried(6, 6).ListingLost(), Done().Scanning({}).EndsWithout(FlickrKeyRefused),
      // A raw markup title stays text; a script picture address is left out.
      Done().WithRows({"&lt;img src=x onerror=alert(1)&gt; L - green", Yellow1})},
     // Without page 2 the oldest photo would be missing and the range shifted: the run ends.
     {Site::ListingPage2, "ListingPage2", Done().Tried(6, 6).ListingLost(), Done().Tried(0, 6).ListingLost(),
      Done().Tried(2, 1), Done().Tried(6, 6).ListingLost(), Done().Tried(6, 6).ListingLost(),
-     Done().Tried(6, 6).ListingLost(), Done().Scanning({}).EndsWithout(FlickrUnavailable),
+     Done().Tried(6, 6).ListingLost(), Done().Scanning({}).EndsWithout(FlickrKeyRefused),
      // A header announcing 2147483647 photos: page 2 holds fewer than it must.
      Done().ListingLost()},
     // Photo 2's entry stays without id and counts: no row, but the run says it was not read.
@@ -494,7 +494,7 @@ protected:
         case Fault::RecordedNonXml: AnswerWith(site, m_replyBody); break;
         case Fault::Empty: AnswerWith(site, ""); break;
         case Fault::ServiceFail:
-            AnswerWith(site, standin::StandInService::FailReply(105, "Service currently unavailable"));
+            AnswerWith(site, standin::StandInService::FailReply(100, "Invalid API Key (Key not found)"));
             break;
         case Fault::Hostile: AnswerWith(site, HostileReply(site)); break;
         }

@@ -107,10 +107,11 @@ TEST_F(Queries, InfoAndSizesFollowTheClientsSigning)
     EXPECT_NE(info.find("<url type=\"photopage\">https://www.flickr.com/photos/12345678@N00/" + id + "/</url>"),
               std::string::npos);
 
+    m_flickr.UseToken(m_auth->IssueToken());
     m_flickr.SignAllCalls(true);
     const std::string sizes = photos.GetSizes(id);
-    EXPECT_EQ(SignedQuery(),
-              "method=flickr%2Ephotos%2EgetSizes&api%5Fkey=" + Key + "&photo%5Fid=" + id + "&auth%5Ftoken=");
+    EXPECT_EQ(SignedQuery(), "method=flickr%2Ephotos%2EgetSizes&api%5Fkey=" + Key + "&photo%5Fid=" + id +
+                                 "&auth%5Ftoken=" + UrlEncode(m_flickr.Token()));
     EXPECT_NE(sizes.find("label=\"Thumbnail\" width=\"100\" height=\"75\" source=\"https://live.staticflickr.com/"
                          "65535/" +
                          id + "_"),
@@ -121,15 +122,22 @@ TEST_F(Queries, InfoAndSizesFollowTheClientsSigning)
     EXPECT_EQ(LastCall().Query, "method=flickr%2Ephotos%2EgetSizes&api%5Fkey=" + Key + "&photo%5Fid=" + id);
 }
 
-TEST_F(Queries, CommentListIsAlwaysSignedWithTheTokenEvenWhenEmpty)
+TEST_F(Queries, CommentListIsSignedWheneverTheClientHoldsAToken)
 {
     ASSERT_FALSE(m_flickr.SignsAllCalls());
     const std::string id = m_album->Photo(3).Id;
+    const std::string query = "method=flickr%2Ephotos%2Ecomments%2EgetList&api%5Fkey=" + Key + "&photo%5Fid=" + id;
+    const std::string ok = "<rsp stat=\"ok\">\n<comments photo_id=\"" + id + "\"";
+
+    // Without a token: no empty auth_token, no signature.
+    EXPECT_NE(m_flickr.Photos().Comments().GetList(id).find(ok), std::string::npos);
+    EXPECT_EQ(LastCall().Query, query);
+
+    m_flickr.UseToken(m_auth->IssueToken());
     const std::string reply = m_flickr.Photos().Comments().GetList(id);
-    EXPECT_EQ(SignedQuery(),
-              "method=flickr%2Ephotos%2Ecomments%2EgetList&api%5Fkey=" + Key + "&photo%5Fid=" + id + "&auth%5Ftoken=");
+    EXPECT_EQ(SignedQuery(), query + "&auth%5Ftoken=" + UrlEncode(m_flickr.Token()));
     // The service accepted the signature: an ok reply for the photo.
-    EXPECT_NE(reply.find("<rsp stat=\"ok\">\n<comments photo_id=\"" + id + "\""), std::string::npos) << reply;
+    EXPECT_NE(reply.find(ok), std::string::npos) << reply;
 }
 
 } // namespace

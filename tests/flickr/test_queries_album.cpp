@@ -136,6 +136,7 @@ TEST_F(AlbumReplies, RefusedCallsGetTheServicesFailures)
         {"bad signature",
          [this, id] {
              FlickrClient otherSecret(Key, "0000000000000000", m_service.BaseUrl());
+             otherSecret.UseToken(m_auth->IssueToken());
              return otherSecret.Photos().Comments().GetList(id);
          },
          "<err code=\"96\" msg=\"Invalid signature\" />"},

@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -114,21 +115,83 @@ TEST_F(RestCall, UnsignedCallSendsMethodAndKeyFirstAndNothingMore)
     EXPECT_EQ(request.Query, "method=flickr%2Etest%2Eecho&api%5Fkey=" + Key + "&photo%5Fid=123&extras=a+b");
 }
 
-TEST_F(RestCall, SignedCallAddsTokenEvenWhenEmptyAndSignsIt)
+TEST_F(RestCall, SignedCallCarriesTheTokenAndSignsIt)
 {
     TestFamily family(m_client, Signing::Always);
-    for (const std::string token : {"", "72157-abc"}) {
+    m_client.UseToken("72157-abc");
+    family.Call("flickr.test.echo", Arguments({{"photo_id", "9"}}));
+
+    const StandInRequest request = OnlyRequest();
+    EXPECT_EQ(Names(request), (NameList{"method", "api_key", "photo_id", "auth_token", "api_sig"}));
+    EXPECT_NE(request.Query.find("&auth%5Ftoken=72157%2Dabc&"), std::string::npos) << request.Query;
+    EXPECT_EQ(request.Params.Value("api_sig"), ExpectedSignature(request));
+}
+
+// Without a token there is nothing to sign for: only the frob exchange's own calls are signed.
+TEST_F(RestCall, WithoutATokenCallsCarryMethodKeyAndTheirOwnParametersOnly)
+{
+    const struct {
+        Signing How;
+        NameList Sent;
+    } cases[] = {
+        {Signing::Always, {"method", "api_key", "photo_id"}},
+        {Signing::WhenClientSignsAll, {"method", "api_key", "photo_id"}},
+        {Signing::WithoutToken, {"method", "api_key", "photo_id", "api_sig"}},
+    };
+    for (const bool signsAll : {false, true}) {
+        m_client.SignAllCalls(signsAll);
+        for (const auto& c : cases) {
+            Service->ClearRequests();
+            TestFamily family(m_client, c.How);
+            family.Call("flickr.test.echo", Arguments({{"photo_id", "9"}}));
+            EXPECT_EQ(Names(OnlyRequest()), c.Sent) << static_cast<int>(c.How) << " " << signsAll;
+        }
+    }
+}
+
+// OAuth-signed calls go out as Flickr's own example makes them; the others keep their POST.
+TEST_F(RestCall, OAuthSignedCallsAreGetsWithEveryParameterInTheQuery)
+{
+    const struct {
+        const char* Name;
+        std::function<void(FlickrClient&)> SignIn;
+        Signing How;
+        const char* Verb;
+        const char* Version;
+    } cases[] = {
+        {"OAuth, signed",
+         [](auto& c) {
+             c.UseOAuthToken({"72157-oauth", "s3cret"});
+         },
+         Signing::Always, "GET", "HTTP/1.1"},
+        {"OAuth, unsigned family",
+         [](auto& c) {
+             c.UseOAuthToken({"72157-oauth", "s3cret"});
+         },
+         Signing::WhenClientSignsAll, "POST", "HTTP/1.0"},
+        {"frob, signed", [](auto& c) { c.UseToken("72157-frob"); }, Signing::Always, "POST", "HTTP/1.0"},
+        {"no token", [](auto&) {}, Signing::Always, "POST", "HTTP/1.0"},
+    };
+    for (const auto& c : cases) {
         Service->ClearRequests();
-        m_client.UseToken(token);
+        FlickrClient client(Key, Secret, Service->BaseUrl());
+        c.SignIn(client);
+        TestFamily family(client, c.How);
         family.Call("flickr.test.echo", Arguments({{"photo_id", "9"}}));
 
         const StandInRequest request = OnlyRequest();
-        EXPECT_EQ(Names(request), (NameList{"method", "api_key", "photo_id", "auth_token", "api_sig"}));
-        EXPECT_EQ(request.Params.Value("auth_token"), token);
-        EXPECT_TRUE(request.Query.find("&auth%5Ftoken=" + std::string(token.empty() ? "&" : "72157%2Dabc&")) !=
-                    std::string::npos)
-            << request.Query;
-        EXPECT_EQ(request.Params.Value("api_sig"), ExpectedSignature(request));
+        EXPECT_EQ(request.Verb, c.Verb) << c.Name;
+        EXPECT_EQ(request.Version, c.Version) << c.Name;
+        EXPECT_EQ(request.Body, "") << c.Name;
+        EXPECT_TRUE(request.Query.starts_with("method=flickr.test.echo&api_key=" + Key + "&photo_id=9&") ==
+                    (std::string(c.Verb) == "GET"))
+            << c.Name << ": " << request.Query;
+        if (std::string(c.Verb) == "GET") {
+            for (const char* name : {"oauth_consumer_key", "oauth_nonce", "oauth_signature_method", "oauth_timestamp",
+                                     "oauth_token", "oauth_version", "oauth_signature"}) {
+                EXPECT_TRUE(request.Params.Has(name)) << name;
+            }
+        }
     }
 }
 

@@ -179,6 +179,70 @@ TEST_F(HttpLayer, DefaultCapTakes64MiBAndNotAByteMore)
     }
 }
 
+TEST_F(HttpLayer, RepliesComeCompressedWhenTheyCanAndTheCapHoldsForWhatTheyUnpackTo)
+{
+    const std::string body = "<rsp stat=\"ok\">" + std::string(20000, 'x') + "</rsp>";
+    Service->ScriptReply("gzip.text", body);
+    Service->ClearRequests();
+    EXPECT_EQ(net::HttpSend(Rest("method=gzip.text"), net::HttpVerb::Post), body);
+    EXPECT_EQ(net::HttpSend(Rest("method=gzip.text"), net::HttpVerb::Get), body);
+    EXPECT_EQ(net::HttpGet(Service->BaseUrl() + "services/rest/?method=gzip.text", "ua"), body);
+    for (const auto& request : Service->Requests())
+        EXPECT_EQ(request.AcceptEncoding, "gzip") << request.Verb;
+
+    // A few kilobytes that unpack past the cap are cut off like any reply that passes it.
+    const net::HttpTimeouts saved = net::CurrentHttpTimeouts();
+    net::HttpTimeouts small = saved;
+    small.MaxReplyBytes = size_t{1} << 20;
+    net::SetHttpTimeouts(small);
+    Service->InjectFault("gzip.bomb", 1, StandInFault::GzipBomb(small.MaxReplyBytes));
+    Service->InjectFault("gzip.bomb", 2, StandInFault::GzipBomb(size_t{4} << 30));
+    std::string first;
+    std::string error;
+    try {
+        first = net::HttpSend(Rest("method=gzip.bomb"), net::HttpVerb::Get);
+        net::HttpSend(Rest("method=gzip.bomb"), net::HttpVerb::Get);
+    } catch (const HttpError& e) {
+        error = e.Message;
+    }
+    net::SetHttpTimeouts(saved);
+    EXPECT_EQ(first, std::string(small.MaxReplyBytes, ' '));
+    EXPECT_EQ(error, "The reply from " + Host() + " was larger than 1 MiB and was cut off");
+}
+
+TEST_F(HttpLayer, AnUnsuccessfulReplyTellsItsRetryAfterAndTheStartOfItsBody)
+{
+    Service->InjectFault("busy.seconds", 1, StandInFault::HttpStatus(429, "7"));
+    Service->InjectFault("busy.none", 1, StandInFault::HttpStatus(503));
+    Service->InjectFault("busy.problem", 1, StandInFault::OAuthProblem("token_rejected"));
+    standin::StandInReply large(std::string(10000, 'b'));
+    large.Status = 500;
+    Service->ScriptReply("busy.large", large);
+    const struct {
+        const char* Method;
+        long Status;
+        long RetryAfter;
+        std::string Body;
+    } cases[] = {
+        {"busy.seconds", 429, 7, "Fault 429"},
+        {"busy.none", 503, 0, "Fault 503"},
+        {"busy.problem", 401, 0, "oauth_problem=token_rejected"},
+        {"busy.large", 500, 0, std::string(HttpError::MaxErrorBodyBytes, 'b')},
+    };
+    for (const auto& c : cases) {
+        try {
+            net::HttpSend(Rest(std::string("method=") + c.Method), net::HttpVerb::Get);
+            ADD_FAILURE() << c.Method << ": no error raised";
+        } catch (const HttpError& error) {
+            EXPECT_EQ(error.Status, c.Status) << c.Method;
+            EXPECT_EQ(error.RetryAfterSeconds, c.RetryAfter) << c.Method;
+            EXPECT_TRUE(error.Body.starts_with(c.Body)) << c.Method << ": " << error.Body;
+            EXPECT_LE(error.Body.size(), HttpError::MaxErrorBodyBytes) << c.Method;
+            EXPECT_EQ(error.Message.find(c.Body), std::string::npos) << c.Method;
+        }
+    }
+}
+
 TEST_F(HttpLayer, GetFollowsRedirectsAndSendsTheUserAgentEachTime)
 {
     Service->ServeGet("/version/a", standin::StandInReply::Redirect("/version/b", 301));

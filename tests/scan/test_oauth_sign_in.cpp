@@ -267,13 +267,33 @@ TEST_F(OAuthDialogue, RefusedAccessTokenStopsWithAMessageNamingTheStep)
     EXPECT_TRUE(SignIn(window).Token.empty());
     ASSERT_EQ(window.Messages.size(), 2u);
     EXPECT_EQ(window.Messages[1], AccessStep + "\r\nThe service at 127.0.0.1:" + std::to_string(m_service.Port()) +
-                                      " answered 401 Unauthorized");
+                                      " answered 401 Unauthorized\r\nFlickr's reason: verifier_invalid");
     EXPECT_NE(Targets("access_token").at(0).find("oauth_verifier=000-000-000&"), std::string::npos);
 
     m_service.ServeGet("/services/oauth/access_token", "oauth_token=721-a&user_nsid=1%40N00");
     GrantingWindow granting;
     EXPECT_TRUE(SignIn(granting).Token.empty());
     EXPECT_EQ(granting.Messages.back(), AccessStep + "\r\nThe reply is not the form Flickr sends.");
+}
+
+// A refused signature comes back with the base string the service computed, which holds the
+// request's token: the message takes the service's reason from the reply and nothing else.
+TEST_F(OAuthDialogue, RefusedRequestShowsFlickrsReasonAndNothingItEchoes)
+{
+    GrantingWindow window;
+    EXPECT_TRUE(scan::SignInWithOAuth(Root(), {Key, "0000000000000000", "", ""}, window).Token.empty());
+    ASSERT_EQ(window.Messages.size(), 1u);
+    EXPECT_EQ(window.Messages[0], RequestStep + "\r\nThe service at 127.0.0.1:" + std::to_string(m_service.Port()) +
+                                      " answered 401 Unauthorized\r\nFlickr's reason: signature_invalid");
+
+    // A reason that is not one word of printable text is cut to one.
+    m_service.InjectFault("/services/oauth/request_token", 2,
+                          standin::StandInFault::OAuthProblem("timestamp_refused%0D%0AOK " + std::string(100, 'x')));
+    GrantingWindow clock;
+    EXPECT_TRUE(SignIn(clock).Token.empty());
+    ASSERT_EQ(clock.Messages.size(), 1u);
+    EXPECT_TRUE(clock.Messages[0].ends_with("\r\nFlickr's reason: timestamp_refusedOK" + std::string(45, 'x')))
+        << clock.Messages[0];
 }
 
 TEST_F(OAuthDialogue, AccessTokenReplyThatCouldAddLinesToTheSettingsIsAFailedStep)

@@ -352,7 +352,7 @@ TEST_F(ScanRunTest, PhotosWhoseCommentsCannotBeReadAreCountedAndTold)
                                   standin::StandInService::FailReply(1, "Photo not found"));
         } else {
             for (int call = 3; call <= 8; ++call)
-                m_service.InjectFault("flickr.photos.comments.getList", call, standin::StandInFault::HttpStatus(503));
+                m_service.InjectFault("flickr.photos.comments.getList", call, standin::StandInFault::HttpStatus(500));
         }
         m_run.StartScan();
 

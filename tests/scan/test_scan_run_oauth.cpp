@@ -48,8 +48,8 @@ TEST_F(OAuthRunTest, AlbumRunSignsInThroughTheBrowserAndSignsEveryCall)
         EXPECT_EQ(call.Params.Value("oauth_token"), saved.Token) << call.Target;
         EXPECT_TRUE(call.Params.Has("oauth_signature")) << call.Target;
         EXPECT_FALSE(call.Params.Has("api_sig") || call.Params.Has("auth_token")) << call.Target;
-        EXPECT_EQ(call.Verb, "POST");
-        EXPECT_EQ(call.Version, "HTTP/1.0");
+        EXPECT_EQ(call.Verb, "GET"); // every parameter in the query, as Flickr's own example
+        EXPECT_EQ(call.Body, "");
         EXPECT_TRUE(call.Target.starts_with(
             "/services/rest/?method=" + flickr::OAuthEncode(call.Params.Value("method")) + "&api_key=" + ApiKey + "&"))
             << call.Target;
@@ -99,23 +99,72 @@ TEST_F(OAuthRunTest, RejectedSavedTokenIsForgottenAndTheNextStartSignsInAgain)
     EXPECT_EQ(m_signIns.Saves, 1);
 }
 
-// The service answers a withdrawn token's check with 401; any other failed check keeps the token.
-TEST_F(OAuthRunTest, OnlyA401FromTheCheckForgetsTheSavedToken)
+// Only Flickr's verdict on the token forgets it; any other failure of the check is tried again like
+// other calls, and if it lasts the run ends with a message and the token stays.
+TEST_F(OAuthRunTest, TheSavedTokenIsForgottenOnlyWhenFlickrSaysItIsNoGood)
 {
-    const auto [token, secret] = m_auth->OAuth().IssueAccessToken();
-    m_signIns.OAuth = {token, secret};
-    m_service.InjectFault("flickr.test.login", 1, standin::StandInFault::HttpStatus(500));
-    m_service.InjectFault("flickr.test.login", 2, standin::StandInFault::HttpStatus(401));
+    using standin::StandInFault;
+    const std::string rejected = "Flickr no longer accepts the saved sign-in.\r\n"
+                                 "Quillmark will ask you to sign in with Flickr again when you next press Start.";
+    const std::string unconfirmed = "Flickr could not confirm the saved sign-in:\r\nThe service at <stand-in> "
+                                    "answered 401 Unauthorized\r\nThe sign-in is kept: press Start to try again.";
+    const struct {
+        const char* Name;
+        StandInFault Fault;
+        int FaultedCalls;
+        int Checks;        // flickr.test.login calls
+        std::string Error; // the start of the message that ends the run; "" for a run that is done
+        bool Forgotten;
+    } cases[] = {
+        {"error 98", StandInFault::InvalidToken(), 1, 1, rejected, true},
+        {"error 99", StandInFault::NoReadPermission(), 1, 1, rejected, true},
+        {"token_rejected", StandInFault::OAuthProblem("token_rejected"), 1, 1, rejected, true},
+        {"token_revoked", StandInFault::OAuthProblem("token_revoked"), 1, 1, rejected, true},
+        {"token_expired", StandInFault::OAuthProblem("token_expired"), 1, 1, rejected, true},
+        {"permission_denied", StandInFault::OAuthProblem("permission_denied"), 1, 1, rejected, true},
+        {"a wrong clock, lasting", StandInFault::OAuthProblem("timestamp_refused"), 6, 6, unconfirmed, false},
+        {"401 naming no problem, lasting", StandInFault::HttpStatus(401), 6, 6, unconfirmed, false},
+        {"500 once", StandInFault::HttpStatus(500), 1, 2, "", false},
+        {"connection closed twice", StandInFault::CloseBefore(), 2, 3, "", false},
+        {"error 105 twice", StandInFault::Unavailable(), 2, 3, "", false},
+        {"503 for good", StandInFault::HttpStatus(503), 100, 9, "Flickr keeps asking Quillmark to slow down", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        standin::StandInService service;
+        standin::InstallAuth(service, m_auth);
+        standin::InstallAlbum(service, std::make_shared<standin::StandInAlbum>(UserId, 3), m_auth);
+        for (int call = 1; call <= c.FaultedCalls; ++call)
+            service.InjectFault("flickr.test.login", call, c.Fault);
+        base::Settings settings = StandInRunSettings(service.BaseUrl(), base::SignInMethod::OAuth);
+        RecordingWindow window;
+        window.UserIdText = UserId;
+        RecordingSignInStore signIns;
+        const auto [token, secret] = m_auth->OAuth().IssueAccessToken();
+        signIns.OAuth = {token, secret};
+        scan::ScanRun run(window, m_groups, settings, m_dataFolder, signIns);
 
-    EXPECT_THROW(m_run.StartScan(), net::HttpError);
-    EXPECT_EQ(m_signIns.Forgets, 0);
-    EXPECT_EQ(m_signIns.OAuth.Token, token);
+        std::string error;
+        try {
+            run.StartScan();
+        } catch (const base::Error& e) {
+            error = e.Message;
+        }
+        const std::string host = "127.0.0.1:" + std::to_string(service.Port());
+        if (const size_t at = error.find(host); at != std::string::npos)
+            error.replace(at, host.size(), "<stand-in>");
 
-    EXPECT_THROW(m_run.StartScan(), flickr::OAuthError);
-    EXPECT_EQ(m_signIns.Forgets, 1);
-    EXPECT_TRUE(m_signIns.OAuth.Token.empty());
-    EXPECT_EQ(m_signIns.Saves, 0);
-    EXPECT_TRUE(Calls("flickr.photos.search").empty());
+        EXPECT_TRUE(error.starts_with(c.Error) && (error.empty() == c.Error.empty())) << error;
+        EXPECT_EQ(signIns.Forgets, c.Forgotten ? 1 : 0);
+        EXPECT_EQ(signIns.OAuth.Token.empty(), c.Forgotten);
+        EXPECT_EQ(signIns.Saves, c.Error.empty() ? 1 : 0);
+        EXPECT_EQ(window.Status == "Done", c.Error.empty()) << window.Status;
+        size_t checks = 0;
+        for (const auto& request : service.Requests())
+            checks += request.Params.Value("method") == "flickr.test.login";
+        EXPECT_EQ(checks, static_cast<size_t>(c.Checks));
+        EXPECT_TRUE(window.StartEnabled);
+    }
 }
 
 TEST_F(OAuthRunTest, CancelledSignInLeavesTheRunUnsignedAndSavesNothing)
@@ -127,8 +176,13 @@ TEST_F(OAuthRunTest, CancelledSignInLeavesTheRunUnsignedAndSavesNothing)
     EXPECT_TRUE(m_signIns.OAuth.Token.empty());
     EXPECT_EQ(m_signIns.Saves, 0);
     EXPECT_TRUE(Calls("flickr.test.login").empty());
-    for (const auto& call : RestCalls())
-        EXPECT_FALSE(call.Params.Has("oauth_token")) << call.Target;
+    // Without a token nothing is signed: no empty auth_token, no api_sig.
+    for (const auto& call : RestCalls()) {
+        EXPECT_EQ(call.Params.List.front().first, "method") << call.Target;
+        for (const char* name : {"oauth_token", "oauth_signature", "auth_token", "api_sig"}) {
+            EXPECT_FALSE(call.Params.Has(name)) << call.Target;
+        }
+    }
 }
 
 TEST_F(OAuthRunTest, UnrecognisedChoiceOfSignInOnlySaysSo)

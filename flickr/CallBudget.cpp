@@ -1,0 +1,142 @@
+#include "flickr/CallBudget.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <sstream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/Clock.h"
+#include "base/Errors.h"
+#include "base/ReplaceFile.h"
+#include "base/StringList.h"
+
+namespace flickr {
+
+namespace {
+
+constexpr int64_t MinuteSeconds = 60;
+constexpr int64_t HourMinutes = 60;
+
+[[noreturn]] void Fail(const std::string& path)
+{
+    throw base::FileError(base::Format("Cannot write file \"%s\". %s", path.c_str(), std::strerror(errno)));
+}
+
+// The file, open and locked against every other budget on it until the object goes. The file is
+// replaced by renaming, so a lock taken on a file that has been replaced meanwhile is taken again.
+class LockedFile {
+public:
+    explicit LockedFile(const std::string& path) : m_path(path)
+    {
+        for (;;) {
+            m_descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (m_descriptor < 0)
+                Fail(path);
+            if (::flock(m_descriptor, LOCK_EX) != 0)
+                Fail(path);
+            struct stat opened {
+            }, named{};
+            if (::fstat(m_descriptor, &opened) != 0)
+                Fail(path);
+            if (::stat(path.c_str(), &named) == 0 && named.st_ino == opened.st_ino && named.st_dev == opened.st_dev)
+                return;
+            ::close(m_descriptor);
+        }
+    }
+    ~LockedFile() { ::close(m_descriptor); }
+    LockedFile(const LockedFile&) = delete;
+    LockedFile& operator=(const LockedFile&) = delete;
+
+    std::string Text() const
+    {
+        std::string text;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t got = ::read(m_descriptor, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                Fail(m_path);
+            if (got == 0)
+                return text;
+            text.append(buffer, static_cast<size_t>(got));
+        }
+    }
+
+private:
+    std::string m_path;
+    int m_descriptor = -1;
+};
+
+std::optional<int64_t> DecimalNumber(std::string_view text)
+{
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// Calls by minute (seconds since 1970 of the minute's start), from lines "<minute> <calls>".
+// Lines that do not read so are left out: the file is the program's own.
+std::map<int64_t, int64_t> ReadCounts(const std::string& text)
+{
+    std::map<int64_t, int64_t> counts;
+    base::StringList lines;
+    lines.SetText(text);
+    for (const std::string& line : lines.Lines) {
+        const size_t blank = line.find(' ');
+        if (blank == std::string::npos)
+            continue;
+        const auto minute = DecimalNumber(std::string_view(line).substr(0, blank));
+        const auto calls = DecimalNumber(std::string_view(line).substr(blank + 1));
+        if (minute && calls && *calls > 0 && *minute % MinuteSeconds == 0)
+            counts[*minute] += std::min<int64_t>(*calls, CallBudget::CallsPerHour);
+    }
+    return counts;
+}
+
+std::string CountsText(const std::map<int64_t, int64_t>& counts)
+{
+    std::ostringstream text;
+    for (const auto& [minute, calls] : counts)
+        text << minute << ' ' << calls << '\n';
+    return text.str();
+}
+
+} // namespace
+
+std::optional<int64_t> CallBudget::TryTake()
+{
+    const LockedFile file(m_path);
+    const int64_t now = base::UnixSeconds();
+    const int64_t thisMinute = now - (now % MinuteSeconds + MinuteSeconds) % MinuteSeconds;
+    std::map<int64_t, int64_t> counts = ReadCounts(file.Text());
+    // A minute counts while it may still hold calls of the last hour. Minutes further ahead
+    // than an hour come from a clock set back: they would block every call for as long.
+    const int64_t oldest = thisMinute - HourMinutes * MinuteSeconds;
+    const int64_t latest = thisMinute + HourMinutes * MinuteSeconds;
+    std::erase_if(counts, [&](const auto& count) { return count.first < oldest || count.first > latest; });
+
+    int64_t calls = 0;
+    for (const auto& count : counts)
+        calls += count.second;
+    if (calls >= CallsPerHour) {
+        for (const auto& [minute, inMinute] : counts) {
+            calls -= inMinute;
+            if (calls < CallsPerHour)
+                return minute + (HourMinutes + 1) * MinuteSeconds;
+        }
+    }
+    ++counts[thisMinute];
+    base::SaveTextReplacing(CountsText(counts), m_path, 0600);
+    return std::nullopt;
+}
+
+} // namespace flickr
