@@ -1,6 +1,8 @@
 #include "base/PluralRule.h"
 
+#include <algorithm>
 #include <limits>
+#include <span>
 
 #include "base/Format.h"
 #include "base/MoCatalogue.h"
@@ -67,17 +69,13 @@ private:
             ++m_at;
     }
 
-    // Takes token when the text goes on with it (and, for "<", ">", "!" and "=", not with "=").
+    // Takes token when the text goes on with it.
     bool Take(std::string_view token)
     {
         SkipBlanks();
         if (!m_text.substr(m_at).starts_with(token))
             return false;
-        const size_t after = m_at + token.size();
-        if (token.size() == 1 && std::string_view("<>!").find(token[0]) != std::string_view::npos &&
-            after < m_text.size() && m_text[after] == '=')
-            return false;
-        m_at = after;
+        m_at += token.size();
         return true;
     }
 
@@ -113,7 +111,7 @@ private:
     uint32_t Choice()
     {
         const Nested nested(*this);
-        const uint32_t condition = Or();
+        const uint32_t condition = Binary(0);
         if (!Take("?"))
             return condition;
         const uint32_t whenTrue = Choice();
@@ -123,77 +121,39 @@ private:
         return Add(Operation::Choice, {condition, whenTrue, whenFalse});
     }
 
-    uint32_t Or()
-    {
-        uint32_t left = And();
-        while (Take("||"))
-            left = Add(Operation::Or, {left, And()});
-        return left;
-    }
+    struct BinaryOperator {
+        std::string_view Token;
+        Operation Op;
+    };
 
-    uint32_t And()
+    // The operators of level and the levels above it, each grouping left to right; level 0 binds
+    // loosest, and past the last comes the unary "!".
+    uint32_t Binary(size_t level)
     {
-        uint32_t left = Equality();
-        while (Take("&&"))
-            left = Add(Operation::And, {left, Equality()});
-        return left;
-    }
+        static constexpr BinaryOperator Or[] = {{"||", Operation::Or}};
+        static constexpr BinaryOperator And[] = {{"&&", Operation::And}};
+        static constexpr BinaryOperator Equality[] = {{"==", Operation::Equal}, {"!=", Operation::NotEqual}};
+        // "<=" before "<", so that "<" never takes half of it.
+        static constexpr BinaryOperator Relation[] = {{"<=", Operation::LessOrEqual},
+                                                      {">=", Operation::GreaterOrEqual},
+                                                      {"<", Operation::Less},
+                                                      {">", Operation::Greater}};
+        static constexpr BinaryOperator Sum[] = {{"+", Operation::Add}, {"-", Operation::Subtract}};
+        static constexpr BinaryOperator Product[] = {{"*", Operation::Multiply},
+                                                     {"/", Operation::Divide},
+                                                     {"%", Operation::Remainder}};
+        static constexpr std::span<const BinaryOperator> Levels[] = {Or, And, Equality, Relation, Sum, Product};
 
-    uint32_t Equality()
-    {
-        uint32_t left = Relation();
+        if (level == std::size(Levels))
+            return Unary();
+        uint32_t left = Binary(level + 1);
         for (;;) {
-            if (Take("=="))
-                left = Add(Operation::Equal, {left, Relation()});
-            else if (Take("!="))
-                left = Add(Operation::NotEqual, {left, Relation()});
-            else
+            const auto& operators = Levels[level];
+            const auto taken = std::find_if(operators.begin(), operators.end(),
+                                            [this](const BinaryOperator& op) { return Take(op.Token); });
+            if (taken == operators.end())
                 return left;
-        }
-    }
-
-    uint32_t Relation()
-    {
-        uint32_t left = Sum();
-        for (;;) {
-            if (Take("<="))
-                left = Add(Operation::LessOrEqual, {left, Sum()});
-            else if (Take(">="))
-                left = Add(Operation::GreaterOrEqual, {left, Sum()});
-            else if (Take("<"))
-                left = Add(Operation::Less, {left, Sum()});
-            else if (Take(">"))
-                left = Add(Operation::Greater, {left, Sum()});
-            else
-                return left;
-        }
-    }
-
-    uint32_t Sum()
-    {
-        uint32_t left = Product();
-        for (;;) {
-            if (Take("+"))
-                left = Add(Operation::Add, {left, Product()});
-            else if (Take("-"))
-                left = Add(Operation::Subtract, {left, Product()});
-            else
-                return left;
-        }
-    }
-
-    uint32_t Product()
-    {
-        uint32_t left = Unary();
-        for (;;) {
-            if (Take("*"))
-                left = Add(Operation::Multiply, {left, Unary()});
-            else if (Take("/"))
-                left = Add(Operation::Divide, {left, Unary()});
-            else if (Take("%"))
-                left = Add(Operation::Remainder, {left, Unary()});
-            else
-                return left;
+            left = Add(taken->Op, {left, Binary(level + 1)});
         }
     }
 
