@@ -74,6 +74,32 @@ char Lower(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+bool StartsWithIgnoringCase(std::string_view text, std::string_view start)
+{
+    if (text.size() < start.size())
+        return false;
+    for (size_t i = 0; i < start.size(); ++i) {
+        if (Lower(text[i]) != Lower(start[i]))
+            return false;
+    }
+    return true;
+}
+
+// The rest of the header's first line that starts with name (any letter case), as written;
+// nothing when no line does.
+std::optional<std::string_view> HeaderField(std::string_view header, std::string_view name)
+{
+    size_t line = 0;
+    while (line < header.size()) {
+        const size_t end = std::min(header.find('\n', line), header.size());
+        const std::string_view text = header.substr(line, end - line);
+        if (StartsWithIgnoringCase(text, name))
+            return text.substr(name.size());
+        line = end + 1;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 MoCatalogue MoCatalogue::Parse(std::string_view bytes)
@@ -92,13 +118,20 @@ MoCatalogue MoCatalogue::Parse(std::string_view bytes)
     reader.CheckTable(translations, count, "translated");
 
     for (uint32_t i = 0; i < count; ++i) {
-        const std::string_view original = FirstForm(reader.String(originals, i, "original"));
-        const std::string_view translation = FirstForm(reader.String(translations, i, "translated"));
-        if (original.empty())
+        const std::string_view originalForms = reader.String(originals, i, "original");
+        const std::string_view translationForms = reader.String(translations, i, "translated");
+        const std::string_view original = FirstForm(originalForms);
+        const std::string_view translation = FirstForm(translationForms);
+        if (original.empty()) {
             catalogue.m_headerText = translation;
-        else if (!translation.empty() && original.size() <= MaxOriginalLength)
+        } else if (!translation.empty() && original.size() <= MaxOriginalLength) {
             catalogue.m_entries.try_emplace(original, translation);
+            if (original.size() < originalForms.size())
+                catalogue.m_plurals.try_emplace(original, translationForms);
+        }
     }
+    if (const auto pluralForms = HeaderField(catalogue.m_headerText, "Plural-Forms:"))
+        catalogue.m_pluralRule = PluralRule::Parse(*pluralForms);
     return catalogue;
 }
 
@@ -108,27 +141,37 @@ const std::string_view* MoCatalogue::Find(std::string_view original) const
     return found == m_entries.end() ? nullptr : &found->second;
 }
 
+std::optional<std::string_view> MoCatalogue::FindPlural(std::string_view singular, uint64_t n) const
+{
+    const auto found = m_plurals.find(singular);
+    if (found == m_plurals.end())
+        return std::nullopt;
+    // A rule that picks a form the entry lacks gets the first one, as gettext does.
+    std::string_view forms = found->second;
+    for (uint64_t form = m_pluralRule.FormFor(n); form > 0; --form) {
+        const size_t end = forms.find('\0');
+        if (end == std::string_view::npos)
+            return FirstForm(found->second);
+        forms.remove_prefix(end + 1);
+    }
+    const std::string_view chosen = FirstForm(forms);
+    return chosen.empty() ? std::nullopt : std::optional<std::string_view>(chosen);
+}
+
 std::string MoCatalogue::Charset() const
 {
-    std::string lower;
-    for (char c : m_headerText)
-        lower += Lower(c);
-    size_t line = 0;
-    while (line < lower.size()) {
-        const size_t end = std::min(lower.find('\n', line), lower.size());
-        const std::string_view text = std::string_view(lower).substr(line, end - line);
-        if (text.starts_with("content-type:")) {
-            const size_t at = text.find("charset=");
-            if (at == std::string_view::npos)
-                return {};
-            const size_t start = at + 8;
-            const size_t stop = text.find_first_of(" \t;\r", start);
-            return std::string(
-                text.substr(start, stop == std::string_view::npos ? std::string_view::npos : stop - start));
-        }
-        line = end + 1;
-    }
-    return {};
+    const auto contentType = HeaderField(m_headerText, "content-type:");
+    if (!contentType)
+        return {};
+    std::string text;
+    for (char c : *contentType)
+        text += Lower(c);
+    const size_t at = text.find("charset=");
+    if (at == std::string::npos)
+        return {};
+    const size_t start = at + 8;
+    const size_t stop = text.find_first_of(" \t;\r", start);
+    return text.substr(start, stop == std::string::npos ? std::string::npos : stop - start);
 }
 
 } // namespace base

@@ -1,5 +1,6 @@
 #include "base/Translation.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -20,6 +21,13 @@ std::unique_ptr<const MoCatalogue>& Current()
 {
     static std::unique_ptr<const MoCatalogue> catalogue;
     return catalogue;
+}
+
+// The folder name the loaded catalogue was found under.
+std::string& CurrentLanguage()
+{
+    static std::string language;
+    return language;
 }
 
 std::string Environment(const char* name)
@@ -69,6 +77,25 @@ std::string _(std::string_view english)
     return std::string(english);
 }
 
+std::string _n(std::string_view singular, std::string_view plural, uint64_t n)
+{
+    if (const auto& catalogue = Current()) {
+        if (const auto translation = catalogue->FindPlural(singular, n))
+            return std::string(*translation);
+    }
+    return std::string(n == 1 ? singular : plural);
+}
+
+std::string TextLanguage()
+{
+    if (!Current())
+        return "en";
+    // "pt_BR@latin" -> "pt-BR"
+    std::string tag = CurrentLanguage().substr(0, CurrentLanguage().find('@'));
+    std::replace(tag.begin(), tag.end(), '_', '-');
+    return tag;
+}
+
 std::string TranslationLanguage()
 {
     const std::string lang = Environment("LANG");
@@ -97,10 +124,11 @@ std::optional<std::string> LoadTranslation(const std::string& folder, const std:
     if (language.empty() || language.find('/') != std::string::npos || language == "." || language == "..")
         return std::nullopt;
 
-    std::string path = CataloguePath(folder, language);
+    std::string found = language;
+    std::string path = CataloguePath(folder, found);
     if (!IsFile(path)) {
-        const std::string twoLetters = language.substr(0, 2);
-        if (twoLetters == language || twoLetters == ".." || !IsFile(path = CataloguePath(folder, twoLetters)))
+        found = language.substr(0, 2);
+        if (found == language || found == ".." || !IsFile(path = CataloguePath(folder, found)))
             return std::nullopt;
     }
 
@@ -111,6 +139,7 @@ std::optional<std::string> LoadTranslation(const std::string& folder, const std:
             throw CatalogueError(charset.empty() ? std::string("its header does not declare a charset")
                                                  : "it declares the charset \"" + charset + "\" instead of UTF-8");
         Current() = std::move(catalogue);
+        CurrentLanguage() = found;
         return std::nullopt;
     } catch (const CatalogueError& error) {
         return Format("The translation catalogue \"%s\" cannot be used: %s. The program's texts stay in English.",

@@ -1,7 +1,8 @@
 // The .mo catalogue reader. An input starting with 'B' or 'L' is a list of "original<TAB>
 // translation" lines written as a sound catalogue in that byte order, which must read back
-// entry for entry (originals of at most 4096 bytes); any other input is read as catalogue
-// bytes, which may only be refused with CatalogueError.
+// entry for entry (originals of at most 4096 bytes); one starting with 'P' is a Plural-Forms
+// line, whose rule must give a form below its count for any number; any other input is read as
+// catalogue bytes, which may only be refused with CatalogueError.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -61,6 +62,16 @@ void RoundTrip(std::string_view lines, bool bigEndian)
     CheckCharset(catalogue);
 }
 
+void CheckPluralRule(std::string_view line)
+{
+    try {
+        const base::PluralRule rule = base::PluralRule::Parse(line);
+        for (const uint64_t n : {0ull, 1ull, 2ull, 5ull, 11ull, 21ull, 101ull, 1000000ull, ~0ull})
+            FUZZ_REQUIRE(rule.FormFor(n) < rule.FormCount());
+    } catch (const base::CatalogueError&) {
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -70,10 +81,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         RoundTrip(bytes.substr(1), bytes[0] == 'B');
         return 0;
     }
+    if (!bytes.empty() && bytes[0] == 'P') {
+        CheckPluralRule(bytes.substr(1));
+        return 0;
+    }
     try {
         const base::MoCatalogue catalogue = base::MoCatalogue::Parse(bytes);
         CheckCharset(catalogue);
         catalogue.Find("Start");
+        catalogue.FindPlural("Start", 2);
     } catch (const base::CatalogueError&) {
     }
     return 0;

@@ -27,13 +27,14 @@ bool MayBeWritten(std::string_view address)
 
 StatusIcon StatusIconFor(const groups::Group& group, uint16_t count)
 {
+    Star star = Star::Failed;
     if (group.Required != NoThreshold && count >= group.Required)
-        return {"green.gif", Star::Passed};
-    if (group.SecondChance != NoThreshold && count >= group.SecondChance)
-        return {"yellow.gif", Star::SecondChance};
-    if (group.LastChance != NoThreshold && count >= group.LastChance)
-        return {"purple.gif", Star::LastChance};
-    return {"red.gif", Star::Failed};
+        star = Star::Passed;
+    else if (group.SecondChance != NoThreshold && count >= group.SecondChance)
+        star = Star::SecondChance;
+    else if (group.LastChance != NoThreshold && count >= group.LastChance)
+        star = Star::LastChance;
+    return {StarPicture(star), star};
 }
 
 std::string RowOpening(const std::string& pageAddress, const std::string& pictureAddress, const std::string& title)

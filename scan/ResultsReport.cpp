@@ -4,8 +4,11 @@
 
 #include "base/StringList.h"
 #include "base/Translation.h"
+#include "scan/CoverageBlock.h"
 #include "scan/ReportFile.h"
 #include "scan/ReportLines.h"
+#include "scan/ReportTemplate.h"
+#include "scan/ReportTexts.h"
 
 namespace scan {
 
@@ -22,20 +25,52 @@ bool HasAwards(const PhotoEntry& photo, int groupCount)
     return false;
 }
 
-void AddRow(base::StringList& reportLines, const ReportSources& sources, const PhotoEntry& photo)
+// A photo whose every line the filters hide gets no row.
+void AddRow(base::StringList& reportLines, const ReportSources& sources, const PhotoEntry& photo,
+            HiddenByFilters& hidden)
 {
     sources.Window.ProcessPendingEvents();
-    reportLines.Add(RowOpening(photo.Details.PageAddress, photo.Details.PictureAddress, photo.Details.Title));
+    std::vector<std::string> groupLines;
     for (int j = 1; j <= sources.Groups.GroupCount(); ++j) {
         const uint16_t count = CountOf(photo, j);
         if (count == 0)
             continue;
         const StatusIcon icon = StatusIconFor(sources.Groups[j], count);
         if (sources.Window.IsStarShown(icon.Status))
-            reportLines.Add(GroupLine(sources.Groups[j], count, icon.File));
+            groupLines.push_back(GroupLine(sources.Groups[j], count, icon.File));
+        else
+            ++hidden.Lines[static_cast<size_t>(icon.Status) - 1];
     }
+    if (groupLines.empty()) {
+        ++hidden.Photos;
+        return;
+    }
+    reportLines.Add(RowOpening(photo.Details.PageAddress, photo.Details.PictureAddress, photo.Details.Title));
+    for (std::string& line : groupLines)
+        reportLines.Add(std::move(line));
     reportLines.Add("        <br>");
     reportLines.Add(RowClosing);
+}
+
+// Puts the header above the rows and totals and the footer below them, with their placeholders
+// filled. Templates that place no coverage, as older ones, get it as the first row.
+void PutTemplatesAround(base::StringList& reportLines, const base::StringList& header, const base::StringList& footer,
+                        const ReportSources& sources, int32_t photosInReport, const HiddenByFilters& hidden)
+{
+    const std::vector<std::string> coverage = CoverageLines(sources.Coverage, photosInReport, hidden);
+    TemplateTexts texts = PageTexts(sources.Window);
+    std::string block;
+    for (const std::string& line : coverage)
+        block += (block.empty() ? "" : "\r\n") + line;
+    texts.emplace("coverage", std::move(block));
+
+    std::vector<std::string> top;
+    for (const std::string& line : header.Lines)
+        top.push_back(FillTemplate(line, texts));
+    if (!Places(header.Text(), "coverage") && !Places(footer.Text(), "coverage"))
+        top.push_back(CoverageRow(coverage));
+    reportLines.Lines.insert(reportLines.Lines.begin(), top.begin(), top.end());
+    reportLines.Add(FillTemplate(footer.Text(), texts));
 }
 
 } // namespace
@@ -43,8 +78,10 @@ void AddRow(base::StringList& reportLines, const ReportSources& sources, const P
 bool WriteAndOpenReport(const ReportSources& sources)
 {
     const std::string htmlFolder = sources.DataFolder + "html/";
-    base::StringList reportLines;
-    reportLines.LoadFromFile(htmlFolder + "header.html");
+    base::StringList header;
+    header.LoadFromFile(htmlFolder + "header.html");
+    base::StringList reportLines; // the rows and the totals; the page's top goes above them at the end
+    HiddenByFilters hidden;
 
     const int photoCount = std::min(sources.Window.PhotosToCheck(), PhotoTable::MaxPhotos);
     for (int i = 1; i <= photoCount; ++i) {
@@ -52,7 +89,7 @@ bool WriteAndOpenReport(const ReportSources& sources)
                                   std::to_string(photoCount) + ")");
         const PhotoEntry& photo = sources.Photos[i];
         if (HasAwards(photo, sources.Groups.GroupCount()))
-            AddRow(reportLines, sources, photo);
+            AddRow(reportLines, sources, photo, hidden);
         if (sources.Abandoned)
             return false;
     }
@@ -72,7 +109,8 @@ bool WriteAndOpenReport(const ReportSources& sources)
 
     base::StringList footer;
     footer.LoadFromFile(htmlFolder + "footer.html");
-    reportLines.Add(footer.Text());
+    PutTemplatesAround(reportLines, header, footer, sources, std::min(sources.Coverage.PhotosScanned, photoCount),
+                       hidden);
 
     const std::string page = htmlFolder + "results.html";
     SaveLinesReplacing(reportLines, page);

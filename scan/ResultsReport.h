@@ -3,6 +3,7 @@
 #include <string>
 
 #include "groups/GroupData.h"
+#include "scan/ReportCoverage.h"
 #include "scan/ScanView.h"
 #include "scan/PhotoTable.h"
 
@@ -16,11 +17,14 @@ struct ReportSources {
     const std::string& DataFolder; // ends with "/"
     int32_t UnreadPhotos;          // photos of the run whose comments could not be read
     const bool& Abandoned;         // set when the window closes; looked at between rows
+    const ReportCoverage& Coverage;
 };
 
 // Writes html/results.html from the header and footer templates and the last run's counters,
-// one row per photo with awards from the details the photo table keeps (no call to the
-// service), and hands it to the desktop's open action. Raises
+// one row per photo with a group line the filters show, from the details the photo table keeps
+// (no call to the service), and hands it to the desktop's open action. The templates' {{name}}
+// placeholders get the page's own words (ReportTexts.h) and "coverage" what the rows cover; a
+// header that does not place it gets it as the first row. Raises
 // base::FileError when a template cannot be read or the page cannot be written; an earlier
 // page then stays whole and nothing is opened. Returns false, having written and opened
 // nothing, when the work was abandoned.

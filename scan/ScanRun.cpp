@@ -1,5 +1,7 @@
 #include "scan/ScanRun.h"
 
+#include <ctime>
+
 #include "base/Translation.h"
 #include "flickr/AuthApi.h"
 #include "flickr/CallBudget.h"
@@ -162,6 +164,7 @@ bool ScanRun::Run()
     }
 
     ResetCounters();
+    NoteCoverage(photoAddress);
     ScanPhotos();
     if (m_abandoned)
         return false;
@@ -301,6 +304,19 @@ void ScanRun::ResetCounters()
     m_photos.Reset(m_groups.GroupCount());
 }
 
+void ScanRun::NoteCoverage(const std::string& photoAddress)
+{
+    m_coverage = {};
+    if (photoAddress.empty()) {
+        m_coverage.UserId = m_window.UserId();
+        m_coverage.AlbumTotal = m_photoTotal;
+    }
+    m_coverage.PhotoAddress = photoAddress;
+    const std::time_t now = std::time(nullptr);
+    localtime_r(&now, &m_coverage.Started);
+    m_coverage.FirstPosition = m_firstPosition;
+}
+
 // A spin edit still being typed in can read outside 1..500; fitted here, since the range must
 // lie within the album and within the photo table.
 void ScanRun::FitRange(int32_t photoCount)
@@ -380,7 +396,8 @@ void ScanRun::ScanPhoto(int t, const ListedPhoto& photo)
 bool ScanRun::ReportLastRun()
 {
     FlagGuard busy(m_reportBusy);
-    return WriteAndOpenReport({m_window, m_groups, m_photos, m_dataFolder, m_unreadPhotos, m_abandoned});
+    m_coverage.PhotosScanned = m_scannedPhotos;
+    return WriteAndOpenReport({m_window, m_groups, m_photos, m_dataFolder, m_unreadPhotos, m_abandoned, m_coverage});
 }
 
 void ScanRun::ExportReport()
@@ -389,7 +406,7 @@ void ScanRun::ExportReport()
         return;
     try {
         if (ReportLastRun())
-            m_window.ShowStatus(base::_("Export terminated"));
+            m_window.ShowStatus(base::_("Report rebuilt"));
     } catch (const flickr::CallStopped&) {
         // The window is closing.
     }

@@ -11,6 +11,7 @@
 #include "scan/CommentCutter.h"
 #include "scan/ListingPage.h"
 #include "scan/PhotoTable.h"
+#include "scan/ReportCoverage.h"
 #include "scan/ScanView.h"
 #include "scan/SignInStore.h"
 
@@ -69,6 +70,8 @@ private:
     // table, in the window too, and keeps them for the run.
     void FitRange(int32_t photoCount);
     void ResetCounters();
+    // Notes what the run is about to read, for its report.
+    void NoteCoverage(const std::string& photoAddress);
     void ScanPhotos();
     // The t-th photo of the range, from 1.
     void ScanPhoto(int t, const ListedPhoto& photo);
@@ -92,6 +95,7 @@ private:
     // Fixed at Start: an address typed during the listing does not turn the run into another.
     bool m_singlePhoto = false;
     PhotoTable m_photos;
+    ReportCoverage m_coverage; // what m_photos covers
     AwardMatcher m_matcher{m_groups, m_photos, m_window};
     CommentCutter m_commentCutter;
 

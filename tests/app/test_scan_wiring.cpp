@@ -75,7 +75,7 @@ TEST_F(ScanWiringTest, StartScansTheAlbumAndExportRebuildsTheReport)
 
     Control<QCheckBox>(*m_mainWindow, "secondChanceFilter")->setChecked(false);
     Press("exportButton");
-    EXPECT_EQ(Status(), "Export terminated");
+    EXPECT_EQ(Status(), "Report rebuilt");
     EXPECT_EQ(m_data.Read("html/results.html").find(secondChance), std::string::npos);
     EXPECT_NE(m_data.Read("html/results.html").find(lastChance), std::string::npos);
     EXPECT_EQ(m_recorder.Opened(2), report + report);

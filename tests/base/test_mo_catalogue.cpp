@@ -55,6 +55,41 @@ TEST(MoCatalogue, ReadsWhatMsgfmtWrites)
     EXPECT_EQ(catalogue.Find("Untranslated"), nullptr);
 }
 
+TEST(MoCatalogue, PluralEntriesGiveTheFormTheirRuleChooses)
+{
+    const MoCatalogue compiled = MoCatalogue::Parse(ReadWholeFile(CompiledItalian));
+    EXPECT_EQ(compiled.FindPlural("photo", 1), "foto");
+    EXPECT_EQ(compiled.FindPlural("photo", 0), "fotografie");
+    EXPECT_EQ(compiled.FindPlural("photo", 2), "fotografie");
+    EXPECT_EQ(compiled.FindPlural("photos", 2), std::nullopt);
+    EXPECT_EQ(compiled.FindPlural("Checking the groups list", 2), std::nullopt);
+
+    const std::string polish = "Content-Type: text/plain; charset=UTF-8\n"
+                               "plural-forms: nplurals=3; plural=(n==1 ? 0 : n%10>=2 && n%10<=4 && "
+                               "(n%100<12 || n%100>14) ? 1 : 2);\n";
+    const std::string file = std::string("%s file") + '\0' + "%s files";
+    const MoCatalogue catalogue =
+        MoCatalogue::Parse(MoBytes({{"", polish},
+                                    {file, std::string("%s plik") + '\0' + "%s pliki" + '\0' + "%s plikow"},
+                                    {std::string("line") + '\0' + "lines", std::string("linia") + '\0' + "linie"},
+                                    {std::string("a") + '\0' + "as", std::string("ja") + '\0' + '\0' + "jak"}},
+                                   false));
+    const struct {
+        uint64_t N;
+        const char* File;
+    } files[] = {{1, "%s plik"},   {2, "%s pliki"},   {4, "%s pliki"},
+                 {5, "%s plikow"}, {12, "%s plikow"}, {22, "%s pliki"}};
+    for (const auto& c : files)
+        EXPECT_EQ(catalogue.FindPlural("%s file", c.N), c.File) << c.N;
+    // The singular alone still finds the first form.
+    ASSERT_NE(catalogue.Find("%s file"), nullptr);
+    EXPECT_EQ(*catalogue.Find("%s file"), "%s plik");
+    // A form the entry lacks gives the first form; an empty form gives none.
+    EXPECT_EQ(catalogue.FindPlural("line", 5), "linia");
+    EXPECT_EQ(catalogue.FindPlural("a", 2), std::nullopt);
+    EXPECT_EQ(catalogue.FindPlural("a", 5), "jak");
+}
+
 TEST(MoCatalogue, RefusesBrokenFilesSayingWhy)
 {
     const std::string good = MoBytes({{"", Utf8Header}, {"groups", "gruppi"}}, false);
@@ -77,6 +112,9 @@ TEST(MoCatalogue, RefusesBrokenFilesSayingWhy)
         {"offset and length wrap around", WithWord(WithWord(good, 36, 0x20), 36 + 4, 0xfffffff0),
          "original string 1 lies outside"},
         {"length beyond the file", WithWord(good, 44, 0x7fffffff), "translated string 0 lies outside"},
+        {"unreadable plural rule",
+         MoBytes({{"", std::string(Utf8Header) + "Plural-Forms: nplurals=2; plural=n !=;\n"}}, false),
+         "its plural expression cannot be read: an expression cut short"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -130,3 +130,28 @@ TEST_F(Translation, RefusesBrokenCataloguesWithTheirReason)
     EXPECT_EQ(base::LoadTranslation(folder.Path(), "xx_YY"), std::nullopt);
     EXPECT_EQ(base::_("groups"), "gruppi");
 }
+
+TEST_F(Translation, PluralsFollowTheCataloguesRuleAndEnglishWithout)
+{
+    const auto both = [] { return base::_n("photo", "photos", 1) + "|" + base::_n("photo", "photos", 2); };
+    EXPECT_EQ(both(), "photo|photos");
+    EXPECT_EQ(base::_n("photo", "photos", 0), "photos");
+    ASSERT_EQ(base::LoadTranslation(Root, "it"), std::nullopt);
+    EXPECT_EQ(both(), "foto|fotografie");
+    // A text the catalogue has no plural entry for stays English, with English's rule.
+    EXPECT_EQ(base::_n("group", "groups", 1) + "|" + base::_n("group", "groups", 3), "group|groups");
+}
+
+TEST_F(Translation, TextLanguageNamesTheLoadedCatalogue)
+{
+    EXPECT_EQ(base::TextLanguage(), "en");
+    const struct {
+        const char* Language;
+        const char* Expected;
+    } cases[] = {{"it_IT", "it"}, {"de_CH", "de-CH"}, {"de_AT", "de"}, {"es_ES", "en"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Language);
+        base::LoadTranslation(Root, c.Language);
+        EXPECT_EQ(base::TextLanguage(), c.Expected);
+    }
+}

@@ -313,6 +313,46 @@ class DemoSession:
             return text.read()
 
 
+def scan_and_read_report(session, origin, accessibility=None):
+    """Presses Start, answers the first sign-in message, and waits for the report to be opened;
+    gives the authorize pages opened, the report's address and the page's text."""
+    # Not "mousemove --sync": it waits for a move, and a second session's pointer is there already.
+    x, y = origin[0] + START_BUTTON[0] + 37, origin[1] + START_BUTTON[1] + 10
+    xdotool("mousemove", x, y)
+    wait_for(lambda: re.match(rf"x:{x} y:{y} ", xdotool("getmouselocation")), 5, "the pointer on Start")
+    xdotool("click", "1")
+    # The first sign-in message says what will happen and has Cancel next to OK, the default.
+    wait_for(lambda: visible_windows(BOX_TITLE), 20, "the first sign-in message")
+    if accessibility:
+        wait_for(lambda: ("push button", "Cancel") in accessibility.texts(), 10,
+                 "Cancel next to OK in the first sign-in message")
+    answer_box(20, "the first sign-in message")
+    login = wait_for(lambda: [line for line in session.opened_lines() if "/services/oauth/authorize?" in line],
+                     10, "the authorize page to be handed to the open action")
+    # The browser comes back by itself: nothing is typed and no box needs an answer.
+    report_address = wait_for(lambda: [l for l in session.opened_lines() if l.startswith("file:///")],
+                              120, "the report to be handed to the open action")[0]
+    results = os.path.join(session.folder, "html", "results.html")
+    check(os.path.isfile(results), "html/results.html was not written")
+    with open(results, encoding="utf-8", errors="replace", newline="") as page:
+        return login, report_address, page.read()
+
+
+def coverage_block(report):
+    """The lines of what the report covers, from the block above its table."""
+    block = re.search(r'<div class="coverage">\r\n(.*?)</div>', report, re.DOTALL)
+    check(block, "the report has no block that says what it covers")
+    return block.group(1).split("<br>\r\n")[:-1]
+
+
+def check_page_texts(report, texts):
+    """The report's own words: the page's language, title, heading, column heads, the legend's four
+    stars (every filter is on) and the totals' heading; no placeholder is left unfilled."""
+    check("{{" not in report, "a placeholder of the templates was left in the report")
+    for text in texts:
+        check(text in report, f"the report lacks {text!r}")
+
+
 def group_names(source):
     with open(os.path.join(source, "data", "GroupInfo.txt")) as lines:
         return re.findall(r"^\[(.*)\]\s*$", lines.read(), re.MULTILINE)
@@ -341,25 +381,11 @@ def english_run(build, source, work, accessibility):
         # As if written by an earlier version with wider access: the run must narrow it.
         user_file = os.path.join(session.folder, "User.dat")
         os.chmod(user_file, 0o644)
-        xdotool("mousemove", "--sync", origin[0] + START_BUTTON[0] + 37, origin[1] + START_BUTTON[1] + 10)
-        xdotool("click", "1")
-        # The first sign-in message says what will happen and has Cancel next to OK, the default.
-        wait_for(lambda: visible_windows(BOX_TITLE), 20, "the first sign-in message")
-        if accessibility:
-            wait_for(lambda: ("push button", "Cancel") in accessibility.texts(), 10,
-                     "Cancel next to OK in the first sign-in message")
-        answer_box(20, "the first sign-in message")
-        login = wait_for(lambda: [line for line in session.opened_lines() if "/services/oauth/authorize?" in line],
-                         10, "the authorize page to be handed to the open action")
-
-        # The browser comes back by itself: nothing is typed and no box needs an answer.
-        report_address = wait_for(lambda: [l for l in session.opened_lines() if l.startswith("file:///")],
-                                  120, "the report to be handed to the open action")[0]
+        login, report_address, report = scan_and_read_report(session, origin, accessibility)
         check(not visible_windows(BOX_TITLE), "a box is still open after the sign-in")
         check(len([line for line in session.opened_lines() if "/services/oauth/authorize?" in line]) == 1,
               f"the authorize page was opened more than once: {session.opened_lines()}")
         results = os.path.join(session.folder, "html", "results.html")
-        check(os.path.isfile(results), "html/results.html was not written")
         check(os.path.samefile(report_address[len("file://"):], results),
               f"the open action got {report_address}, not the report's address")
 
@@ -371,8 +397,17 @@ def english_run(build, source, work, accessibility):
         mode = stat.S_IMODE(os.stat(user_file).st_mode)
         check(mode == 0o600, f"User.dat has mode {oct(mode)}, not 0600")
 
-        with open(results, encoding="utf-8", errors="replace", newline="") as page:
-            report = page.read()
+        check_page_texts(report, ['<html lang="en">', "<title>Quillmark - award results</title>",
+                                  "<h1>Award results</h1>", "<th>Photo</th>",
+                                  "<th>Awards per group (required / second chance / last chance)</th>",
+                                  '<img alt="" src="green.gif"> Passed</span>',
+                                  '<img alt="" src="red.gif"> Forget it</span>', 'content: "Totals per group";',
+                                  "  Written by Quillmark. In brackets:"])
+        coverage = coverage_block(report)
+        check(len(coverage) == 3 and coverage[0] == f"User ID: {DEMO_USER}" and
+              re.fullmatch(r"Scan of \d{4}-\d\d-\d\d \d\d:\d\d", coverage[1]) and
+              coverage[2] == "Photos 1 to 10 of 150",
+              f"the report says it covers {coverage}, not the demo user's ten newest photos of 150")
         service = login[0].split("services/oauth/")[0]
         rows_part = report.split("</thead>", 1)[-1]  # the header's own table head is not a photo
         rows = rows_part.count("    <tr>\r\n")
@@ -433,6 +468,29 @@ def italian_run(build, source, work, accessibility, english_captions):
             check(label != english_captions[0], "'Photos to check' is drawn the same in Italian as in English")
             check(button != english_captions[1], "the Start button is drawn the same in Italian as in English")
         check(not visible_windows(BOX_TITLE), "a message box appeared at start-up")
+
+        # The report speaks the window's language: its own words, the legend and what it covers.
+        _, _, report = scan_and_read_report(session, origin)
+        italian = catalogue(source, "it")
+        check_page_texts(report, ['<html lang="it">', f"<title>{italian['Quillmark - award results']}</title>",
+                                  f"<h1>{italian['Award results']}</h1>", f"<th>{italian['Photo']}</th>",
+                                  f"<th>{italian['Awards per group (required / second chance / last chance)']}</th>",
+                                  f'<img alt="" src="green.gif"> {italian["Passed"]}</span>',
+                                  f'<img alt="" src="red.gif"> {italian["Forget it"]}</span>',
+                                  f'content: "{italian["Totals per group"]}";', "  Scritto da Quillmark."])
+        for english in ("Award results", "Totals per group", "Written by Quillmark", "> Passed<", "User ID"):
+            check(english not in report, f"the Italian report still says {english!r}")
+        coverage = coverage_block(report)
+        scan_of = re.escape(italian["Scan of %s"]).replace("%s", r"\d{4}-\d\d-\d\d \d\d:\d\d")
+        check(len(coverage) == 3 and coverage[0] == italian["User ID: %s"].replace("%s", DEMO_USER) and
+              re.fullmatch(scan_of, coverage[1]) and
+              coverage[2] == italian["Photos %s to %s of %s"].replace("%s", "1", 1).replace("%s", "10", 1)
+              .replace("%s", "150", 1),
+              f"the Italian report says it covers {coverage}")
+        check(re.search(r" = \d+ " + re.escape(italian["Awards"]) + " / \\d+ " + re.escape(italian["photos"]) +
+                        "<br>", report), "the Italian report's totals are not in Italian")
+        if accessibility:
+            wait_for(lambda: accessibility.status() == italian["Done"], 10, f"the status text {italian['Done']!r}")
         session.close(window)
     except Exception:
         print(session.terminal_text(), file=sys.stderr)
@@ -470,7 +528,7 @@ def under_x(build, source):
 
     return run_test_under_x("quillmark-e2e-", "the window's texts are compared as pictures only; the status text "
                             "itself is not read", body,
-                            "e2e: window, start-up, OAuth sign-in, report, User.dat and Italian captions as expected")
+                            "e2e: window, start-up, OAuth sign-in, report, User.dat, Italian captions and report as expected")
 
 
 def main_under_x(script, usage, tools, under_x):

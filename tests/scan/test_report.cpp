@@ -1,15 +1,30 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <csignal>
 #include <sys/resource.h>
 
 #include "base/Errors.h"
+#include "base/Translation.h"
+#include "scan/CoverageBlock.h"
+#include "scan/ReportTemplate.h"
 #include "scan/ResultsReport.h"
 #include "ScanTestSupport.h"
 
 namespace {
 
 constexpr uint16_t None = 0xFFFF;
+
+std::tm MarchFourteenth()
+{
+    std::tm time{};
+    time.tm_year = 2025 - 1900;
+    time.tm_mon = 2;
+    time.tm_mday = 14;
+    time.tm_hour = 9;
+    time.tm_min = 26;
+    return time;
+}
 
 class Report : public ScanTest {
 protected:
@@ -25,6 +40,11 @@ protected:
         SetPhoto(3, "103", {0, 0, 0, 0});
         SetPhoto(4, "104", {10, 0, 1, 0});
         m_window.PhotosToCheckValue = 5;
+        // Four photos of a large album, read on 14 March 2025 at 09:26.
+        m_coverage.UserId = "12345678@N00";
+        m_coverage.Started = MarchFourteenth();
+        m_coverage.PhotosScanned = 4;
+        m_coverage.AlbumTotal = 2340;
 
         // As the listing wrote them; photo 104's information could not be read.
         m_photos[1].Details = {"Tom &amp; Jerry", "https://www.flickr.com/photos/someone/101/",
@@ -53,13 +73,14 @@ protected:
 
     void Write()
     {
-        scan::WriteAndOpenReport({m_window, m_groups, m_photos, m_dataFolder, m_unreadPhotos, m_abandoned});
+        scan::WriteAndOpenReport({m_window, m_groups, m_photos, m_dataFolder, m_unreadPhotos, m_abandoned, m_coverage});
     }
 
     groups::GroupTable m_groups;
     scan::PhotoTable m_photos;
     int32_t m_unreadPhotos = 0;
     bool m_abandoned = false;
+    scan::ReportCoverage m_coverage;
 };
 
 TEST_F(Report, PageMatchesTheExpectedFileByteForByte)
@@ -119,6 +140,278 @@ TEST_F(Report, RaisingPhotosToCheckAddsOnlySkippedEntriesLoweringItDropsRows)
     Write();
     EXPECT_EQ(rows(), 1u);
     EXPECT_EQ(WrittenPage().find("Best Shots = 10 ("), std::string::npos);
+}
+
+// The page from the templates that ship with the program, in the window's language.
+class ShippedTemplates : public Report {
+protected:
+    ShippedTemplates()
+    {
+        for (const char* file : {"header.html", "footer.html"})
+            std::filesystem::copy_file(std::filesystem::path(QUILLMARK_PROGRAM_FOLDER) / "html" / file,
+                                       HtmlFolder() / file, std::filesystem::copy_options::overwrite_existing);
+    }
+    ~ShippedTemplates() override { base::UnloadTranslation(); }
+
+    // The rows and the totals: the part the page's top and the footer stand around.
+    static std::string RowsAndTotals(const std::string& page)
+    {
+        const size_t start = page.find("    <tr>\r\n      <td style");
+        const size_t end = page.find("</p>\r\n", start);
+        return start == std::string::npos || end == std::string::npos ? "" : page.substr(start, end - start);
+    }
+
+    static size_t Count(const std::string& page, const std::string& text)
+    {
+        size_t count = 0;
+        for (size_t at = page.find(text); at != std::string::npos; at = page.find(text, at + 1))
+            ++count;
+        return count;
+    }
+};
+
+TEST_F(ShippedTemplates, ThePagesOwnWordsAndTheCoverageFillTheirPlaces)
+{
+    Write();
+    const std::string page = WrittenPage();
+    EXPECT_EQ(page.find("{{"), std::string::npos) << page;
+    for (const char* text : {
+             "<html lang=\"en\">\r\n",
+             "<title>Quillmark - award results</title>\r\n",
+             "<h1>Award results</h1>\r\n",
+             "<div class=\"coverage\">\r\nUser ID: 12345678@N00<br>\r\nScan of 2025-03-14 09:26<br>\r\n"
+             "Photos 1 to 4 of 2,340<br>\r\n</div>\r\n",
+             "<th>Photo</th>",
+             "<th>Awards per group (required / second chance / last chance)</th>",
+             "content: \"Totals per group\";",
+             "  Written by Quillmark. In brackets:",
+         }) {
+        EXPECT_NE(page.find(text), std::string::npos) << text;
+    }
+    // Placed above the table, the coverage is no row of it.
+    EXPECT_EQ(page.find("<tr class=\"coverage\">"), std::string::npos);
+    EXPECT_LT(page.find("<div class=\"coverage\">"), page.find("<table"));
+
+    // Rows and totals are those of any other template, byte for byte.
+    const std::string rows = RowsAndTotals(page);
+    EXPECT_FALSE(rows.empty());
+    WriteSmallReportTemplates(m_folder);
+    Write();
+    EXPECT_EQ(RowsAndTotals(WrittenPage()), rows);
+}
+
+TEST_F(ShippedTemplates, TheLegendShowsTheStarsTheFiltersLetAppear)
+{
+    const struct {
+        std::array<bool, 4> Shown;
+        std::vector<std::string> Legend;
+    } cases[] = {
+        {{true, true, true, true},
+         {"green.gif\"> Passed", "yellow.gif\"> Second chance", "purple.gif\"> Desperate chance",
+          "red.gif\"> Forget it"}},
+        {{true, false, true, false}, {"green.gif\"> Passed", "purple.gif\"> Desperate chance"}},
+        {{false, false, false, true}, {"red.gif\"> Forget it"}},
+        {{false, false, false, false}, {}},
+    };
+    for (const auto& c : cases) {
+        std::copy(c.Shown.begin(), c.Shown.end(), m_window.StarsShown);
+        Write();
+        const std::string page = WrittenPage();
+        const size_t start = page.find("<div class=\"legend\">"), end = page.find("</div>", start);
+        ASSERT_NE(end, std::string::npos);
+        const std::string legend = page.substr(start, end - start);
+        EXPECT_EQ(Count(legend, "<span>"), c.Legend.size()) << legend;
+        for (const std::string& star : c.Legend)
+            EXPECT_NE(legend.find("  <span><img alt=\"\" src=\"" + star + "</span>"), std::string::npos) << star;
+    }
+}
+
+TEST_F(ShippedTemplates, InItalianThePageSpeaksItalian)
+{
+    ASSERT_EQ(base::LoadTranslation(QUILLMARK_PROGRAM_FOLDER, "it_IT"), std::nullopt);
+    m_window.StarsShown[3] = false; // Forget it: photo 101's "Tom & Co" line
+    Write();
+    const std::string page = WrittenPage();
+    for (const char* text : {
+             "<html lang=\"it\">",
+             "<title>Quillmark - risultati dei premi</title>",
+             "<h1>Risultati dei premi</h1>",
+             "<span><img alt=\"\" src=\"green.gif\"> Superato</span>",
+             "ID utente: 12345678@N00<br>\r\nScansione del 2025-03-14 09:26<br>\r\nFoto da 1 a 4 di 2.340<br>\r\n"
+             "Nascoste dai filtri: Lascia perdere (1 riga)<br>\r\n</div>",
+             "<th>Foto</th>",
+             "<th>Premi per gruppo (richiesti / seconda possibilità / ultima possibilità)</th>",
+             "content: \"Totali per gruppo\";",
+             "  Scritto da Quillmark.",
+         }) {
+        EXPECT_NE(page.find(text), std::string::npos) << text;
+    }
+    EXPECT_EQ(page.find("red.gif"), std::string::npos);
+    for (const char* english : {"Award results", "Passed", "Photo<", "Totals per group", "Written by"})
+        EXPECT_EQ(page.find(english), std::string::npos) << english;
+}
+
+TEST_F(Report, CoverageSaysWhoseWhenWhichAndWhatWasHidden)
+{
+    const auto started = MarchFourteenth();
+    const std::string when = "Scan of 2025-03-14 09:26<br>";
+    const struct {
+        const char* Name;
+        scan::ReportCoverage Coverage;
+        int32_t InReport;
+        scan::HiddenByFilters Hidden;
+        std::vector<std::string> Lines;
+    } cases[] = {
+        {"album range",
+         {"12345678@N00", "", started, 101, 100, 2340, false},
+         100,
+         {},
+         {"User ID: 12345678@N00<br>", when, "Photos 101 to 200 of 2,340<br>"}},
+        {"one photo of the album",
+         {"12345678@N00", "", started, 1234567, 1, 1234567, false},
+         1,
+         {},
+         {"User ID: 12345678@N00<br>", when, "Photo 1,234,567 of 1,234,567<br>"}},
+        {"nothing read",
+         {"12345678@N00", "", started, 1, 0, 5, false},
+         0,
+         {},
+         {"User ID: 12345678@N00<br>", when, "No photo scanned<br>"}},
+        {"a single photo, escaped",
+         {"", "https://www.flickr.com/photos/a/1?x=\"<b>\"&y", started, 1, 1, 0, false},
+         1,
+         {},
+         {"Single photo: https://www.flickr.com/photos/a/1?x=&quot;&lt;b&gt;&quot;&y<br>", when}},
+        {"a user id that is markup",
+         {"<script>{{title}}", "", started, 1, 2, 2, false},
+         2,
+         {},
+         {"User ID: &lt;script&gt;{{title}}<br>", when, "Photos 1 to 2 of 2<br>"}},
+        {"one of each hidden",
+         {"1@N00", "", started, 1, 3, 3, false},
+         3,
+         {{1, 0, 1, 0}, 1},
+         {"User ID: 1@N00<br>", when, "Photos 1 to 3 of 3<br>",
+          "Hidden by the filters: Passed (1 line), Desperate chance (1 line)<br>",
+          "1 photo not shown: the filters hide all its lines<br>"}},
+        {"many hidden",
+         {"1@N00", "", started, 1, 3, 3, false},
+         3,
+         {{0, 2, 0, 1234}, 2},
+         {"User ID: 1@N00<br>", when, "Photos 1 to 3 of 3<br>",
+          "Hidden by the filters: Second chance (2 lines), Forget it (1,234 lines)<br>",
+          "2 photos not shown: the filters hide all their lines<br>"}},
+        {"stopped",
+         {"1@N00", "", started, 1, 37, 100, true},
+         37,
+         {},
+         {"User ID: 1@N00<br>", when, "Photos 1 to 37 of 100<br>",
+          "Stopped before the end: the report covers the photos scanned until then<br>"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(scan::CoverageLines(c.Coverage, c.InReport, c.Hidden), c.Lines);
+    }
+}
+
+TEST_F(Report, CoverageInItalianHasItsPluralsAndNumbers)
+{
+    ASSERT_EQ(base::LoadTranslation(QUILLMARK_PROGRAM_FOLDER, "it"), std::nullopt);
+    const scan::ReportCoverage stopped{"1@N00", "", MarchFourteenth(), 1001, 1, 12000, true};
+    const scan::ReportCoverage single{"", "https://www.flickr.com/photos/a/1", MarchFourteenth(), 1, 1, 0, false};
+    EXPECT_EQ(scan::CoverageLines(stopped, 1, {{1, 0, 0, 2}, 1}),
+              (std::vector<std::string>{
+                  "ID utente: 1@N00<br>", "Scansione del 2025-03-14 09:26<br>", "Foto 1.001 di 12.000<br>",
+                  "Nascoste dai filtri: Superato (1 riga), Lascia perdere (2 righe)<br>",
+                  "1 foto non mostrata: i filtri ne nascondono tutte le righe<br>",
+                  "Interrotta prima della fine: il rapporto comprende le foto analizzate fino ad allora<br>"}));
+    EXPECT_EQ(scan::CoverageLines(single, 1, {{}, 3}),
+              (std::vector<std::string>{"Foto singola: https://www.flickr.com/photos/a/1<br>",
+                                        "Scansione del 2025-03-14 09:26<br>",
+                                        "3 foto non mostrate: i filtri ne nascondono tutte le righe<br>"}));
+    EXPECT_EQ(scan::GroupedNumber(1234567), "1.234.567");
+    base::UnloadTranslation();
+}
+
+TEST(GroupedNumber, GroupsThousands)
+{
+    const struct {
+        int64_t Number;
+        const char* Text;
+    } cases[] = {{0, "0"},
+                 {7, "7"},
+                 {999, "999"},
+                 {1000, "1,000"},
+                 {12345, "12,345"},
+                 {123456, "123,456"},
+                 {1234567, "1,234,567"},
+                 {-1234, "-1,234"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(scan::GroupedNumber(c.Number), c.Text);
+}
+
+TEST(FillTemplate, PutsEachKnownNameInItsPlaceOnce)
+{
+    const scan::TemplateTexts texts = {{"title", "Results"}, {"coverage", "{{title}}"}, {"empty", ""}};
+    const struct {
+        const char* Text;
+        const char* Filled;
+    } cases[] = {
+        {"<title>{{title}}</title>", "<title>Results</title>"},
+        {"{{title}}{{title}}", "ResultsResults"},
+        {"{{coverage}}", "{{title}}"}, // what is put in is not read again
+        {"a{{empty}}b", "ab"},
+        {"{{unknown}} {{title}}", "{{unknown}} Results"},
+        {"{{{title}}}", "{Results}"},
+        {"{{title", "{{title"},
+        {"{{}} {{ title }}", "{{}} {{ title }}"},
+        {"no placeholder", "no placeholder"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(scan::FillTemplate(c.Text, texts), c.Filled) << c.Text;
+    EXPECT_TRUE(scan::Places("<div>{{coverage}}</div>", "coverage"));
+    EXPECT_FALSE(scan::Places("<div>{{coverage}</div>", "coverage"));
+}
+
+// A template of the user's own, restyled before the placeholders existed, still makes a whole
+// page: its texts stay as written and the coverage comes as the first row (the expected pages
+// above); one that places the coverage in its footer gets no such row.
+TEST_F(Report, ATemplatePlacingTheCoverageInItsFooterGetsNoRow)
+{
+    WriteWholeFile(HtmlFolder() / "footer.html", "<div>\n{{coverage}}\n</div>\n</html>\n");
+    Write();
+    const std::string page = WrittenPage();
+    EXPECT_EQ(page.find("<tr class=\"coverage\">"), std::string::npos);
+    EXPECT_NE(page.find("</p>\r\n<div>\r\nUser ID: 12345678@N00<br>\r\n"), std::string::npos) << page;
+    EXPECT_TRUE(page.ends_with("Photos 1 to 4 of 2,340<br>\r\n</div>\r\n</html>\r\n\r\n")) << page;
+}
+
+TEST_F(Report, APhotoWhoseLinesAreAllHiddenHasNoRow)
+{
+    // Photo 101 shows a second chance and a red line, photo 104 a green and a purple one.
+    const struct {
+        std::array<bool, 4> Shown;
+        std::vector<std::string> Photos;
+    } cases[] = {
+        {{true, true, true, true}, {"Tom &amp; Jerry", ""}},
+        {{false, true, false, false}, {"Tom &amp; Jerry"}},
+        {{true, false, false, false}, {""}},
+        {{false, false, false, false}, {}},
+    };
+    for (const auto& c : cases) {
+        std::copy(c.Shown.begin(), c.Shown.end(), m_window.StarsShown);
+        Write();
+        const std::string page = WrittenPage();
+        // Each row's title follows the one line that starts with ten blanks and "<br>".
+        const std::string titleLine = "\r\n          <br>";
+        std::vector<std::string> titles;
+        for (size_t at = page.find(titleLine); at != std::string::npos; at = page.find(titleLine, at + 1)) {
+            const size_t title = at + titleLine.size();
+            titles.push_back(page.substr(title, page.find("</a>", title) - title));
+        }
+        EXPECT_EQ(titles, c.Photos) << page;
+    }
 }
 
 TEST_F(Report, MissingTemplateRaisesAndLeavesTheEarlierPage)

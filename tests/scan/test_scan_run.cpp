@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "flickr/FlickrErrors.h"
 #include "net/Http.h"
 #include "standin/StandInAlbum.h"
@@ -321,8 +323,57 @@ TEST_F(ScanRunTest, StopDuringThePhotosFinishesThePhotoAndReportsWhatWasDone)
     EXPECT_EQ(*(stopped + 1), "stop:0");
     EXPECT_EQ(*(stopped + 2), "status:Preparing results page (1 / 5)");
     EXPECT_NE(WrittenPage().find("<br>Photo 4</a>"), std::string::npos);
+    // The page covers the two photos read, not the five asked for.
+    EXPECT_NE(WrittenPage().find("        Photos 1 to 2 of 5<br>\r\n"), std::string::npos);
     EXPECT_EQ(m_window.Status, "Done");
     EXPECT_TRUE(m_window.ExportEnabled);
+}
+
+// The page says whose album, when and which positions the run read; Export says the same of
+// that run whatever the fields hold since. A single photo is named by its address.
+TEST_F(ScanRunTest, TheReportSaysWhatTheRunCovered)
+{
+    const auto coverage = [this] {
+        const std::string page = WrittenPage();
+        const size_t start = page.find("<tr class=\"coverage\">"), end = page.find("</tr>", start);
+        return start == std::string::npos ? std::string() : page.substr(start, end - start);
+    };
+    const auto minute = [](std::time_t time) {
+        std::tm local{};
+        localtime_r(&time, &local);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+        return std::string(text);
+    };
+    UseAlbum(30, [](standin::StandInAlbum& album) { album.SetComments(18, {"GoldAward"}); });
+    m_window.StartFromValue = 11;
+    m_window.PhotosToCheckValue = 5;
+    const std::time_t before = std::time(nullptr);
+    m_run.StartScan();
+    const std::time_t after = std::time(nullptr);
+
+    const std::string album = coverage();
+    const std::string start = "        User ID: 12345678@N00<br>\r\n        Scan of ";
+    ASSERT_NE(album.find(start), std::string::npos) << album;
+    const std::string when = album.substr(album.find(start) + start.size(), 16);
+    EXPECT_TRUE(when == minute(before) || when == minute(after)) << when;
+    EXPECT_NE(album.find("<br>\r\n        Photos 11 to 15 of 30<br>\r\n      </td>"), std::string::npos) << album;
+
+    m_window.UserIdText = "87654321@N00";
+    m_window.StartFromValue = 1;
+    m_window.PhotosToCheckValue = 3;
+    m_run.ExportReport();
+    EXPECT_EQ(coverage(),
+              album.substr(0, album.find("Photos 11")) + "Photos 11 to 13 of 30<br>\r\n      </td>\r\n    ");
+
+    const std::string address = "https://www.flickr.com/photos/someone/" + m_album->Photo(18).Id;
+    m_window.PhotoAddressText = address;
+    m_run.StartScan();
+    const std::string single = coverage();
+    EXPECT_NE(single.find("        Single photo: " + address + "<br>\r\n        Scan of "), std::string::npos)
+        << single;
+    EXPECT_EQ(single.find("User ID"), std::string::npos);
+    EXPECT_EQ(single.find("Photo 1 of"), std::string::npos);
 }
 
 // Six failures, or the service's own "fail" answer (not retried): the entry stays empty, the
@@ -380,7 +431,7 @@ TEST_F(ScanRunTest, PhotosWhoseCommentsCannotBeReadAreCountedAndTold)
     m_window.Events.clear();
     m_run.ExportReport();
     EXPECT_NE(WrittenPage().find("Photos that could not be read: 1<br>"), std::string::npos);
-    EXPECT_EQ(m_window.Status, "Export terminated");
+    EXPECT_EQ(m_window.Status, "Report rebuilt");
 }
 
 // Five photos with three awards each, four of them answered with bodies that do not read whole:
@@ -809,9 +860,14 @@ TEST_F(ScanRunTest, ExportRebuildsTheReportAndNothingStartsWhileItIsBuilt)
     EXPECT_EQ(nested, 0u);
     // The report's rows come from the run: Export asks the service nothing.
     EXPECT_EQ(m_service.Requests().size(), requestsBefore);
-    EXPECT_NE(WrittenPage().find("<br>Photo 2</a>"), std::string::npos);
+    // Photo 2's one line is a second chance: with that filter off it has no row, and the page says so.
+    EXPECT_EQ(WrittenPage().find("<br>Photo 2</a>"), std::string::npos);
     EXPECT_EQ(WrittenPage().find("yellow.gif"), std::string::npos);
-    EXPECT_EQ(m_window.Status, "Export terminated");
+    EXPECT_NE(WrittenPage().find("        Hidden by the filters: Second chance (1 line)<br>\r\n"
+                                 "        1 photo not shown: the filters hide all its lines<br>\r\n"),
+              std::string::npos)
+        << WrittenPage();
+    EXPECT_EQ(m_window.Status, "Report rebuilt");
     EXPECT_EQ(std::count(m_window.Events.begin(), m_window.Events.end(), "start:0"), 0);
     EXPECT_EQ(m_window.Opened.size(), 2u);
 }
