@@ -4,6 +4,7 @@
 
 #include "base/StringList.h"
 #include "base/Translation.h"
+#include "scan/ReportChanges.h"
 #include "scan/ReportFile.h"
 #include "scan/ReportLines.h"
 
@@ -22,6 +23,13 @@ bool HasAwards(const PhotoEntry& photo, int groupCount)
     return false;
 }
 
+std::string ChangeMarkOf(const ReportSources& sources, const PhotoEntry& photo, int group)
+{
+    const store::StarChange* change =
+        sources.Changes ? sources.Changes->StarChangeOf(photo.PhotoId, sources.Groups[group].Name) : nullptr;
+    return change ? StarChangeMark(*change) : std::string();
+}
+
 void AddRow(base::StringList& reportLines, const ReportSources& sources, const PhotoEntry& photo)
 {
     sources.Window.ProcessPendingEvents();
@@ -32,7 +40,7 @@ void AddRow(base::StringList& reportLines, const ReportSources& sources, const P
             continue;
         const StatusIcon icon = StatusIconFor(sources.Groups[j], count);
         if (sources.Window.IsStarShown(icon.Status))
-            reportLines.Add(GroupLine(sources.Groups[j], count, icon.File));
+            reportLines.Add(GroupLine(sources.Groups[j], count, icon.File, ChangeMarkOf(sources, photo, j)));
     }
     reportLines.Add("        <br>");
     reportLines.Add(RowClosing);
@@ -69,6 +77,8 @@ bool WriteAndOpenReport(const ReportSources& sources)
             reportLines.Add(SummaryLine(sources.Groups[j]));
     }
     reportLines.Add("</p>");
+    if (sources.Changes)
+        AddAwardsPerWeekCharts(reportLines, sources.Groups, *sources.Changes);
 
     base::StringList footer;
     footer.LoadFromFile(htmlFolder + "footer.html");

@@ -3,8 +3,9 @@
 #include <string>
 
 #include "groups/GroupData.h"
-#include "scan/ScanView.h"
 #include "scan/PhotoTable.h"
+#include "scan/RunChanges.h"
+#include "scan/ScanView.h"
 
 namespace scan {
 
@@ -13,14 +14,16 @@ struct ReportSources {
     ScanView& Window;
     const groups::GroupTable& Groups;
     const PhotoTable& Photos;
-    const std::string& DataFolder; // ends with "/"
-    int32_t UnreadPhotos;          // photos of the run whose comments could not be read
-    const bool& Abandoned;         // set when the window closes; looked at between rows
+    const std::string& DataFolder;       // ends with "/"
+    int32_t UnreadPhotos;                // photos of the run whose comments could not be read
+    const bool& Abandoned;               // set when the window closes; looked at between rows
+    const RunChanges* Changes = nullptr; // the marks of changed stars and the charts; none: neither
 };
 
 // Writes html/results.html from the header and footer templates and the last run's counters,
 // one row per photo with awards from the details the photo table keeps (no call to the
-// service), and hands it to the desktop's open action. Raises
+// service), the totals and, from the run's changes, the marks of changed stars and the charts
+// of awards per week, and hands it to the desktop's open action. Raises
 // base::FileError when a template cannot be read or the page cannot be written; an earlier
 // page then stays whole and nothing is opened. Returns false, having written and opened
 // nothing, when the work was abandoned.
