@@ -49,9 +49,9 @@ std::string DateOf(int64_t seconds)
 
 std::string StarChangeMark(const store::StarChange& change)
 {
-    const std::string text =
-        change.PreviousStar ? base::FillIn(base::_("%s, was: %s"), {StarWord(change.Star), StarWord(*change.PreviousStar)})
-                            : base::FillIn(base::_("new: %s"), {StarWord(change.Star)});
+    const std::string text = change.PreviousStar ? base::FillIn(base::_("%s, was: %s"),
+                                                                {StarWord(change.Star), StarWord(*change.PreviousStar)})
+                                                 : base::FillIn(base::_("new: %s"), {StarWord(change.Star)});
     return " <span class=\"change\">" + AsPageText(text) + "</span>";
 }
 
@@ -68,8 +68,8 @@ std::string AwardsPerWeekChart(const std::string& group, const std::array<int, s
         // A week with awards is at least a pixel high.
         const int height = (count * BarRoom + most - 1) / most;
         const int x = (store::ChartWeeks - 1 - week) * BarStep + 1;
-        const std::string weekText = base::FillIn(
-            base::_("week up to %s: %s"), {DateOf(runStart - week * SecondsPerWeek), std::to_string(count)});
+        const std::string weekText = base::FillIn(base::_("week up to %s: %s"),
+                                                  {DateOf(runStart - week * SecondsPerWeek), std::to_string(count)});
         bars += base::Format("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"#1a5fb4\"><title>", x,
                              BarRoom - height, BarWidth, height) +
                 AsPageText(weekText) + "</title></rect>";
@@ -84,8 +84,7 @@ std::string AwardsPerWeekChart(const std::string& group, const std::array<int, s
            bars + "</svg>";
 }
 
-void AddAwardsPerWeekCharts(base::StringList& reportLines, const groups::GroupTable& groups,
-                            const RunChanges& changes)
+void AddAwardsPerWeekCharts(base::StringList& reportLines, const groups::GroupTable& groups, const RunChanges& changes)
 {
     if (changes.AwardsPerWeek.empty())
         return;
@@ -97,8 +96,7 @@ void AddAwardsPerWeekCharts(base::StringList& reportLines, const groups::GroupTa
         const store::WeeklyAwards* weekly = changes.AwardsPerWeekOf(name);
         if (groups[j].AwardCount == 0 || !weekly || !shown.insert(name).second)
             continue;
-        reportLines.Add(AsPageText(name) + " " + AwardsPerWeekChart(name, weekly->Awards, changes.RunStart) +
-                        "<br>");
+        reportLines.Add(AsPageText(name) + " " + AwardsPerWeekChart(name, weekly->Awards, changes.RunStart) + "<br>");
     }
     reportLines.Add("</div>");
 }

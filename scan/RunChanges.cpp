@@ -7,11 +7,10 @@ namespace scan {
 
 const store::StarChange* RunChanges::StarChangeOf(const std::string& photoId, const std::string& group) const
 {
-    const auto found =
-        std::lower_bound(StarChanges.begin(), StarChanges.end(), std::tie(photoId, group),
-                         [](const store::StarChange& change, const auto& key) {
-                             return std::tie(change.PhotoId, change.Group) < key;
-                         });
+    const auto found = std::lower_bound(StarChanges.begin(), StarChanges.end(), std::tie(photoId, group),
+                                        [](const store::StarChange& change, const auto& key) {
+                                            return std::tie(change.PhotoId, change.Group) < key;
+                                        });
     return found != StarChanges.end() && found->PhotoId == photoId && found->Group == group ? &*found : nullptr;
 }
 

@@ -11,7 +11,7 @@ namespace scan {
 // star changed since the previous run of the same album or photo, and each group's awards per
 // week before the run. Empty when the run had no store.
 struct RunChanges {
-    std::vector<store::StarChange> StarChanges; // by photo id, then group name
+    std::vector<store::StarChange> StarChanges;     // by photo id, then group name
     std::vector<store::WeeklyAwards> AwardsPerWeek; // by group name
     int64_t RunStart = 0;                           // seconds since 1970; the charts end there
 

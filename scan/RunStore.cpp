@@ -51,9 +51,8 @@ std::optional<store::StoredPhoto> RunStore::KeptPhoto(const std::string& photoId
     }
 }
 
-std::optional<std::vector<store::StoredComment>> RunStore::UnchangedComments(const std::string& photoId,
-                                                                               int64_t lastUpdate, int64_t now,
-                                                                               int rereadDays)
+std::optional<std::vector<store::StoredComment>>
+RunStore::UnchangedComments(const std::string& photoId, int64_t lastUpdate, int64_t now, int rereadDays)
 {
     if (!m_store)
         return std::nullopt;
@@ -93,9 +92,8 @@ RunChanges RunStore::SaveRun(const store::RunRecord& run)
         return {{}, {}, run.StartedAt};
     }
     // Looked up by photo and group, in std::string's order.
-    std::sort(changes.StarChanges.begin(), changes.StarChanges.end(), [](const auto& a, const auto& b) {
-        return std::tie(a.PhotoId, a.Group) < std::tie(b.PhotoId, b.Group);
-    });
+    std::sort(changes.StarChanges.begin(), changes.StarChanges.end(),
+              [](const auto& a, const auto& b) { return std::tie(a.PhotoId, a.Group) < std::tie(b.PhotoId, b.Group); });
     return changes;
 }
 
@@ -112,8 +110,8 @@ void RunStore::Fail(const std::string& message)
                     base::_("The rest of this run went on without the store: what it read after that is not kept.");
 }
 
-store::RunRecord RecordOfRun(const store::RunSubject& subject, int64_t startedAt, int firstPosition,
-                             int positionCount, const groups::GroupTable& groups, const PhotoTable& photos)
+store::RunRecord RecordOfRun(const store::RunSubject& subject, int64_t startedAt, int firstPosition, int positionCount,
+                             const groups::GroupTable& groups, const PhotoTable& photos)
 {
     store::RunRecord run{subject, startedAt, firstPosition, positionCount, {}, {}};
     for (int i = 1; i <= PhotoTable::MaxPhotos; ++i) {
@@ -125,7 +123,9 @@ store::RunRecord RecordOfRun(const store::RunSubject& subject, int64_t startedAt
             const uint16_t count = CountOf(photo, j);
             if (count == 0)
                 continue;
-            store::RunLine line{photo.PhotoId, groups[j].Name, static_cast<int>(StatusIconFor(groups[j], count).Status),
+            store::RunLine line{photo.PhotoId,
+                                groups[j].Name,
+                                static_cast<int>(StatusIconFor(groups[j], count).Status),
                                 {}};
             for (const CountedAward& award : photo.Awards) {
                 if (award.Group == j)

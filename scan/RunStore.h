@@ -51,7 +51,7 @@ public:
     // The kept comments of a listed photo when it need not be read again (store::MustRead);
     // none when it must be read.
     std::optional<std::vector<store::StoredComment>> UnchangedComments(const std::string& photoId, int64_t lastUpdate,
-                                                                        int64_t now, int rereadDays);
+                                                                       int64_t now, int rereadDays);
     // Keeps a photo whose comments were just read whole.
     void Keep(const store::StoredPhoto& photo, const std::vector<store::StoredComment>& comments);
 
@@ -73,7 +73,7 @@ private:
 
 // The run's record for the history: the photos of the table that were counted, and per photo
 // and group with awards its line (the group's name, the star, the awards' dates).
-store::RunRecord RecordOfRun(const store::RunSubject& subject, int64_t startedAt, int firstPosition,
-                             int positionCount, const groups::GroupTable& groups, const PhotoTable& photos);
+store::RunRecord RecordOfRun(const store::RunSubject& subject, int64_t startedAt, int firstPosition, int positionCount,
+                             const groups::GroupTable& groups, const PhotoTable& photos);
 
 } // namespace scan
