@@ -43,7 +43,7 @@ int main(int argc, char** argv)
 
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
     std::vector<bench::Ratio> ratios;
-    for (auto& part : {bench::MeasureOverhead(), bench::MeasureCalls(), bench::MeasureMatching(),
+    for (auto& part : {bench::MeasureOverhead(), bench::MeasureCalls(), bench::MeasureRepeatRuns(), bench::MeasureMatching(),
                        bench::MeasureMemory(self), bench::MeasureFlattening()})
         ratios.insert(ratios.end(), part.begin(), part.end());
 
