@@ -372,6 +372,18 @@ def english_run(build, source, work, accessibility):
             shown = accessibility.value_after("Awards from groups :")
             check(shown == str(sum(totals.values())), f"the window counts {shown} awards, the report {totals}")
 
+        # A second Start counts the unchanged album from the store and writes the same rows.
+        check(os.path.isfile(os.path.join(session.folder, "Quillmark.db")), "the run kept no store")
+        xdotool("mousemove", "--sync", origin[0] + START_BUTTON[0] + 37, origin[1] + START_BUTTON[1] + 10)
+        xdotool("click", "1")
+        wait_for(lambda: len([l for l in session.opened_lines() if l.startswith("file:///")]) == 2,
+                 60, "the second run's report to be handed to the open action")
+        check(not visible_windows(BOX_TITLE), "a box appeared during the second run")
+        with open(results, encoding="utf-8", errors="replace", newline="") as page:
+            again = page.read()
+        check(again.split("</thead>", 1)[-1].split("</table>")[0] == rows_part.split("</table>")[0],
+              "the second run's rows differ from the first run's")
+
         port = int(re.search(r":(\d+)/", service).group(1))
         session.close(window)
         check(not port_open(port), "the demo service still answers after the program has ended")
@@ -430,7 +442,8 @@ def under_x(build, source):
         if accessibility:
             accessibility.close()
         shutil.rmtree(work, ignore_errors=True)
-    print("e2e: window, start-up, OAuth sign-in, report, User.dat and Italian captions as expected")
+    print("e2e: window, start-up, OAuth sign-in, report, a second run from the store, User.dat and Italian captions "
+          "as expected")
     return 0
 
 
