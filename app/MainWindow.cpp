@@ -188,6 +188,9 @@ void MainWindow::createControls()
     m_optionsPanel = Panel(this, "optionsPanel", {225, 0, 98, 120});
     m_optionsLabel = Label(m_optionsPanel, "optionsLabel", {1, 3, 96, 13}, "Options", Qt::AlignHCenter);
     m_similarCheck = CheckBox(m_optionsPanel, "similarCheck", {4, 26, 90, 17}, "Similar", false);
+    m_rereadCheck = CheckBox(m_optionsPanel, "rereadCheck", {4, 50, 90, 17}, "Re-read all", false);
+    m_rereadCheck->setToolTip(
+        QStringLiteral("Start reads every photo from Flickr again, not only the new and changed ones"));
 
     m_runPanel = Panel(this, "runPanel", {225, 120, 98, 89});
     m_startButton = Button(m_runPanel, "startButton", {12, 16, 74, 21}, "Start");
@@ -239,7 +242,7 @@ void MainWindow::setupTabOrder()
     QWidget* const order[] = {m_photosToCheckEdit, m_startFromEdit,      m_userIdEdit,       m_photoAddressEdit,
                               m_albumRadio,        m_singlePhotoRadio,   m_startButton,      m_stopButton,
                               m_passedFilter,      m_secondChanceFilter, m_lastChanceFilter, m_failedFilter,
-                              m_exportButton,      m_similarCheck};
+                              m_exportButton,      m_similarCheck,       m_rereadCheck};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     m_photosToCheckEdit->setFocus();
@@ -296,8 +299,11 @@ void MainWindow::translateCaptions()
         if (!label->text().isEmpty())
             label->setText(ToQt(base::_(FromQt(label->text()))));
     }
-    for (QAbstractButton* button : findChildren<QAbstractButton*>())
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
         button->setText(ToQt(base::_(FromQt(button->text()))));
+        if (!button->toolTip().isEmpty())
+            button->setToolTip(ToQt(base::_(FromQt(button->toolTip()))));
+    }
 }
 
 void MainWindow::loadStartupDataOrQuit()
@@ -520,6 +526,15 @@ void MainWindow::SetStartFrom(int position)
 bool MainWindow::IgnoresRefinements() const
 {
     return m_similarCheck->isChecked();
+}
+
+bool MainWindow::RereadsEverything() const
+{
+    return m_rereadCheck->isChecked();
+}
+void MainWindow::SetRereadsEverything(bool reread)
+{
+    m_rereadCheck->setChecked(reread);
 }
 
 bool MainWindow::IsStarShown(scan::Star star) const

@@ -56,6 +56,8 @@ public:
     void SetStartFrom(int position) override;
     bool IgnoresRefinements() const override;
     bool IsStarShown(scan::Star star) const override;
+    bool RereadsEverything() const override;
+    void SetRereadsEverything(bool reread) override;
     void ShowPhotoTotal(int count) override;
     void ShowCommentTotal(int count) override;
     void ShowAwardTotal(int count) override;
@@ -153,6 +155,7 @@ private:
     QFrame* m_optionsPanel;
     QLabel* m_optionsLabel;
     QCheckBox* m_similarCheck;
+    QCheckBox* m_rereadCheck;
     QFrame* m_runPanel;
     QPushButton* m_startButton;
     QPushButton* m_stopButton;

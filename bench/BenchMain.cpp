@@ -43,8 +43,8 @@ int main(int argc, char** argv)
 
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
     std::vector<bench::Ratio> ratios;
-    for (auto& part : {bench::MeasureOverhead(), bench::MeasureCalls(), bench::MeasureMatching(),
-                       bench::MeasureMemory(self), bench::MeasureFlattening()})
+    for (auto& part : {bench::MeasureOverhead(), bench::MeasureCalls(), bench::MeasureRepeatRuns(),
+                       bench::MeasureMatching(), bench::MeasureMemory(self), bench::MeasureFlattening()})
         ratios.insert(ratios.end(), part.begin(), part.end());
 
     for (const bench::Ratio& ratio : ratios) {

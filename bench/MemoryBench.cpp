@@ -1,5 +1,6 @@
-// Peak resident memory of the window running a 500-photo scan and its report, without and with a
-// store holding the album open beside it, against the same window idle. Each is a child process
+// Peak resident memory of the window running a 500-photo scan and its report, which keeps the
+// album in the store, and of that run followed by a repeat that counts it all from the store,
+// against the same window idle. Each is a child process
 // of its own, so none inherits another's peak; the stand-in service runs in the parent, so its
 // memory counts in none.
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <optional>
 
 #include "Bench.h"
 #include "ScanFixture.h"
@@ -66,33 +66,6 @@ void WriteDataFiles(const std::string& folder, const std::string& token)
     }
 }
 
-// The album's photos kept in the store with twelve comments each, as a run saves them, then all
-// read back, as a repeat run counts them.
-void FillStore(store::Store& kept)
-{
-    for (int number = 1; number <= Photos; ++number) {
-        const std::string id = std::to_string(50'000'000'000 + number);
-        std::vector<store::StoredComment> comments;
-        for (int c = 1; c <= 12; ++c) {
-            const std::string text = "Congratulations! Seen in <a href=\"https://www.flickr.com/groups/bench_award_" +
-                                     std::to_string(c) + "/\">the group</a>";
-            comments.push_back({"12345678-" + id + "-" + std::to_string(c), "member@N00", "member", 1'600'000'000 + c,
-                                text,
-                                "<comment id=\"12345678-" + id + "-" + std::to_string(c) +
-                                    "\" author=\"member@N00\" author_is_deleted=\"0\" authorname=\"member\" "
-                                    "iconserver=\"0\" iconfarm=\"0\" datecreate=\"1600000000\" "
-                                    "permalink=\"https://www.flickr.com/photos/" +
-                                    std::string(BenchUser) + "/" + id + "/#comment" + std::to_string(c) +
-                                    "\" path_alias=\"\" realname=\"\">" + text});
-        }
-        kept.Photos().Save({id, "Photo " + std::to_string(number), "https://www.flickr.com/photos/x/" + id + "/",
-                            "https://live.staticflickr.com/65535/" + id + "_s.jpg", 1'600'000'000, 1'700'000'000},
-                           comments);
-    }
-    for (int number = 1; number <= Photos; ++number)
-        kept.Photos().Comments(std::to_string(50'000'000'000 + number));
-}
-
 // A child's peak in kB, read from its output; 0 when it failed.
 long RunChild(const std::string& self, const std::string& mode, const std::string& url, const std::string& token,
               const std::string& stubFolder)
@@ -130,18 +103,17 @@ int MemoryChild(const std::string& mode, const std::string& serviceUrl, const st
     if (form.groups().GroupCount() == 0 || form.signIns().FrobToken() != token)
         return 1;
 
-    std::optional<store::Store> kept;
-    if (mode == "store") {
-        kept.emplace(folder.Path());
-        FillStore(*kept);
-    }
-    if (mode == "run" || mode == "store") {
-        base::SetSleepFunction([](unsigned) {});
+    // "run": a first run, which reads every photo and keeps it in the store; "store": that run,
+    // then a repeat, which counts every photo from the store.
+    const int runs = mode == "run" ? 1 : mode == "store" ? 2 : 0;
+    base::SetSleepFunction([](unsigned) {});
+    for (int run = 0; run < runs; ++run) {
         form.SetStartFrom(1);
         form.SetPhotosToCheck(Photos);
         Control<QPushButton>(form, "startButton")->click();
         if (Control<QLabel>(form, "commentTotalLabel")->text() == QStringLiteral("0") ||
-            !std::filesystem::exists(folder.Path() + "html/results.html"))
+            !std::filesystem::exists(folder.Path() + "html/results.html") ||
+            !std::filesystem::exists(folder.Path() + store::Store::FileName))
             return 1;
     }
     std::printf("%ld\n", PeakResidentKb());
@@ -166,7 +138,7 @@ std::vector<Ratio> MeasureMemory(const std::string& self)
     const double storeRatio = static_cast<double>(withStore) / static_cast<double>(idle);
     return {{"memory: peak RSS of a 500-photo run / the idle window's RSS", ratio, "<= 1.3",
              std::to_string(idle / 1024) + " MB idle", ratio <= 1.3},
-            {"memory: the same run beside an open store holding the album / the idle window's RSS", storeRatio,
+            {"memory: that run, then a repeat counting every photo from the store / the idle window's RSS", storeRatio,
              "<= 1.3", "", storeRatio <= 1.3}};
 }
 

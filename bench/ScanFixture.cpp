@@ -57,6 +57,18 @@ std::string AlbumService::IdAtPosition(int position) const
     return Album->Photo(Album->PhotoCount() + 1 - position).Id;
 }
 
+void AlbumService::CommentOn(const std::vector<int>& positions)
+{
+    auto changed = std::make_shared<standin::StandInAlbum>(*Album);
+    for (const int position : positions) {
+        standin::AlbumPhoto& photo = changed->Photo(changed->PhotoCount() + 1 - position);
+        photo.Comments.push_back({"newcomer", "Congratulations! Seen in <a href=\"https://www." + Marker(1) + "\">"});
+        photo.LastUpdate += 60;
+    }
+    Album = changed;
+    standin::InstallAlbum(Service, Album, Auth);
+}
+
 DataFolderFixture::DataFolderFixture()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "quillmark-bench-XXXXXX").string();

@@ -32,6 +32,9 @@ public:
     std::vector<std::string> ScannedIds() const;
     // The id of the photo at position (1: the newest).
     std::string IdAtPosition(int position) const;
+    // Each photo at these positions receives one more comment, and its last update moves on, as
+    // the service shows a commented photo.
+    void CommentOn(const std::vector<int>& positions);
 
 private:
     standin::StandInService Service;

@@ -23,20 +23,22 @@ void AwardMatcher::StartRun()
     m_awardTotal = 0;
 }
 
-void AwardMatcher::MatchComment(const std::string& comment)
+void AwardMatcher::MatchComment(const std::string& comment, int64_t date)
 {
     for (int i = 1; i <= m_groups.GroupCount(); ++i) {
         groups::Group& group = m_groups[i];
         if (comment.find(group.Marker) == std::string::npos)
             continue;
         if (m_window.IgnoresRefinements() || PassesRefinement(group.Refinement, comment))
-            CountAward(group, i);
+            CountAward(group, i, date);
     }
 }
 
-void AwardMatcher::CountAward(groups::Group& group, int groupNumber)
+void AwardMatcher::CountAward(groups::Group& group, int groupNumber, int64_t date)
 {
-    auto& counts = m_photos[m_photoIndex].Counts;
+    PhotoEntry& photo = m_photos[m_photoIndex];
+    photo.Awards.push_back({static_cast<uint16_t>(groupNumber), date});
+    auto& counts = photo.Counts;
     if (counts.size() <= static_cast<size_t>(groupNumber))
         counts.resize(static_cast<size_t>(groupNumber) + 1, 0);
     ++counts[static_cast<size_t>(groupNumber)];

@@ -27,12 +27,13 @@ public:
     // Awards counted in the run over all groups and photos.
     int32_t AwardTotal() const { return m_awardTotal; }
 
-    // Adds the comment to every group whose award it is; "Similar" is read at each group
-    // test, since the user may tick it between two comments.
-    void MatchComment(const std::string& comment);
+    // Adds the comment to every group whose award it is, with its date (seconds since 1970, 0
+    // when unknown); "Similar" is read at each group test, since the user may tick it between
+    // two comments.
+    void MatchComment(const std::string& comment, int64_t date = 0);
 
 private:
-    void CountAward(groups::Group& group, int groupNumber);
+    void CountAward(groups::Group& group, int groupNumber, int64_t date);
 
     groups::GroupTable& m_groups;
     PhotoTable& m_photos;

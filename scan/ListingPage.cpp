@@ -1,8 +1,7 @@
 #include "scan/ListingPage.h"
 
-#include <charconv>
-
 #include "net/XmlPullParser.h"
+#include "scan/WholeNumber.h"
 
 namespace scan {
 
@@ -22,30 +21,19 @@ std::string_view AttributeOf(const net::XmlPart& part, std::string_view name)
     return {};
 }
 
-// A whole number of decimal digits only; nothing when the text is not one or does not fit.
-template <class Number>
-std::optional<Number> Digits(std::string_view text)
-{
-    Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || text.front() == '-' || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 std::optional<ListedPhoto> ReadPhoto(const net::XmlPart& part, const std::string& pageRoot)
 {
     ListedPhoto photo;
     photo.Id = AttributeOf(part, "id");
-    if (!Digits<uint64_t>(photo.Id))
+    if (!WholeNumber<uint64_t>(photo.Id))
         return std::nullopt;
     std::string_view pathAlias = AttributeOf(part, "pathalias");
     if (pathAlias.empty())
         pathAlias = AttributeOf(part, "owner");
     photo.Details = {std::string(AttributeOf(part, "title")), pageRoot + std::string(pathAlias) + "/" + photo.Id + "/",
                      std::string(AttributeOf(part, "url_sq"))};
-    photo.UploadTime = Digits<int64_t>(AttributeOf(part, "dateupload")).value_or(0);
-    photo.LastUpdate = Digits<int64_t>(AttributeOf(part, "lastupdate")).value_or(0);
+    photo.UploadTime = WholeNumber<int64_t>(AttributeOf(part, "dateupload")).value_or(0);
+    photo.LastUpdate = WholeNumber<int64_t>(AttributeOf(part, "lastupdate")).value_or(0);
     return photo;
 }
 
@@ -70,7 +58,7 @@ std::optional<ListingPage> ReadListingPage(std::string_view reply, const std::st
                 return page;
             inPhotos = inPhotos && part.Name != "photos";
         } else if (IsElement(part) && !page && part.Name == "photos") {
-            const auto total = Digits<int32_t>(AttributeOf(part, "total"));
+            const auto total = WholeNumber<int32_t>(AttributeOf(part, "total"));
             if (!total)
                 return std::nullopt;
             page.emplace().Total = *total;

@@ -8,6 +8,7 @@
 #include "net/XmlPullParser.h"
 #include "scan/QuotedValue.h"
 #include "scan/RetriedCall.h"
+#include "scan/WholeNumber.h"
 
 namespace scan {
 
@@ -84,15 +85,33 @@ std::string ReadThumbnailAddress(const std::string& response)
     return ExtractQuotedText(std::string_view(response).substr(0, thumbnail), "source=");
 }
 
-PhotoDetails FetchPhotoDetails(flickr::PhotosApi& photos, const std::string& photoId, const std::string& pictureRoot)
+int64_t ReadLastUpdate(const std::string& response)
+{
+    net::XmlPullParser parser(response);
+    net::XmlPart part;
+    while (parser.Next(part)) {
+        if ((part.Kind != net::XmlPartKind::StartTag && part.Kind != net::XmlPartKind::EmptyTag) ||
+            part.Name != "dates")
+            continue;
+        for (const net::XmlAttribute& attribute : part.Attributes) {
+            if (attribute.Name == "lastupdate")
+                return WholeNumber<int64_t>(attribute.Value).value_or(0);
+        }
+        break;
+    }
+    return 0;
+}
+
+PhotoInformation FetchPhotoInformation(flickr::PhotosApi& photos, const std::string& photoId,
+                                       const std::string& pictureRoot)
 {
     const std::string info =
         RetriedCall([&] { return flickr::ReadableReply(photos.GetInfo(photoId), "photo"); }).value_or("");
-    PhotoDetails details = ReadPhotoInfo(info, pictureRoot);
+    PhotoInformation information{ReadPhotoInfo(info, pictureRoot), ReadLastUpdate(info)};
     if (PicturePartsOf(info).Server == NoPictureServer)
-        details.PictureAddress = ReadThumbnailAddress(
+        information.Details.PictureAddress = ReadThumbnailAddress(
             RetriedCall([&] { return flickr::ReadableReply(photos.GetSizes(photoId), "sizes"); }).value_or(""));
-    return details;
+    return information;
 }
 
 } // namespace scan

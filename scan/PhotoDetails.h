@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace flickr {
@@ -24,9 +25,20 @@ PhotoDetails ReadPhotoInfo(const std::string& response, const std::string& pictu
 // entry; empty when the reply has no "Thumbnail" entry.
 std::string ReadThumbnailAddress(const std::string& response);
 
-// ReadPhotoInfo of flickr.photos.getInfo for the photo, through the retried call; empty texts
-// when it fails six times. A video's information names server "0", not where its pictures lie:
-// the picture then comes from ReadThumbnailAddress of flickr.photos.getSizes.
-PhotoDetails FetchPhotoDetails(flickr::PhotosApi& photos, const std::string& photoId, const std::string& pictureRoot);
+// The "lastupdate" of the dates element of an information reply: seconds since 1970, 0 when
+// the reply does not say.
+int64_t ReadLastUpdate(const std::string& response);
+
+// What the service's information tells of a photo: what its row shows and when it last changed.
+struct PhotoInformation {
+    PhotoDetails Details;
+    int64_t LastUpdate = 0; // 0: unknown
+};
+
+// ReadPhotoInfo and ReadLastUpdate of flickr.photos.getInfo for the photo, through the retried
+// call; empty texts and 0 when it fails six times. A video's information names server "0", not
+// where its pictures lie: the picture then comes from ReadThumbnailAddress of flickr.photos.getSizes.
+PhotoInformation FetchPhotoInformation(flickr::PhotosApi& photos, const std::string& photoId,
+                                       const std::string& pictureRoot);
 
 } // namespace scan

@@ -8,11 +8,19 @@
 
 namespace scan {
 
+// An award counted for a photo: its group's number and its comment's date (seconds since 1970,
+// 0 when the comment did not say).
+struct CountedAward {
+    uint16_t Group = 0;
+    int64_t Date = 0;
+};
+
 // One processed photo of the last run.
 struct PhotoEntry {
-    std::string PhotoId;          // empty: the entry holds no photo
-    std::vector<uint16_t> Counts; // Counts[i]: awards of group i; element 0 unused
-    PhotoDetails Details;         // what its row shows, kept so a report needs no call
+    std::string PhotoId;              // empty: the entry holds no photo
+    std::vector<uint16_t> Counts;     // Counts[i]: awards of group i; element 0 unused
+    PhotoDetails Details;             // what its row shows, kept so a report needs no call
+    std::vector<CountedAward> Awards; // each award of Counts, in the order counted
 };
 
 // The photos of the last run, numbered from 1 in the order they were processed.

@@ -51,11 +51,12 @@ std::string RowOpening(const std::string& pageAddress, const std::string& pictur
                  "      <td style=\"vertical-align: top;\">\r\n";
 }
 
-std::string GroupLine(const groups::Group& group, uint16_t count, const std::string& iconFile)
+std::string GroupLine(const groups::Group& group, uint16_t count, const std::string& iconFile, const std::string& mark)
 {
     const std::string lastChance = group.LastChance == NoThreshold ? "- )" : std::to_string(group.LastChance) + ")";
     return "        <img alt=\"\" src=\"" + iconFile + "\"> " + AsPageText(group.Name) + " = " + std::to_string(count) +
-           " (" + Threshold(group.Required) + " / " + Threshold(group.SecondChance) + " / " + lastChance + "<br>";
+           " (" + Threshold(group.Required) + " / " + Threshold(group.SecondChance) + " / " + lastChance + mark +
+           "<br>";
 }
 
 std::string SummaryLine(const groups::Group& group)

@@ -24,8 +24,10 @@ std::string RowOpening(const std::string& pageAddress, const std::string& pictur
 // Closes the second cell and the row.
 inline constexpr const char* RowClosing = "      </td>\r\n    </tr>";
 
-// One line of a row (the name written as page text): icon, group name, the photo's count and the three thresholds.
-std::string GroupLine(const groups::Group& group, uint16_t count, const std::string& iconFile);
+// One line of a row (the name written as page text): icon, group name, the photo's count and the three
+// thresholds, then mark (markup, may be empty).
+std::string GroupLine(const groups::Group& group, uint16_t count, const std::string& iconFile,
+                      const std::string& mark = "");
 
 // Awards and photos of one group over the run, below the table.
 std::string SummaryLine(const groups::Group& group);

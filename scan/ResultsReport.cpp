@@ -5,6 +5,7 @@
 #include "base/StringList.h"
 #include "base/Translation.h"
 #include "scan/CoverageBlock.h"
+#include "scan/ReportChanges.h"
 #include "scan/ReportFile.h"
 #include "scan/ReportLines.h"
 #include "scan/ReportTemplate.h"
@@ -25,6 +26,13 @@ bool HasAwards(const PhotoEntry& photo, int groupCount)
     return false;
 }
 
+std::string ChangeMarkOf(const ReportSources& sources, const PhotoEntry& photo, int group)
+{
+    const store::StarChange* change =
+        sources.Changes ? sources.Changes->StarChangeOf(photo.PhotoId, sources.Groups[group].Name) : nullptr;
+    return change ? StarChangeMark(*change) : std::string();
+}
+
 // A photo whose every line the filters hide gets no row.
 void AddRow(base::StringList& reportLines, const ReportSources& sources, const PhotoEntry& photo,
             HiddenByFilters& hidden)
@@ -37,7 +45,7 @@ void AddRow(base::StringList& reportLines, const ReportSources& sources, const P
             continue;
         const StatusIcon icon = StatusIconFor(sources.Groups[j], count);
         if (sources.Window.IsStarShown(icon.Status))
-            groupLines.push_back(GroupLine(sources.Groups[j], count, icon.File));
+            groupLines.push_back(GroupLine(sources.Groups[j], count, icon.File, ChangeMarkOf(sources, photo, j)));
         else
             ++hidden.Lines[static_cast<size_t>(icon.Status) - 1];
     }
@@ -106,6 +114,8 @@ bool WriteAndOpenReport(const ReportSources& sources)
             reportLines.Add(SummaryLine(sources.Groups[j]));
     }
     reportLines.Add("</p>");
+    if (sources.Changes)
+        AddAwardsPerWeekCharts(reportLines, sources.Groups, *sources.Changes);
 
     base::StringList footer;
     footer.LoadFromFile(htmlFolder + "footer.html");

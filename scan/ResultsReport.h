@@ -3,9 +3,10 @@
 #include <string>
 
 #include "groups/GroupData.h"
-#include "scan/ReportCoverage.h"
-#include "scan/ScanView.h"
 #include "scan/PhotoTable.h"
+#include "scan/ReportCoverage.h"
+#include "scan/RunChanges.h"
+#include "scan/ScanView.h"
 
 namespace scan {
 
@@ -18,13 +19,15 @@ struct ReportSources {
     int32_t UnreadPhotos;          // photos of the run whose comments could not be read
     const bool& Abandoned;         // set when the window closes; looked at between rows
     const ReportCoverage& Coverage;
+    const RunChanges* Changes = nullptr; // the marks of changed stars and the charts; none: neither
 };
 
 // Writes html/results.html from the header and footer templates and the last run's counters,
 // one row per photo with a group line the filters show, from the details the photo table keeps
-// (no call to the service), and hands it to the desktop's open action. The templates' {{name}}
-// placeholders get the page's own words (ReportTexts.h) and "coverage" what the rows cover; a
-// header that does not place it gets it as the first row. Raises
+// (no call to the service), the totals and, from the run's changes, the marks of changed stars
+// and the charts of awards per week, and hands it to the desktop's open action. The templates'
+// {{name}} placeholders get the page's own words (ReportTexts.h) and "coverage" what the rows
+// cover; a header that does not place it gets it as the first row. Raises
 // base::FileError when a template cannot be read or the page cannot be written; an earlier
 // page then stays whole and nothing is opened. Returns false, having written and opened
 // nothing, when the work was abandoned.

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "base/Clock.h"
 #include "base/Translation.h"
 #include "flickr/AuthApi.h"
 #include "flickr/CallBudget.h"
@@ -12,6 +13,7 @@
 #include "flickr/TestApi.h"
 #include "scan/AlbumListing.h"
 #include "scan/CallWaitStatus.h"
+#include "scan/CommentFields.h"
 #include "scan/PhotoAddress.h"
 #include "scan/PhotoDetails.h"
 #include "scan/QuotedValue.h"
@@ -32,6 +34,10 @@ constexpr const char* UnrecognisedSignInMessage = "QUILLMARK_AUTH must be \"oaut
 
 constexpr const char* NoGroupsMessage = "No group is in use, so a run would count no award.\r\n"
                                         "Describe your groups in GroupInfo.txt first.";
+
+constexpr const char* UnrecognisedRereadDaysMessage =
+    "QUILLMARK_REREAD_DAYS must be a whole number of days from 0 to 3650, or not set.\r\n"
+    "Set it to one, or remove it, then start Quillmark again.";
 
 constexpr const char* RejectedOAuthTokenMessage =
     "Flickr no longer accepts the saved sign-in.\r\n"
@@ -56,6 +62,18 @@ public:
 
 private:
     bool& m_flag;
+};
+
+// The store is held for the run only, so another Quillmark may use it between runs.
+class StoreHeld {
+public:
+    explicit StoreHeld(RunStore& store) : m_store(store) {}
+    ~StoreHeld() { m_store.Close(); }
+    StoreHeld(const StoreHeld&) = delete;
+    StoreHeld& operator=(const StoreHeld&) = delete;
+
+private:
+    RunStore& m_store;
 };
 
 } // namespace
@@ -112,8 +130,16 @@ void ScanRun::StartScan()
         m_window.ShowMessage(base::FillIn(base::_(PlainHttpFlickrMessage), {variable}));
         return;
     }
+    if (m_settings.RereadDays == base::UnrecognisedRereadDays) {
+        m_window.ShowMessage(base::_(UnrecognisedRereadDaysMessage));
+        return;
+    }
 
     FlagGuard running(m_running);
+    m_runStartedAt = base::UnixSeconds();
+    if (!OpenStore())
+        return;
+    const StoreHeld storeHeld(m_store);
     m_window.SetStartEnabled(false);
     m_window.SetStopEnabled(true);
     m_stopRequested = false;
@@ -138,7 +164,28 @@ void ScanRun::StartScan()
         m_window.SetExportEnabled(true);
         m_window.ShowStatus(DoneText());
     }
+    if (const std::string failure = m_store.TakeFailure(); !failure.empty() && !m_abandoned)
+        m_window.ShowMessage(failure);
     m_window.SetStartEnabled(true);
+}
+
+// Another Quillmark's run on the same data folder would spend the same key's calls on the same
+// photos: the user is told to wait for it. A store that cannot be used at all leaves this run
+// reading everything, as before there was one.
+bool ScanRun::OpenStore()
+{
+    const bool reread = m_window.RereadsEverything();
+    const RunStore::OpenResult opened = m_store.Open(m_dataFolder, reread);
+    if (opened.State == RunStore::Opening::Busy) {
+        m_window.ShowMessage(opened.Message);
+        return false;
+    }
+    // The store has taken the request: a run stopped early leaves the rest to the next one.
+    if (reread && opened.State == RunStore::Opening::Opened)
+        m_window.SetRereadsEverything(false);
+    if (!opened.Message.empty())
+        m_window.ShowMessage(opened.Message);
+    return true;
 }
 
 bool ScanRun::Run()
@@ -153,12 +200,23 @@ bool ScanRun::Run()
 
     const std::string photoAddress = m_window.PhotoAddress();
     m_singlePhoto = !photoAddress.empty();
+    // A single photo is not listed: one call gives what its row shows. For a photo the store has
+    // read before it comes first, as its lastupdate tells whether the kept comments still hold.
+    bool informationFirst = false;
     if (m_singlePhoto) {
         m_photosToScan.assign(1, {});
         m_photosToScan[0].Id = PhotoIdOfAddress(photoAddress);
         // One photo: the album's numbers in the window stay as the user left them.
         m_firstPosition = 1;
         m_photosToCheck = 1;
+        const auto kept = m_store.KeptPhoto(m_photosToScan[0].Id);
+        informationFirst = kept && kept->ReadAt > 0 && m_settings.RereadDays > 0;
+        if (informationFirst) {
+            PhotoInformation information =
+                FetchPhotoInformation(m_flickrClient->Photos(), m_photosToScan[0].Id, m_settings.PictureUrl);
+            m_photosToScan[0].Details = std::move(information.Details);
+            m_photosToScan[0].LastUpdate = information.LastUpdate;
+        }
     } else if (!ListAlbum()) {
         return false;
     }
@@ -168,14 +226,15 @@ bool ScanRun::Run()
     ScanPhotos();
     if (m_abandoned)
         return false;
-    // A single photo is not listed: one call gives what its row shows.
-    if (m_singlePhoto && m_matcher.AwardTotal() > 0)
-        m_photos[1].Details = FetchPhotoDetails(m_flickrClient->Photos(), m_photosToScan[0].Id, m_settings.PictureUrl);
+    if (m_singlePhoto && !informationFirst && m_matcher.AwardTotal() > 0)
+        m_photos[1].Details =
+            FetchPhotoInformation(m_flickrClient->Photos(), m_photosToScan[0].Id, m_settings.PictureUrl).Details;
     if (m_scannedPhotos > 0 && m_unreadPhotos == m_scannedPhotos) {
         // An empty report would take the place of the last good one.
         m_window.ShowStatus(base::_("No photo could be read: the previous report is kept"));
         return false;
     }
+    SaveRunHistory();
     if (!ReportLastRun())
         return false;
     m_photosToScan.clear();
@@ -297,6 +356,7 @@ bool ScanRun::ListingUnreadable()
 void ScanRun::ResetCounters()
 {
     m_matcher.StartRun();
+    m_changes = {};
     m_commentTotal = 0;
     m_scannedPhotos = 0;
     m_unreadPhotos = 0;
@@ -312,7 +372,7 @@ void ScanRun::NoteCoverage(const std::string& photoAddress)
         m_coverage.AlbumTotal = m_photoTotal;
     }
     m_coverage.PhotoAddress = photoAddress;
-    const std::time_t now = std::time(nullptr);
+    const auto now = static_cast<std::time_t>(base::UnixSeconds());
     localtime_r(&now, &m_coverage.Started);
     m_coverage.FirstPosition = m_firstPosition;
 }
@@ -366,38 +426,67 @@ void ScanRun::ScanPhoto(int t, const ListedPhoto& photo)
     m_window.ShowStatus(base::_("Processing photo") + " " + std::to_string(fromNewest) + " (" +
                         std::to_string(fromNewest - m_firstPosition + 1) + " / " + std::to_string(m_photosToCheck) +
                         ")");
-    const std::string& photoId = photo.Id;
-    flickr::CommentsApi& comments = m_flickrClient->Photos().Comments();
-    // A reply that does not read whole is a failed attempt: taken as read, it would count as a
-    // photo without awards.
-    auto reply = RetriedCall([&] { return flickr::ReadableReply(comments.GetList(photoId), "comments"); });
     ++m_scannedPhotos;
-    if (!reply || flickr::IsFailReply(*reply))
-        ++m_unreadPhotos;
-    std::string response = std::move(reply).value_or("");
+    // Unchanged since it was kept: counted from the kept comments with today's groups.
+    std::string photoId = photo.Id;
+    auto comments = m_store.UnchangedComments(photo.Id, photo.LastUpdate, m_runStartedAt, m_settings.RereadDays);
+    if (!comments)
+        comments = ReadComments(photo, photoId);
 
     PhotoEntry& entry = m_photos[m_matcher.StartPhoto()];
-    entry.PhotoId = ExtractQuotedText(response, " photo_id=");
-    if (!entry.PhotoId.empty())
-        entry.Details = photo.Details;
-
-    m_commentCutter.Assign(std::move(response));
-    for (std::string comment = m_commentCutter.NextCommentChunk(); !comment.empty();
-         comment = m_commentCutter.NextCommentChunk()) {
-        ++m_commentTotal;
-        m_matcher.MatchComment(comment);
-        m_window.ProcessPendingEvents();
+    if (comments) {
+        entry.PhotoId = photoId;
+        if (!entry.PhotoId.empty())
+            entry.Details = photo.Details;
+        for (const store::StoredComment& comment : *comments) {
+            ++m_commentTotal;
+            m_matcher.MatchComment(comment.Chunk, comment.DateCreated);
+            m_window.ProcessPendingEvents();
+        }
     }
     m_window.ShowCommentTotal(m_commentTotal);
     m_window.ShowAwardTotal(m_matcher.AwardTotal());
     m_window.ProcessPendingEvents();
 }
 
+std::optional<std::vector<store::StoredComment>> ScanRun::ReadComments(const ListedPhoto& photo, std::string& repliedId)
+{
+    flickr::CommentsApi& comments = m_flickrClient->Photos().Comments();
+    // A reply that does not read whole is a failed attempt: taken as read, it would count as a
+    // photo without awards.
+    auto reply = RetriedCall([&] { return flickr::ReadableReply(comments.GetList(photo.Id), "comments"); });
+    if (!reply || flickr::IsFailReply(*reply)) {
+        ++m_unreadPhotos;
+        return std::nullopt;
+    }
+    repliedId = ExtractQuotedText(*reply, " photo_id=");
+    m_commentCutter.Assign(std::move(*reply));
+    std::vector<store::StoredComment> read;
+    for (std::string chunk = m_commentCutter.NextCommentChunk(); !chunk.empty();
+         chunk = m_commentCutter.NextCommentChunk())
+        read.push_back(ReadCommentFields(std::move(chunk)));
+    m_store.Keep({photo.Id, photo.Details.Title, photo.Details.PageAddress, photo.Details.PictureAddress,
+                  photo.LastUpdate, base::UnixSeconds()},
+                 read);
+    return read;
+}
+
+void ScanRun::SaveRunHistory()
+{
+    const std::string photoAddress = m_window.PhotoAddress();
+    const store::RunSubject subject = photoAddress.empty()
+                                          ? store::RunSubject{store::RunKind::Album, m_window.UserId()}
+                                          : store::RunSubject{store::RunKind::Photo, m_photosToScan[0].Id};
+    m_changes =
+        m_store.SaveRun(RecordOfRun(subject, m_runStartedAt, m_firstPosition, m_photosToCheck, m_groups, m_photos));
+}
+
 bool ScanRun::ReportLastRun()
 {
     FlagGuard busy(m_reportBusy);
     m_coverage.PhotosScanned = m_scannedPhotos;
-    return WriteAndOpenReport({m_window, m_groups, m_photos, m_dataFolder, m_unreadPhotos, m_abandoned, m_coverage});
+    return WriteAndOpenReport(
+        {m_window, m_groups, m_photos, m_dataFolder, m_unreadPhotos, m_abandoned, m_coverage, &m_changes});
 }
 
 void ScanRun::ExportReport()

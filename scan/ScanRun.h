@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "scan/ListingPage.h"
 #include "scan/PhotoTable.h"
 #include "scan/ReportCoverage.h"
+#include "scan/RunChanges.h"
+#include "scan/RunStore.h"
 #include "scan/ScanView.h"
 #include "scan/SignInStore.h"
 
@@ -53,6 +56,9 @@ public:
 
 private:
     bool CanRun() const;
+    // Opens the store for the run, telling the user what became of it; false when another
+    // Quillmark holds it.
+    bool OpenStore();
     // The run from its client on; false when it ends before its report.
     bool Run();
     void SignIn();
@@ -75,6 +81,11 @@ private:
     void ScanPhotos();
     // The t-th photo of the range, from 1.
     void ScanPhoto(int t, const ListedPhoto& photo);
+    // The photo's comments from the service, kept in the store; none when they could not be
+    // read. repliedId: the photo id the reply names.
+    std::optional<std::vector<store::StoredComment>> ReadComments(const ListedPhoto& photo, std::string& repliedId);
+    // Keeps the run's counts in the store and what changed since its previous run for the report.
+    void SaveRunHistory();
     // Writes and opens the report of the last run; false when the window closed before it was saved.
     bool ReportLastRun();
     std::string DoneText() const;
@@ -98,6 +109,9 @@ private:
     ReportCoverage m_coverage; // what m_photos covers
     AwardMatcher m_matcher{m_groups, m_photos, m_window};
     CommentCutter m_commentCutter;
+    RunStore m_store;
+    RunChanges m_changes;       // of the last run, for its report and Export
+    int64_t m_runStartedAt = 0; // seconds since 1970
 
     bool m_running = false;
     bool m_reportBusy = false;

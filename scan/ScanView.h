@@ -34,6 +34,10 @@ public:
     virtual bool IgnoresRefinements() const = 0;
     // Whether the report shows the group lines of that star.
     virtual bool IsStarShown(Star star) const = 0;
+    // "Read every photo again": the next run asks the service for every photo the store holds,
+    // not only for the new and changed ones. The run clears it once the store has taken it.
+    virtual bool RereadsEverything() const = 0;
+    virtual void SetRereadsEverything(bool reread) = 0;
 
     virtual void ShowPhotoTotal(int count) = 0;
     virtual void ShowCommentTotal(int count) = 0;

@@ -293,6 +293,7 @@ TEST_F(MainWindowTest, FocusBeginsInPhotoCountAndFollowsTheDesignedOrder)
                                             Control<QCheckBox>(*m_mainWindow, "failedFilter"),
                                             Control<QPushButton>(*m_mainWindow, "exportButton"),
                                             Control<QCheckBox>(*m_mainWindow, "similarCheck"),
+                                            Control<QCheckBox>(*m_mainWindow, "rereadCheck"),
                                             Control<app::IntSpinEdit>(*m_mainWindow, "photosToCheckEdit")};
     std::vector<QWidget*> visited;
     for (size_t i = 0; i < expected.size(); ++i) {

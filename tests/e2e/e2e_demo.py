@@ -313,14 +313,18 @@ class DemoSession:
             return text.read()
 
 
-def scan_and_read_report(session, origin, accessibility=None):
-    """Presses Start, answers the first sign-in message, and waits for the report to be opened;
-    gives the authorize pages opened, the report's address and the page's text."""
-    # Not "mousemove --sync": it waits for a move, and a second session's pointer is there already.
+def click_start(origin):
+    # Not "mousemove --sync": it waits for a move, and the pointer may be on Start already.
     x, y = origin[0] + START_BUTTON[0] + 37, origin[1] + START_BUTTON[1] + 10
     xdotool("mousemove", x, y)
     wait_for(lambda: re.match(rf"x:{x} y:{y} ", xdotool("getmouselocation")), 5, "the pointer on Start")
     xdotool("click", "1")
+
+
+def scan_and_read_report(session, origin, accessibility=None):
+    """Presses Start, answers the first sign-in message, and waits for the report to be opened;
+    gives the authorize pages opened, the report's address and the page's text."""
+    click_start(origin)
     # The first sign-in message says what will happen and has Cancel next to OK, the default.
     wait_for(lambda: visible_windows(BOX_TITLE), 20, "the first sign-in message")
     if accessibility:
@@ -436,6 +440,17 @@ def english_run(build, source, work, accessibility):
             shown = accessibility.value_after("Awards from groups:")
             check(shown == str(sum(totals.values())), f"the window counts {shown} awards, the report {totals}")
 
+        # A second Start counts the unchanged album from the store and writes the same rows.
+        check(os.path.isfile(os.path.join(session.folder, "Quillmark.db")), "the run kept no store")
+        click_start(origin)
+        wait_for(lambda: len([l for l in session.opened_lines() if l.startswith("file:///")]) == 2,
+                 60, "the second run's report to be handed to the open action")
+        check(not visible_windows(BOX_TITLE), "a box appeared during the second run")
+        with open(results, encoding="utf-8", errors="replace", newline="") as page:
+            again = page.read()
+        check(again.split("</thead>", 1)[-1].split("</table>")[0] == rows_part.split("</table>")[0],
+              "the second run's rows differ from the first run's")
+
         port = int(re.search(r":(\d+)/", service).group(1))
         session.close(window)
         check(not port_open(port), "the demo service still answers after the program has ended")
@@ -528,7 +543,8 @@ def under_x(build, source):
 
     return run_test_under_x("quillmark-e2e-", "the window's texts are compared as pictures only; the status text "
                             "itself is not read", body,
-                            "e2e: window, start-up, OAuth sign-in, report, User.dat, Italian captions and report as expected")
+                            "e2e: window, start-up, OAuth sign-in, report, a second run from the store, User.dat, Italian captions and "
+                            "report as expected")
 
 
 def main_under_x(script, usage, tools, under_x):

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "scan/CommentCutter.h"
+#include "scan/CommentFields.h"
 #include "tests/support/Replies.h"
 
 namespace {
@@ -108,3 +109,53 @@ TEST(RecordedCommentCutting, RepliesGiveOneChunkPerCommentElement)
 }
 
 } // namespace
+
+// What the store keeps of each comment: its fields as the reply wrote them, references resolved
+// to UTF-8, beside its chunk as cut.
+TEST(CommentFields, EachChunkOfAReplyGivesItsFieldsAndStaysWhole)
+{
+    const std::vector<std::string> chunks = Chunks(OwnReply("photos.comments.getList-10000000001.xml"));
+    ASSERT_EQ(chunks.size(), 12u);
+    struct Expected {
+        size_t Index;
+        std::string Id, AuthorId, AuthorName;
+        int64_t Date;
+        std::string Text;
+    };
+    const Expected cases[] = {
+        {0, "12345678-10000000001-72157000000000001", "11111111@N01", "ana_l", 1400000001,
+         "Lovely light on the water!"},
+        {1, "12345678-10000000001-72157000000000002", "22222222@N02", "golden.hour", 1400000002,
+         "<b>Seen in</b> <a href=\"https://www.flickr.com/groups/goldenhourawards/\">Golden Hour Awards</a>\n\n"
+         "<i>Please tag your photo &amp; post it to the group.</i>"},
+        // Self-closing: no text. A ">" or "/>" inside a value does not end the tag.
+        {2, "12345678-10000000001-72157000000000003", "33333333@N03", "deleted_text", 1400000003, ""},
+        {3, "12345678-10000000001-72157000000000004", "44444444@N04", "street>life", 1400000004,
+         "You are invited to post this photo to <a "
+         "href=\"https://www.flickr.com/groups/streetlife_invited/\">Street Life - Invited Images</a>"},
+        {4, "12345678-10000000001-72157000000000005", "55555555@N05", "bo", 1400000005,
+         "Wow.\nThe colours!\n\nFaved \xe2\x98\x85"},
+        {5, "12345678-10000000001-72157000000000006", "66666666@N06", "quiet/>one", 1400000006, ""},
+        {7, "12345678-10000000001-72157000000000008", "88888888@N08", "chloe", 1400000008,
+         "Tr\xc3\xa8s belle lumi\xc3\xa8re \xe2\x80\x93 bravo !"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Index);
+        const store::StoredComment comment = scan::ReadCommentFields(chunks[c.Index]);
+        EXPECT_EQ(comment.Id, c.Id);
+        EXPECT_EQ(comment.AuthorId, c.AuthorId);
+        EXPECT_EQ(comment.AuthorName, c.AuthorName);
+        EXPECT_EQ(comment.DateCreated, c.Date);
+        EXPECT_EQ(comment.Text, c.Text);
+        EXPECT_EQ(comment.Chunk, chunks[c.Index]);
+    }
+
+    // What a reply may lack or write wrongly leaves a field empty, never raises.
+    const store::StoredComment odd =
+        scan::ReadCommentFields("<comment id=\"x\" datecreate=\"-5\" author=\"a\" author=\"b\">text");
+    EXPECT_EQ(odd.DateCreated, 0);
+    EXPECT_EQ(odd.AuthorName, "");
+    EXPECT_EQ(odd.Text, "text");
+    EXPECT_EQ(scan::ReadCommentFields("<comment id").Id, "");
+    EXPECT_EQ(scan::ReadCommentFields("<comment id=\"1\" datecreate=\"99999999999999999999\" />").DateCreated, 0);
+}

@@ -6,7 +6,9 @@
 
 #include "base/Errors.h"
 #include "base/Translation.h"
+#include "net/XmlPullParser.h"
 #include "scan/CoverageBlock.h"
+#include "scan/ReportChanges.h"
 #include "scan/ReportTemplate.h"
 #include "scan/ResultsReport.h"
 #include "ScanTestSupport.h"
@@ -49,6 +51,16 @@ protected:
         // As the listing wrote them; photo 104's information could not be read.
         m_photos[1].Details = {"Tom &amp; Jerry", "https://www.flickr.com/photos/someone/101/",
                                "https://live.staticflickr.com/1/101_s.jpg"};
+
+        // Since the previous run: photo 101 fell from passed, 104 has its first Bronze award.
+        // The charts' weeks end at the run's start, dated in UTC here.
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+        m_changes.RunStart = 1'700'000'000;
+        m_changes.StarChanges = {{"101", "Best Shots", 1, 2}, {"104", "Bronze", std::nullopt, 3}};
+        m_changes.AwardsPerWeek = {{"Best Shots", {3, 0, 4, 1, 0, 0, 0, 0, 0, 0, 2, 8}},
+                                   {"Bronze", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+                                   {"Tom & Co", {}}};
     }
 
     // The next group, number GroupCount() + 1.
@@ -73,7 +85,8 @@ protected:
 
     void Write()
     {
-        scan::WriteAndOpenReport({m_window, m_groups, m_photos, m_dataFolder, m_unreadPhotos, m_abandoned, m_coverage});
+        scan::WriteAndOpenReport(
+            {m_window, m_groups, m_photos, m_dataFolder, m_unreadPhotos, m_abandoned, m_coverage, &m_changes});
     }
 
     groups::GroupTable m_groups;
@@ -81,6 +94,7 @@ protected:
     int32_t m_unreadPhotos = 0;
     bool m_abandoned = false;
     scan::ReportCoverage m_coverage;
+    scan::RunChanges m_changes;
 };
 
 TEST_F(Report, PageMatchesTheExpectedFileByteForByte)
@@ -383,7 +397,9 @@ TEST_F(Report, ATemplatePlacingTheCoverageInItsFooterGetsNoRow)
     Write();
     const std::string page = WrittenPage();
     EXPECT_EQ(page.find("<tr class=\"coverage\">"), std::string::npos);
-    EXPECT_NE(page.find("</p>\r\n<div>\r\nUser ID: 12345678@N00<br>\r\n"), std::string::npos) << page;
+    // After the totals and the charts, where the footer begins.
+    EXPECT_NE(page.find("</div>\r\n<div>\r\nUser ID: 12345678@N00<br>\r\n", page.rfind("</p>")), std::string::npos)
+        << page;
     EXPECT_TRUE(page.ends_with("Photos 1 to 4 of 2,340<br>\r\n</div>\r\n</html>\r\n\r\n")) << page;
 }
 
@@ -447,6 +463,58 @@ TEST_F(Report, FailedWriteLeavesTheEarlierPageWhole)
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(HtmlFolder()))
         ++files;
     EXPECT_EQ(files, 3u) << "the temporary file was left behind";
+}
+
+} // namespace
+
+namespace {
+
+// A chart is SVG a browser draws as it stands: its elements balanced, a title first for those
+// who cannot see it, bars as high as their share of the busiest week (a week with awards at
+// least a pixel), and nothing that runs or loads.
+TEST(AwardsPerWeekChart, IsPlainSvgWithATitleAndABarPerWeek)
+{
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    const std::array<int, store::ChartWeeks> awards = {0, 1, 56, 0, 0, 0, 0, 0, 0, 0, 0, 3};
+    const std::string chart = scan::AwardsPerWeekChart("A <b>\"group\"</b>", awards, 1'700'000'000);
+
+    net::XmlPullParser parser(chart);
+    net::XmlPart part;
+    std::vector<std::string> open;
+    std::vector<std::pair<int, std::string>> bars; // height, title
+    std::string firstChild, title;
+    while (parser.Next(part)) {
+        if (part.Kind == net::XmlPartKind::StartTag || part.Kind == net::XmlPartKind::EmptyTag) {
+            EXPECT_TRUE(part.Name == "svg" || part.Name == "rect" || part.Name == "title") << part.Name;
+            for (const auto& attribute : part.Attributes)
+                EXPECT_TRUE(attribute.Name.find("href") == std::string::npos && !attribute.Name.starts_with("on"))
+                    << attribute.Name;
+            if (open.size() == 1 && firstChild.empty())
+                firstChild = part.Name;
+            if (part.Name == "rect" && part.Kind == net::XmlPartKind::StartTag)
+                for (const auto& attribute : part.Attributes)
+                    if (attribute.Name == "height")
+                        bars.push_back({std::stoi(attribute.Value), ""});
+            if (part.Kind == net::XmlPartKind::StartTag)
+                open.push_back(part.Name);
+        } else if (part.Kind == net::XmlPartKind::EndTag) {
+            ASSERT_FALSE(open.empty());
+            EXPECT_EQ(open.back(), part.Name);
+            open.pop_back();
+        } else if (part.Kind == net::XmlPartKind::Text && !open.empty() && open.back() == "title") {
+            (open.size() == 2 ? title : bars.back().second) = part.Content;
+        }
+    }
+    EXPECT_TRUE(open.empty());
+    EXPECT_EQ(firstChild, "title");
+    EXPECT_EQ(title, "A <b>\"group\"</b>: awards per week over the last 12 weeks, oldest first: "
+                     "3, 0, 0, 0, 0, 0, 0, 0, 0, 56, 1, 0");
+    ASSERT_EQ(bars.size(), 12u);
+    EXPECT_EQ(bars[0], std::make_pair(2, std::string("week up to 2023-08-29: 3")));
+    EXPECT_EQ(bars[9], std::make_pair(28, std::string("week up to 2023-10-31: 56")));
+    EXPECT_EQ(bars[10], std::make_pair(1, std::string("week up to 2023-11-07: 1")));
+    EXPECT_EQ(bars[11], std::make_pair(0, std::string("week up to 2023-11-14: 0")));
 }
 
 } // namespace

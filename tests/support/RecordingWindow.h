@@ -14,6 +14,7 @@ public:
     int PhotosToCheckValue = 10;
     int StartFromValue = 1;
     bool Similar = false;
+    bool RereadAll = false;
     bool StarsShown[4] = {true, true, true, true}; // by star, Passed first
     std::string PhotoTotal = "0", CommentTotal = "0", AwardTotal = "0", Status;
     bool StartEnabled = false, StopEnabled = false, ExportEnabled = false;
@@ -48,6 +49,12 @@ public:
     }
     bool IgnoresRefinements() const override { return Similar; }
     bool IsStarShown(scan::Star star) const override { return StarsShown[static_cast<int>(star) - 1]; }
+    bool RereadsEverything() const override { return RereadAll; }
+    void SetRereadsEverything(bool reread) override
+    {
+        RereadAll = reread;
+        Events.push_back(std::string("reread:") + (reread ? "1" : "0"));
+    }
     void ShowPhotoTotal(int count) override { PhotoTotal = std::to_string(count); }
     void ShowCommentTotal(int count) override { CommentTotal = std::to_string(count); }
     void ShowAwardTotal(int count) override { AwardTotal = std::to_string(count); }

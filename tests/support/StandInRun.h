@@ -31,6 +31,8 @@ inline base::Settings StandInRunSettings(const std::string& baseUrl,
     // Where the stand-in's photo pages and pictures point.
     settings.PhotoPageUrl = "https://www.flickr.com/photos/";
     settings.PictureUrl = "https://live.staticflickr.com/";
+    // Every run reads every photo, as the tests of the calls expect; those of the store set their own.
+    settings.RereadDays = 0;
     return settings;
 }
 

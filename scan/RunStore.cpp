@@ -1,0 +1,140 @@
+#include "scan/RunStore.h"
+
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
+#include "base/Translation.h"
+#include "scan/ReportLines.h"
+#include "store/Store.h"
+#include "store/StoreErrors.h"
+
+namespace scan {
+
+RunStore::RunStore() = default;
+RunStore::~RunStore() = default;
+
+RunStore::OpenResult RunStore::Open(const std::string& dataFolder, bool forgetReads)
+{
+    Close();
+    m_failure.clear();
+    try {
+        m_store = std::make_unique<store::Store>(dataFolder);
+        if (forgetReads)
+            m_store->Photos().ForgetReads();
+    } catch (const store::StoreBusyError& error) {
+        m_store.reset();
+        return {Opening::Busy, error.Message};
+    } catch (const store::StoreError& error) {
+        m_store.reset();
+        return {Opening::Unusable,
+                error.Message + "\r\n" + base::_("This run reads every photo and keeps nothing of what it reads.")};
+    }
+    const auto& setAside = m_store->SetAside();
+    return {Opening::Opened, setAside ? store::SetAsideMessage(*setAside) : std::string()};
+}
+
+void RunStore::Close()
+{
+    m_store.reset();
+}
+
+std::optional<store::StoredPhoto> RunStore::KeptPhoto(const std::string& photoId)
+{
+    if (!m_store)
+        return std::nullopt;
+    try {
+        return m_store->Photos().Photo(photoId);
+    } catch (const store::StoreError& error) {
+        Fail(error.Message);
+        return std::nullopt;
+    }
+}
+
+std::optional<std::vector<store::StoredComment>>
+RunStore::UnchangedComments(const std::string& photoId, int64_t lastUpdate, int64_t now, int rereadDays)
+{
+    if (!m_store)
+        return std::nullopt;
+    try {
+        if (m_store->Photos().MustRead(photoId, lastUpdate, now, rereadDays))
+            return std::nullopt;
+        return m_store->Photos().Comments(photoId);
+    } catch (const store::StoreError& error) {
+        Fail(error.Message);
+        return std::nullopt;
+    }
+}
+
+void RunStore::Keep(const store::StoredPhoto& photo, const std::vector<store::StoredComment>& comments)
+{
+    if (!m_store)
+        return;
+    try {
+        m_store->Photos().Save(photo, comments);
+    } catch (const store::StoreError& error) {
+        Fail(error.Message);
+    }
+}
+
+RunChanges RunStore::SaveRun(const store::RunRecord& run)
+{
+    RunChanges changes;
+    changes.RunStart = run.StartedAt;
+    if (!m_store)
+        return changes;
+    try {
+        const int64_t runId = m_store->Runs().Save(run);
+        changes.StarChanges = m_store->Runs().StarChanges(runId);
+        changes.AwardsPerWeek = m_store->Runs().AwardsPerWeek(runId);
+    } catch (const store::StoreError& error) {
+        Fail(error.Message);
+        return {{}, {}, run.StartedAt};
+    }
+    // Looked up by photo and group, in std::string's order.
+    std::sort(changes.StarChanges.begin(), changes.StarChanges.end(),
+              [](const auto& a, const auto& b) { return std::tie(a.PhotoId, a.Group) < std::tie(b.PhotoId, b.Group); });
+    return changes;
+}
+
+std::string RunStore::TakeFailure()
+{
+    return std::exchange(m_failure, {});
+}
+
+void RunStore::Fail(const std::string& message)
+{
+    m_store.reset();
+    if (m_failure.empty())
+        m_failure = message + "\r\n" +
+                    base::_("The rest of this run went on without the store: what it read after that is not kept.");
+}
+
+store::RunRecord RecordOfRun(const store::RunSubject& subject, int64_t startedAt, int firstPosition, int positionCount,
+                             const groups::GroupTable& groups, const PhotoTable& photos)
+{
+    store::RunRecord run{subject, startedAt, firstPosition, positionCount, {}, {}};
+    for (int i = 1; i <= PhotoTable::MaxPhotos; ++i) {
+        const PhotoEntry& photo = photos[i];
+        if (photo.PhotoId.empty())
+            continue;
+        run.PhotoIds.push_back(photo.PhotoId);
+        for (int j = 1; j <= groups.GroupCount(); ++j) {
+            const uint16_t count = CountOf(photo, j);
+            if (count == 0)
+                continue;
+            store::RunLine line{photo.PhotoId,
+                                groups[j].Name,
+                                static_cast<int>(StatusIconFor(groups[j], count).Status),
+                                {}};
+            for (const CountedAward& award : photo.Awards) {
+                if (award.Group == j)
+                    line.AwardDates.push_back(award.Date);
+            }
+            run.Lines.push_back(std::move(line));
+        }
+    }
+    return run;
+}
+
+} // namespace scan

@@ -1,0 +1,79 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "groups/GroupData.h"
+#include "scan/PhotoTable.h"
+#include "scan/RunChanges.h"
+#include "store/RunHistory.h"
+#include "store/StoredPhoto.h"
+
+namespace store {
+class Store;
+}
+
+namespace scan {
+
+// A run's use of the local store in the data folder: the photos that need no call, what was
+// read, and the run's history with what changed since the previous run. The store is held for
+// one run at a time. A store that cannot be had, or fails during the run, leaves the run
+// reading every photo and keeping nothing, as without one; nothing is lost.
+class RunStore {
+public:
+    enum class Opening {
+        Opened,   // Message is empty, or says that a damaged or newer store was moved aside
+        Busy,     // another Quillmark holds it; the run must not go on
+        Unusable, // the run goes on without it; Message says why
+    };
+
+    struct OpenResult {
+        Opening State = Opening::Opened;
+        std::string Message; // for the user; empty: nothing to tell
+    };
+
+    RunStore();
+    ~RunStore();
+    RunStore(const RunStore&) = delete;
+    RunStore& operator=(const RunStore&) = delete;
+
+    // Opens the store of dataFolder (ending with "/") for a run; with forgetReads every photo it
+    // holds is read again, at this run or, when it stops early, at the next.
+    OpenResult Open(const std::string& dataFolder, bool forgetReads);
+    // Lets the store go for another Quillmark.
+    void Close();
+    bool IsOpen() const { return m_store != nullptr; }
+
+    // The photo as kept; none when it is not, or without a store.
+    std::optional<store::StoredPhoto> KeptPhoto(const std::string& photoId);
+    // The kept comments of a listed photo when it need not be read again (store::MustRead);
+    // none when it must be read.
+    std::optional<std::vector<store::StoredComment>> UnchangedComments(const std::string& photoId, int64_t lastUpdate,
+                                                                       int64_t now, int rereadDays);
+    // Keeps a photo whose comments were just read whole.
+    void Keep(const store::StoredPhoto& photo, const std::vector<store::StoredComment>& comments);
+
+    // Keeps the run's counts and reads what changed since the previous run of its subject;
+    // empty changes without a store.
+    RunChanges SaveRun(const store::RunRecord& run);
+
+    // What went wrong with the store during the run, once; empty when nothing did. The store is
+    // closed from that moment on.
+    std::string TakeFailure();
+
+private:
+    // Closes the store after a failure and keeps its message for TakeFailure.
+    void Fail(const std::string& message);
+
+    std::unique_ptr<store::Store> m_store;
+    std::string m_failure;
+};
+
+// The run's record for the history: the photos of the table that were counted, and per photo
+// and group with awards its line (the group's name, the star, the awards' dates).
+store::RunRecord RecordOfRun(const store::RunSubject& subject, int64_t startedAt, int firstPosition, int positionCount,
+                             const groups::GroupTable& groups, const PhotoTable& photos);
+
+} // namespace scan

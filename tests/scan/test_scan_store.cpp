@@ -1,0 +1,330 @@
+// The run with the store in its data folder: what is read again and what is counted from the
+// store, the report's marks and charts, and a store that is damaged, newer, busy or unusable.
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "standin/StandInAlbum.h"
+#include "store/SqliteConnection.h"
+#include "store/Store.h"
+#include "ScanTestSupport.h"
+
+namespace {
+
+constexpr int64_t Day = 24 * 60 * 60;
+
+class StoreRunTest : public RunTest<RecordingWindow> {
+protected:
+    StoreRunTest() : RunTest(base::SignInMethod::Frob)
+    {
+        m_window.StartEnabled = true;
+        m_signIns.Frob = m_auth->IssueToken();
+        m_settings.RereadDays = 7;
+        m_window.PhotosToCheckValue = 6;
+        // Six photos, the newest three uploaded in the last weeks, so their awards reach the charts.
+        const int64_t now = std::time(nullptr);
+        Install([now](standin::StandInAlbum& album) {
+            for (int number = 4; number <= 6; ++number) {
+                album.Photo(number).DateUploaded = now - (7 - number) * 10 * Day;
+                album.Photo(number).LastUpdate = album.Photo(number).DateUploaded;
+            }
+            album.SetComments(6, {"GoldAward", "nice", "GoldAward"});
+            album.SetComments(5, {"GoldAward"});
+            album.SetComments(4, {"lovely"});
+            album.SetComments(2, {"GoldAward", "GoldAward", "GoldAward <b>again</b> &amp; again"});
+        });
+    }
+
+    // The album as it is now, changed by change, answers from now on.
+    void Install(const std::function<void(standin::StandInAlbum&)>& change)
+    {
+        auto next = m_album ? std::make_shared<standin::StandInAlbum>(*m_album)
+                            : std::make_shared<standin::StandInAlbum>(UserId, 6);
+        change(*next);
+        standin::InstallAlbum(m_service, next, m_auth);
+        m_album = next;
+    }
+
+    // A run of the album: the ids whose comments it asked for.
+    std::vector<std::string> Start()
+    {
+        m_service.ClearRequests();
+        m_window.Events.clear();
+        m_window.Messages.clear();
+        m_run.StartScan();
+        return CalledIds("flickr.photos.comments.getList");
+    }
+
+    std::string Id(int number) const { return m_album->Photo(number).Id; }
+
+    // The report's rows and totals, without what a run with a history adds.
+    std::string RowsAndTotals() const
+    {
+        std::string page = WrittenPage();
+        page = page.substr(0, page.find("<div class=\"charts\">"));
+        for (size_t mark = page.find(" <span class=\"change\">"); mark != std::string::npos;
+             mark = page.find(" <span class=\"change\">"))
+            page.erase(mark, page.find("</span>", mark) + 7 - mark);
+        return page;
+    }
+
+    std::string StorePath() const { return m_dataFolder + store::Store::FileName; }
+
+    std::shared_ptr<standin::StandInAlbum> m_album;
+};
+
+TEST_F(StoreRunTest, ARepeatRunAsksOnlyForTheListingAndGivesTheSameReport)
+{
+    const std::vector<std::string> all = {Id(6), Id(5), Id(4), Id(3), Id(2), Id(1)};
+    EXPECT_EQ(Start(), all);
+    const std::string first = WrittenPage();
+    const std::string counters = m_window.CommentTotal + "/" + m_window.AwardTotal;
+    EXPECT_EQ(counters, "8/6");
+
+    EXPECT_EQ(Start(), std::vector<std::string>{});
+    EXPECT_EQ(Calls("flickr.photos.search").size(), 1u);
+    EXPECT_EQ(m_window.Status, "Done");
+    EXPECT_EQ(m_window.CommentTotal + "/" + m_window.AwardTotal, counters);
+    // Nothing changed: not even a mark, and the charts count the same awards.
+    EXPECT_EQ(WrittenPage(), first);
+    EXPECT_EQ(first.find("class=\"change\""), std::string::npos);
+
+    // The report of a run that read everything has the same rows and totals, and its charts.
+    m_window.RereadAll = true;
+    EXPECT_EQ(Start(), all);
+    EXPECT_FALSE(m_window.RereadAll);
+    EXPECT_EQ(WrittenPage(), first);
+}
+
+TEST_F(StoreRunTest, AChangedPhotoIsReadAgainItsNewAwardCountedAndItsStarMarked)
+{
+    Start();
+    Install([](standin::StandInAlbum& album) {
+        album.SetComments(5, {"GoldAward", "GoldAward"}); // second chance to passed
+        album.Photo(5).LastUpdate += 60;
+        album.SetComments(4, {"lovely", "GoldAward"}); // no award before
+        album.Photo(4).LastUpdate += 60;
+    });
+    EXPECT_EQ(Start(), (std::vector<std::string>{Id(5), Id(4)}));
+    EXPECT_EQ(m_window.AwardTotal, "8");
+    const std::string page = WrittenPage();
+    EXPECT_NE(page.find("Gold = 2 (2 / 1 / - ) <span class=\"change\">passed, was: second chance</span><br>"),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("Gold = 1 (2 / 1 / - ) <span class=\"change\">new: second chance</span><br>"),
+              std::string::npos)
+        << page;
+    // Photo 6 kept its star: no mark.
+    EXPECT_NE(page.find("Gold = 2 (2 / 1 / - )<br>"), std::string::npos) << page;
+    EXPECT_NE(page.find("Gold = 8 Awards / 4 photos<br>"), std::string::npos) << page;
+
+    // The chart counts the awards of the newest photos, uploaded 10, 20 and 30 days ago; those of
+    // photo 2 are older than twelve weeks.
+    const size_t chart = page.find("<svg");
+    ASSERT_NE(chart, std::string::npos) << page;
+    EXPECT_NE(page.find("<title>Gold: awards per week over the last 12 weeks, oldest first: "
+                        "0, 0, 0, 0, 0, 0, 0, 1, 0, 2, 2, 0</title>",
+                        chart),
+              std::string::npos)
+        << page.substr(chart);
+}
+
+TEST_F(StoreRunTest, APhotoReadLongerAgoThanTheSettingSaysIsReadAgain)
+{
+    Start();
+    {
+        store::Store kept(m_dataFolder);
+        auto photo = kept.Photos().Photo(Id(3));
+        ASSERT_TRUE(photo);
+        photo->ReadAt -= 7 * Day;
+        kept.Photos().Save(*photo, kept.Photos().Comments(Id(3)));
+    }
+    EXPECT_EQ(Start(), std::vector<std::string>{Id(3)});
+    // Read today, it is not read again tomorrow.
+    EXPECT_EQ(Start(), std::vector<std::string>{});
+
+    // With 0 days every photo is read at every run.
+    m_settings.RereadDays = 0;
+    EXPECT_EQ(Start().size(), 6u);
+}
+
+// The counts come from the kept comments with today's groups and "Similar".
+TEST_F(StoreRunTest, NewGroupsAndSimilarNeedNoRead)
+{
+    Start();
+    auto& again = m_groups.AddGroup();
+    again.Name = "Again";
+    again.Marker = "again";
+    again.Refinement = "&amp;";
+    again.Required = 1;
+    again.SecondChance = again.LastChance = 0xFFFF;
+    m_groups[1].Refinement = "[!]&lt;b&gt;";
+
+    EXPECT_EQ(Start(), std::vector<std::string>{});
+    EXPECT_EQ(m_groups[1].AwardCount, 5);
+    EXPECT_EQ(m_groups[2].AwardCount, 1);
+    EXPECT_NE(WrittenPage().find("Again = 1 (1 / - / - ) <span class=\"change\">new: passed</span><br>"),
+              std::string::npos)
+        << WrittenPage();
+
+    m_window.Similar = true;
+    EXPECT_EQ(Start(), std::vector<std::string>{});
+    EXPECT_EQ(m_groups[1].AwardCount, 6);
+}
+
+TEST_F(StoreRunTest, APhotoThatCouldNotBeReadIsNotKeptAndAskedForAgain)
+{
+    m_service.ScriptReply("flickr.photos.comments.getList", "photo_id", Id(5),
+                          standin::StandInService::FailReply(1, "Photo not found"));
+    Start();
+    EXPECT_EQ(m_window.Status, "Done - Photos that could not be read: 1");
+    {
+        store::Store kept(m_dataFolder);
+        EXPECT_FALSE(kept.Photos().Photo(Id(5)));
+        EXPECT_TRUE(kept.Photos().Photo(Id(6)));
+    }
+    m_service.ScriptReply("flickr.photos.comments.getList", "photo_id", Id(5), m_album->CommentsReply(Id(5)));
+    EXPECT_EQ(Start(), std::vector<std::string>{Id(5)});
+    EXPECT_EQ(m_window.Status, "Done");
+    EXPECT_EQ(m_window.AwardTotal, "6");
+}
+
+// A photo the store holds asks its information first: unchanged, its comments are not asked for.
+TEST_F(StoreRunTest, ASinglePhotoTheStoreHoldsIsCountedFromItWhenUnchanged)
+{
+    Start();
+    m_window.PhotoAddressText = "https://www.flickr.com/photos/someone/" + Id(6);
+    EXPECT_EQ(Start(), std::vector<std::string>{});
+    EXPECT_EQ(CalledIds("flickr.photos.getInfo"), std::vector<std::string>{Id(6)});
+    EXPECT_EQ(m_window.AwardTotal, "2");
+    EXPECT_NE(WrittenPage().find("<br>Photo 6</a>"), std::string::npos);
+
+    Install([](standin::StandInAlbum& album) {
+        album.SetComments(6, {"GoldAward"});
+        album.Photo(6).LastUpdate += 60;
+    });
+    EXPECT_EQ(Start(), std::vector<std::string>{Id(6)});
+    EXPECT_EQ(CalledIds("flickr.photos.getInfo"), std::vector<std::string>{Id(6)});
+    EXPECT_EQ(m_window.AwardTotal, "1");
+    // The photo's own history: passed at its previous single-photo run.
+    EXPECT_NE(WrittenPage().find("<span class=\"change\">second chance, was: passed</span>"), std::string::npos)
+        << WrittenPage();
+
+    // A photo the store is to read again: its comments first, its information only for its row.
+    m_window.PhotoAddressText = "https://www.flickr.com/photos/someone/" + Id(1);
+    Install([](standin::StandInAlbum& album) { album.SetComments(1, {"GoldAward"}); });
+    {
+        store::Store kept(m_dataFolder);
+        kept.Photos().ForgetReads();
+    }
+    EXPECT_EQ(Start(), std::vector<std::string>{Id(1)});
+    EXPECT_EQ(CalledIds("flickr.photos.getInfo"), std::vector<std::string>{Id(1)});
+    EXPECT_EQ(m_service.Requests().back().Params.Value("method"), "flickr.photos.getInfo");
+}
+
+TEST_F(StoreRunTest, ADamagedOrNewerStoreIsMovedAsideToldAndEverythingIsRead)
+{
+    const struct {
+        const char* Name;
+        std::function<void(const std::string& path)> Spoil;
+        const char* Told;
+        const char* Suffix;
+    } cases[] = {
+        {"damaged", [](const std::string& path) { WriteWholeFile(path, std::string(4096, 'x')); },
+         "could not be read. It was moved to", ".unreadable-"},
+        {"newer",
+         [](const std::string& path) {
+             store::Connection connection(path);
+             connection.Execute("PRAGMA user_version = 99");
+         },
+         "was written by a newer Quillmark. It was moved to", ".newer-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Start();
+        ASSERT_EQ(Start(), std::vector<std::string>{});
+        c.Spoil(StorePath());
+        EXPECT_EQ(Start().size(), 6u);
+        ASSERT_EQ(m_window.Messages.size(), 1u);
+        EXPECT_NE(m_window.Messages[0].find(c.Told), std::string::npos) << m_window.Messages[0];
+        EXPECT_NE(m_window.Messages[0].find(StorePath() + c.Suffix), std::string::npos) << m_window.Messages[0];
+        EXPECT_EQ(m_window.Status, "Done");
+        // The new store serves the next run.
+        EXPECT_EQ(Start(), std::vector<std::string>{});
+        EXPECT_TRUE(m_window.Messages.empty());
+    }
+    size_t setAside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder))
+        setAside += entry.path().filename().string().find(".unreadable-") != std::string::npos ||
+                    entry.path().filename().string().find(".newer-") != std::string::npos;
+    EXPECT_EQ(setAside, 2u);
+}
+
+// A second Quillmark on the same data folder presses Start while the first one's run goes on.
+TEST_F(StoreRunTest, ASecondQuillmarkIsRefusedWhileARunHoldsTheStore)
+{
+    RecordingWindow second;
+    second.UserIdText = UserId;
+    second.StartEnabled = true;
+    groups::GroupTable secondGroups;
+    UseOneGoldGroup(secondGroups);
+    RecordingSignInStore secondSignIns;
+    secondSignIns.Frob = m_signIns.Frob;
+    scan::ScanRun secondRun(second, secondGroups, m_settings, m_dataFolder, secondSignIns);
+
+    bool pressed = false;
+    m_window.OnProcessPendingEvents = [&] {
+        if (!pressed && Calls("flickr.photos.comments.getList").size() == 2) {
+            pressed = true;
+            const size_t requests = m_service.Requests().size();
+            secondRun.StartScan();
+            EXPECT_EQ(m_service.Requests().size(), requests) << "the second Quillmark called the service";
+        }
+    };
+    EXPECT_EQ(Start().size(), 6u);
+    ASSERT_TRUE(pressed);
+    ASSERT_EQ(second.Messages.size(), 1u);
+    EXPECT_NE(second.Messages[0].find("Another Quillmark is using the store"), std::string::npos);
+    EXPECT_TRUE(second.StartEnabled);
+    EXPECT_FALSE(second.ExportEnabled);
+    EXPECT_EQ(m_window.Status, "Done");
+
+    // Once the first run has ended, the second Quillmark runs, from what the first one kept.
+    m_window.OnProcessPendingEvents = nullptr;
+    m_service.ClearRequests();
+    secondRun.StartScan();
+    EXPECT_TRUE(CalledIds("flickr.photos.comments.getList").empty());
+    EXPECT_EQ(second.Status, "Done");
+    EXPECT_EQ(second.AwardTotal, "6");
+}
+
+// A data folder where no store can be made: every run reads everything, and says why.
+TEST_F(StoreRunTest, AStoreThatCannotBeUsedLeavesTheRunReadingEverything)
+{
+    std::filesystem::create_directory(StorePath());
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(Start().size(), 6u);
+        ASSERT_EQ(m_window.Messages.size(), 1u);
+        EXPECT_NE(m_window.Messages[0].find("This run reads every photo and keeps nothing of what it reads."),
+                  std::string::npos)
+            << m_window.Messages[0];
+        EXPECT_EQ(m_window.Status, "Done");
+        EXPECT_EQ(m_window.AwardTotal, "6");
+    }
+    // The request to read everything stays for a run that has the store.
+    m_window.RereadAll = true;
+    Start();
+    EXPECT_TRUE(m_window.RereadAll);
+}
+
+TEST_F(StoreRunTest, AnUnrecognisedRereadSettingStopsStartWithAMessage)
+{
+    m_settings.RereadDays = base::UnrecognisedRereadDays;
+    EXPECT_TRUE(Start().empty());
+    EXPECT_TRUE(m_service.Requests().empty());
+    ASSERT_EQ(m_window.Messages.size(), 1u);
+    EXPECT_TRUE(m_window.Messages[0].starts_with("QUILLMARK_REREAD_DAYS must be a whole number of days"));
+    EXPECT_FALSE(std::filesystem::exists(StorePath()));
+}
+
+} // namespace
