@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/OffThreadSteps.h"
 #include "app/UserFileSignInStore.h"
 #include "base/Settings.h"
 #include "groups/GroupData.h"
@@ -14,6 +15,7 @@ class QFrame;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
@@ -57,7 +59,10 @@ public:
     void SetStartEnabled(bool enabled) override;
     void SetStopEnabled(bool enabled) override;
     void SetExportEnabled(bool enabled) override;
+    bool IsExportEnabled() const override;
     void ProcessPendingEvents() override;
+    void ShowProgress(int current, int total, const std::string& text) override;
+    void HideProgress() override;
     void ShowMessage(const std::string& text) override;
     bool OpenAddress(const std::string& address) override;
     scan::SignInWaitEnd WaitForSignIn(const std::function<bool()>& arrived, std::chrono::milliseconds limit) override;
@@ -102,6 +107,8 @@ private:
     void endStartup(bool groupsLoaded);
 
     const base::Settings m_settings;
+    // Requests and waits leave the window's thread while the window lives.
+    OffThreadSteps m_offThreadSteps;
 
     // State shared with the scan and the report.
     std::string m_dataFolder; // the program's folder, from the window's creation on
@@ -150,6 +157,7 @@ private:
     QLabel* m_awardTotalLabel;
     QLabel* m_authorLink;
     QStatusBar* m_statusBar;
+    QProgressBar* m_progressBar;
     QTimer* m_startupTimer;
     QTimer* m_updateCheckTimer;
 };

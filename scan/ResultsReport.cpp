@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "base/StopScope.h"
 #include "base/StringList.h"
 #include "base/Translation.h"
 #include "scan/PhotoDetails.h"
 #include "scan/ReportFile.h"
 #include "scan/ReportLines.h"
+#include "scan/RunProgress.h"
 
 namespace scan {
 
@@ -25,10 +27,16 @@ bool HasAwards(const PhotoEntry& photo, int groupCount)
 
 void AddRow(base::StringList& reportLines, const ReportSources& sources, const PhotoEntry& photo)
 {
-    const PhotoTitleAndPage titleAndPage = FetchPhotoTitleAndPage(sources.PhotosApi, photo.PhotoId);
-    sources.Window.ProcessPendingEvents();
-    const std::string picture = FetchThumbnailAddress(sources.PhotosApi, photo.PhotoId);
-    sources.Window.ProcessPendingEvents();
+    PhotoTitleAndPage titleAndPage;
+    std::string picture;
+    try {
+        titleAndPage = FetchPhotoTitleAndPage(sources.PhotosApi, photo.PhotoId);
+        sources.Window.ProcessPendingEvents();
+        picture = FetchThumbnailAddress(sources.PhotosApi, photo.PhotoId);
+        sources.Window.ProcessPendingEvents();
+    } catch (const base::StepCancelled&) {
+        // Stopped: the row keeps its group lines, as after a fetch that failed; Export fetches again.
+    }
 
     reportLines.Add(RowOpening(titleAndPage.PageAddress, picture, titleAndPage.Title));
     for (int j = 1; j <= sources.Groups.GroupCount(); ++j) {
@@ -55,6 +63,7 @@ bool WriteAndOpenReport(const ReportSources& sources)
     for (int i = 1; i <= photoCount; ++i) {
         sources.Window.ShowStatus(base::_("Preparing results page") + " (" + std::to_string(i) + " / " +
                                   std::to_string(photoCount) + ")");
+        sources.Window.ShowProgress(i, photoCount, ProgressText(i, photoCount));
         const PhotoEntry& photo = sources.Photos[i];
         if (HasAwards(photo, sources.Groups.GroupCount()))
             AddRow(reportLines, sources, photo);
@@ -66,6 +75,8 @@ bool WriteAndOpenReport(const ReportSources& sources)
     reportLines.Add("<br>");
     reportLines.Add("<br>");
     reportLines.Add("<p>");
+    if (sources.Stopped)
+        reportLines.Add(StoppedText(sources.PhotosRead, sources.PhotosAsked) + "<br>");
     if (sources.UnreadPhotos > 0)
         reportLines.Add(base::_("Photos that could not be read:") + " " + std::to_string(sources.UnreadPhotos) +
                         "<br>");

@@ -21,10 +21,15 @@ struct ReportSources {
     flickr::PhotosApi& PhotosApi;  // the last run's client
     int32_t UnreadPhotos;          // photos of the run whose comments could not be read
     const bool& Abandoned;         // set when the window closes; looked at between rows
+    const bool& Stopped;           // set when the run was stopped; looked at once the rows are written
+    int32_t PhotosRead;            // of a stopped run: the photos whose comments were read,
+    int32_t PhotosAsked;           // of those it set out to read
 };
 
 // Writes html/results.html from the header and footer templates and the last run's counters,
-// one row per photo with awards, and hands it to the desktop's open action. Raises
+// one row per photo with awards, and hands it to the desktop's open action. Once the work is
+// stopped (base::StopScope) no title or picture is fetched any more: the rows left keep their
+// group lines, without them; a stopped run's page says how far the run got. Raises
 // base::FileError when a template cannot be read or the page cannot be written; an earlier
 // page then stays whole and nothing is opened. Returns false, having written and opened
 // nothing, when the work was abandoned.

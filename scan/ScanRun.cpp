@@ -1,5 +1,6 @@
 #include "scan/ScanRun.h"
 
+#include "base/StopScope.h"
 #include "base/StringList.h"
 #include "base/Translation.h"
 #include "flickr/AuthApi.h"
@@ -12,6 +13,7 @@
 #include "scan/QuotedValue.h"
 #include "scan/ResultsReport.h"
 #include "scan/RetriedCall.h"
+#include "scan/RunProgress.h"
 #include "scan/SignIn.h"
 
 namespace scan {
@@ -42,6 +44,18 @@ private:
     bool& m_flag;
 };
 
+// The progress bar is shown for the lifetime of the guard, however the work ends.
+class ProgressShown {
+public:
+    explicit ProgressShown(ScanView& window) : m_window(window) { m_window.ShowProgress(0, 0, ""); }
+    ~ProgressShown() { m_window.HideProgress(); }
+    ProgressShown(const ProgressShown&) = delete;
+    ProgressShown& operator=(const ProgressShown&) = delete;
+
+private:
+    ScanView& m_window;
+};
+
 std::string PhotoIdOfAddress(const std::string& address)
 {
     const size_t slash = address.rfind('/');
@@ -60,13 +74,17 @@ ScanRun::~ScanRun() = default;
 
 void ScanRun::RequestStop()
 {
+    if (!m_running)
+        return;
     m_stopRequested = true;
+    m_stop.request_stop();
 }
 
 void ScanRun::Abandon()
 {
     m_abandoned = true;
     m_stopRequested = true;
+    m_stop.request_stop();
 }
 
 bool ScanRun::CanRun() const
@@ -91,24 +109,36 @@ void ScanRun::StartScan()
     }
 
     FlagGuard running(m_running);
+    m_stop = std::stop_source();
+    const base::StopScope stopScope(m_stop.get_token());
     m_window.SetStartEnabled(false);
     m_window.SetStopEnabled(true);
     m_stopRequested = false;
     m_window.ShowStatus(base::_("Contacting the server..."));
+    // An export would rebuild the report from counters the run is replacing.
+    const bool exportWasEnabled = m_window.IsExportEnabled();
+    m_window.SetExportEnabled(false);
+    const ProgressShown progress(m_window);
 
     bool completed = false;
     try {
         completed = Run();
+    } catch (const base::StepCancelled&) {
+        // Stopped before the photos: as in the listing, the run ends without a report.
+        m_window.ShowStatus(base::_("Process stopped"));
     } catch (...) {
-        m_window.SetStopEnabled(false);
-        m_window.SetStartEnabled(true);
+        EndRun(false, exportWasEnabled);
         throw;
     }
+    EndRun(completed, exportWasEnabled);
+}
+
+void ScanRun::EndRun(bool completed, bool exportWasEnabled)
+{
     m_window.SetStopEnabled(false);
-    if (completed) {
-        m_window.SetExportEnabled(true);
-        m_window.ShowStatus(DoneText());
-    }
+    m_window.SetExportEnabled(completed || exportWasEnabled);
+    if (completed)
+        m_window.ShowStatus(m_stopRequested ? StoppedStatus() : DoneText());
     m_window.SetStartEnabled(true);
 }
 
@@ -128,11 +158,13 @@ bool ScanRun::Run()
     ScanPhotos();
     if (m_abandoned)
         return false;
-    if (m_scannedPhotos > 0 && m_unreadPhotos == m_scannedPhotos) {
-        // An empty report would take the place of the last good one.
+    // An empty report would take the place of the last good one.
+    if (m_scannedPhotos > 0 && PhotosRead() == 0) {
         m_window.ShowStatus(base::_("No photo could be read: the previous report is kept"));
         return false;
     }
+    if (m_stopRequested && PhotosRead() == 0)
+        return false;
     if (!ReportLastRun())
         return false;
     m_photoIds.clear();
@@ -144,6 +176,14 @@ std::string ScanRun::DoneText() const
     if (m_unreadPhotos == 0)
         return base::_("Done");
     return base::_("Done") + " - " + base::_("Photos that could not be read:") + " " + std::to_string(m_unreadPhotos);
+}
+
+std::string ScanRun::StoppedStatus() const
+{
+    const std::string stopped = StoppedText(PhotosRead(), m_photosAsked);
+    if (m_unreadPhotos == 0)
+        return stopped;
+    return stopped + " - " + base::_("Photos that could not be read:") + " " + std::to_string(m_unreadPhotos);
 }
 
 // Without a token the run goes on unsigned, with what anyone may see; an album run without one
@@ -218,6 +258,7 @@ bool ScanRun::ListAlbum()
     for (int32_t page = 1;;) {
         m_window.ShowStatus(base::_("Processing photos list page") + " " + std::to_string(page) + " / " +
                             std::to_string(m_pageCount));
+        m_window.ShowProgress(page, lastPage, ProgressText(page, lastPage));
         const size_t taken = TakePhotoIds(buffer, m_photoIds);
         ++page;
         // A page without photos is the end of the album, whatever the header claimed.
@@ -249,6 +290,7 @@ void ScanRun::ResetCounters()
     m_commentTotal = 0;
     m_scannedPhotos = 0;
     m_unreadPhotos = 0;
+    m_photosAsked = 0;
     m_groups.ResetRunCounters();
     m_photos.Reset(m_groups.GroupCount());
 }
@@ -279,9 +321,19 @@ void ScanRun::ScanPhotos()
         m_window.SetPhotosToCheck(photosToCheck);
     }
 
+    m_photosAsked = photosToCheck;
+    m_photosStarted = std::chrono::steady_clock::now();
     // The listing is oldest first: "Start from" counts from the newest photo towards older ones.
     for (int t = 1; t <= photosToCheck; ++t) {
-        ScanPhoto(count, count - startFrom - t + 1);
+        m_window.ShowProgress(t, photosToCheck,
+                              ProgressText(t, photosToCheck,
+                                           TimeLeft(std::chrono::steady_clock::now() - m_photosStarted, t - 1,
+                                                    photosToCheck)));
+        try {
+            ScanPhoto(count, count - startFrom - t + 1);
+        } catch (const base::StepCancelled&) {
+            // Stopped in the photo's request: the photo is left out, and the run stops below.
+        }
         if (m_stopRequested) {
             m_window.ShowStatus(base::_("Process stopped"));
             m_window.SetStopEnabled(false);
@@ -321,14 +373,17 @@ void ScanRun::ScanPhoto(int photoCount, int position)
 bool ScanRun::ReportLastRun()
 {
     FlagGuard busy(m_reportBusy);
-    return WriteAndOpenReport(
-        {m_window, m_groups, m_photos, m_dataFolder, m_flickrClient->Photos(), m_unreadPhotos, m_abandoned});
+    return WriteAndOpenReport({m_window, m_groups, m_photos, m_dataFolder, m_flickrClient->Photos(), m_unreadPhotos,
+                               m_abandoned, m_stopRequested, PhotosRead(), m_photosAsked});
 }
 
 void ScanRun::ExportReport()
 {
-    if (m_reportBusy || m_abandoned || !m_flickrClient)
+    if (m_running || m_reportBusy || m_abandoned || !m_flickrClient)
         return;
+    m_stop = std::stop_source();
+    const base::StopScope stopScope(m_stop.get_token());
+    const ProgressShown progress(m_window);
     if (ReportLastRun())
         m_window.ShowStatus(base::_("Export terminated"));
 }

@@ -1,6 +1,8 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -16,8 +18,9 @@
 namespace scan {
 
 // What Start, Stop and Export do: the scan of an album or of one photo, and its report.
-// Everything runs on the window's thread; the window handles its events only where the run
-// lets it, and that is where Stop and Export can reach the run.
+// The run itself stays on the window's thread; its blocking steps (requests, waits) run where
+// base::RunBlockingStep puts them, and Stop reaches a step under way through the run's stop
+// token (base::StopScope).
 class ScanRun {
 public:
     // window, groups, settings, dataFolder and signIns belong to the window and outlive the run;
@@ -30,13 +33,15 @@ public:
 
     // The scan run. Does nothing while a report is being built.
     void StartScan();
-    // Rebuilds the report from the last run's counters. Does nothing while a report is being
-    // built or before a run has made a client.
+    // Rebuilds the report from the last run's counters. Does nothing during a run, while a
+    // report is being built or before a run has made a client.
     void ExportReport();
-    // Asks the run to stop at its next check.
+    // Stops the run at once: a request under way is abandoned and its photo left out, a wait
+    // ends, the listing reads no further page, and the report is written with what it has,
+    // fetching nothing more. Does nothing outside a run.
     void RequestStop();
-    // The window is closing: the work under way ends at its next check, with no report and
-    // nothing opened, and nothing starts any more.
+    // The window is closing: the work under way ends at once, with no report and nothing
+    // opened, and nothing starts any more.
     void Abandon();
 
     // The counters of the last run.
@@ -50,6 +55,9 @@ public:
 
 private:
     bool CanRun() const;
+    // Leaves the buttons as a run leaves them; completed: the run reached its report. Export
+    // goes back to its state before the run when the run did not complete.
+    void EndRun(bool completed, bool exportWasEnabled);
     // The run from its client on; false when it ends before its report.
     bool Run();
     void SignIn();
@@ -66,6 +74,8 @@ private:
     // Writes and opens the report of the last run; false when the window closed before it was saved.
     bool ReportLastRun();
     std::string DoneText() const;
+    std::string StoppedStatus() const;
+    int32_t PhotosRead() const { return m_scannedPhotos - m_unreadPhotos; }
 
     ScanView& m_window;
     groups::GroupTable& m_groups;
@@ -78,7 +88,8 @@ private:
     int32_t m_photoTotal = 0;
     int32_t m_pageCount = 0;
     int32_t m_commentTotal = 0;
-    bool m_stopRequested = false;
+    bool m_stopRequested = false; // by the last run's Stop
+    std::stop_source m_stop;      // of the work under way: a run or an export
     PhotoTable m_photos;
     AwardMatcher m_matcher{m_groups, m_photos, m_window};
     CommentCutter m_commentCutter;
@@ -88,6 +99,8 @@ private:
     bool m_abandoned = false;
     int32_t m_scannedPhotos = 0;
     int32_t m_unreadPhotos = 0;
+    int32_t m_photosAsked = 0;
+    std::chrono::steady_clock::time_point m_photosStarted;
 };
 
 } // namespace scan

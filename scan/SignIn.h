@@ -24,7 +24,7 @@ inline constexpr const char* BrowserWillOpenMessage =
 // Returns the new token, which the run checks and saves, or "" when the last step fails for
 // any reason (not authorised, frob refused, connection lost, odd reply): those errors are
 // swallowed and nothing is shown. Errors of the steps before it (getFrob failing) pass on to the
-// caller.
+// caller, and so does a stop (base::StepCancelled), from the wait on.
 std::string SignInWithFrob(flickr::FlickrClient& flickrClient, ScanView& window);
 
 // How long the browser's return is awaited before the user is asked to type the code.

@@ -6,6 +6,7 @@
 #include "flickr/FlickrClient.h"
 #include "flickr/PhotosApi.h"
 #include "base/Errors.h"
+#include "base/StopScope.h"
 #include "scan/ResultsReport.h"
 #include "standin/StandInAlbum.h"
 #include "ScanTestSupport.h"
@@ -69,14 +70,17 @@ protected:
 
     void Write()
     {
-        scan::WriteAndOpenReport(
-            {m_window, m_groups, m_photos, m_dataFolder, m_client.Photos(), m_unreadPhotos, m_abandoned});
+        scan::WriteAndOpenReport({m_window, m_groups, m_photos, m_dataFolder, m_client.Photos(), m_unreadPhotos,
+                                  m_abandoned, m_stopped, m_photosRead, m_photosAsked});
     }
 
     groups::GroupTable m_groups;
     scan::PhotoTable m_photos;
     int32_t m_unreadPhotos = 0;
     bool m_abandoned = false;
+    bool m_stopped = false;
+    int32_t m_photosRead = 0;
+    int32_t m_photosAsked = 0;
     flickr::FlickrClient m_client{ApiKey, SharedSecret, m_service.BaseUrl()};
 };
 
@@ -100,6 +104,33 @@ TEST_F(Report, PageMatchesTheExpectedFileByteForByte)
     EXPECT_EQ(m_window.Opened[0], "file://" + m_dataFolder + "html/results.html");
     EXPECT_TRUE(m_window.Opened[0].starts_with("file:///"));
     EXPECT_FALSE(m_window.Opened[0].starts_with("file:////"));
+}
+
+// A stop while the page is prepared fetches nothing more: the rows keep their group lines, the
+// details not fetched yet stay empty, and one line above the totals says how far the run got.
+TEST_F(Report, StoppedPageFetchesNothingMoreAndSaysHowFarTheRunGot)
+{
+    std::stop_source stop;
+    const base::StopScope scope(stop.get_token());
+    m_window.OnProcessPendingEvents = [&] {
+        stop.request_stop(); // pressed once the first title has come
+        m_stopped = true;
+    };
+    m_photosRead = 3;
+    m_photosAsked = 10;
+    Write();
+
+    EXPECT_EQ(CalledIds("flickr.photos.getInfo"), (std::vector<std::string>{"101"}));
+    EXPECT_TRUE(CalledIds("flickr.photos.getSizes").empty());
+    EXPECT_EQ(RetryWaits(), 0u);
+    std::string expected = ReadWholeFile(std::filesystem::path(QUILLMARK_SCAN_EXPECTED) / "results-all-filters.html");
+    const std::string picture = "https://live.staticflickr.com/1/101_s.jpg";
+    expected.erase(expected.find(picture), picture.size());
+    expected.insert(expected.find("<p>\r\n") + 5, "Stopped - 3 of 10 photos<br>\r\n");
+    EXPECT_EQ(WrittenPage(), expected);
+    EXPECT_EQ(m_window.Opened.size(), 1u);
+    EXPECT_EQ(m_window.Progress,
+              (std::vector<std::string>{"1/5 1 / 5", "2/5 2 / 5", "3/5 3 / 5", "4/5 4 / 5", "5/5 5 / 5"}));
 }
 
 TEST_F(Report, ClearedFiltersLeaveThePictureCellsAndTheSummary)

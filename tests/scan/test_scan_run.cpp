@@ -82,6 +82,20 @@ TEST_F(ScanRunTest, ThreeListingPagesThenTheChosenRangeNewestFirst)
     EXPECT_EQ(photoStatuses.back(), "Processing photo 14 (10 / 10)");
     EXPECT_EQ(m_window.StartFromValue, 5);
     EXPECT_EQ(m_window.PhotosToCheckValue, 10);
+
+    // The progress bar: busy until the first page is read, then the pages, the photos (the time
+    // left from the fourth on) and the report's rows; gone at the end.
+    std::vector<std::string> steps;
+    for (const std::string& shown : m_window.Progress)
+        steps.push_back(shown.substr(0, shown.find(' ')));
+    std::vector<std::string> expected = {"0/0", "1/3", "2/3", "3/3"};
+    for (int phase = 0; phase < 2; ++phase)
+        for (int i = 1; i <= 10; ++i)
+            expected.push_back(std::to_string(i) + "/10");
+    expected.push_back("hidden");
+    EXPECT_EQ(steps, expected);
+    EXPECT_EQ(m_window.Progress[6], "3/10 3 / 10");
+    EXPECT_TRUE(m_window.Progress[7].starts_with("4/10 4 / 10 - about ")) << m_window.Progress[7];
 }
 
 TEST_F(ScanRunTest, RangeIsFittedIntoTheAlbum)
@@ -186,7 +200,9 @@ TEST_F(ScanRunTest, StopDuringTheListingEndsWithoutReport)
     EXPECT_FALSE(m_window.ExportEnabled);
 }
 
-TEST_F(ScanRunTest, StopDuringThePhotosFinishesThePhotoAndReportsWhatWasDone)
+// A stop between the comments of a photo: the photo is finished, nothing more is fetched, and
+// the report covers the photos read, without the titles and pictures it did not fetch.
+TEST_F(ScanRunTest, StopDuringThePhotosReportsThePhotosReadAndSaysSo)
 {
     UseAlbum(5, [](standin::StandInAlbum& album) { album.SetComments(4, {"GoldAward", "GoldAward", "x"}); });
     m_window.PhotosToCheckValue = 5;
@@ -203,9 +219,22 @@ TEST_F(ScanRunTest, StopDuringThePhotosFinishesThePhotoAndReportsWhatWasDone)
     ASSERT_NE(stopped, m_window.Events.end());
     EXPECT_EQ(*(stopped + 1), "stop:0");
     EXPECT_EQ(*(stopped + 2), "status:Preparing results page (1 / 5)");
-    EXPECT_EQ(CalledIds("flickr.photos.getInfo"), (std::vector<std::string>{m_album->Photo(4).Id}));
-    EXPECT_EQ(m_window.Status, "Done");
+    EXPECT_TRUE(Calls("flickr.photos.getInfo").empty());
+    EXPECT_TRUE(Calls("flickr.photos.getSizes").empty());
+    const std::string page = WrittenPage();
+    EXPECT_NE(page.find("<a href=\"\">"), std::string::npos);
+    EXPECT_NE(page.find("src=\"green.gif\"> Gold = 2 (2 / 1 / - )<br>"), std::string::npos);
+    EXPECT_NE(page.find("<p>\r\nStopped - 2 of 5 photos<br>\r\nGold = 2 Awards / 1 photos<br>"), std::string::npos);
+    EXPECT_EQ(m_window.Status, "Stopped - 2 of 5 photos");
     EXPECT_TRUE(m_window.ExportEnabled);
+    EXPECT_EQ(m_window.Progress.front(), "0/0 ");
+    EXPECT_EQ(m_window.Progress.back(), "hidden");
+
+    // Export fetches again what the stopped run left out, and the page still says how far the run got.
+    m_run.ExportReport();
+    EXPECT_EQ(CalledIds("flickr.photos.getInfo"), (std::vector<std::string>{m_album->Photo(4).Id}));
+    EXPECT_NE(WrittenPage().find("Stopped - 2 of 5 photos<br>"), std::string::npos);
+    EXPECT_EQ(m_window.Status, "Export terminated");
 }
 
 // Six failures, or the service's own "fail" answer (not retried): the entry stays empty, the
