@@ -41,7 +41,8 @@ std::string ProgressText(int current, int total, std::optional<std::chrono::seco
 
 std::string StoppedText(int32_t photosRead, int32_t photosAsked)
 {
-    return base::FillIn(base::_("Stopped - %s of %s photos"), {std::to_string(photosRead), std::to_string(photosAsked)});
+    return base::FillIn(base::_("Stopped - %s of %s photos"),
+                        {std::to_string(photosRead), std::to_string(photosAsked)});
 }
 
 } // namespace scan

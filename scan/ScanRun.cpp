@@ -1,5 +1,7 @@
 #include "scan/ScanRun.h"
 
+#include <chrono>
+
 #include "base/StopScope.h"
 #include "base/StringList.h"
 #include "base/Translation.h"
@@ -138,7 +140,7 @@ void ScanRun::EndRun(bool completed, bool exportWasEnabled)
     m_window.SetStopEnabled(false);
     m_window.SetExportEnabled(completed || exportWasEnabled);
     if (completed)
-        m_window.ShowStatus(m_stopRequested ? StoppedStatus() : DoneText());
+        m_window.ShowStatus(EndText());
     m_window.SetStartEnabled(true);
 }
 
@@ -164,26 +166,19 @@ bool ScanRun::Run()
         return false;
     }
     if (m_stopRequested && PhotosRead() == 0)
-        return false;
+        return false; // stopped before its first photo: "Process stopped" stays
     if (!ReportLastRun())
         return false;
     m_photoIds.clear();
     return true;
 }
 
-std::string ScanRun::DoneText() const
+std::string ScanRun::EndText() const
 {
-    if (m_unreadPhotos == 0)
-        return base::_("Done");
-    return base::_("Done") + " - " + base::_("Photos that could not be read:") + " " + std::to_string(m_unreadPhotos);
-}
-
-std::string ScanRun::StoppedStatus() const
-{
-    const std::string stopped = StoppedText(PhotosRead(), m_photosAsked);
-    if (m_unreadPhotos == 0)
-        return stopped;
-    return stopped + " - " + base::_("Photos that could not be read:") + " " + std::to_string(m_unreadPhotos);
+    std::string text = m_stopRequested ? StoppedText(PhotosRead(), m_photosAsked) : base::_("Done");
+    if (m_unreadPhotos > 0)
+        text += " - " + base::_("Photos that could not be read:") + " " + std::to_string(m_unreadPhotos);
+    return text;
 }
 
 // Without a token the run goes on unsigned, with what anyone may see; an album run without one
@@ -322,13 +317,12 @@ void ScanRun::ScanPhotos()
     }
 
     m_photosAsked = photosToCheck;
-    m_photosStarted = std::chrono::steady_clock::now();
+    const auto started = std::chrono::steady_clock::now();
     // The listing is oldest first: "Start from" counts from the newest photo towards older ones.
     for (int t = 1; t <= photosToCheck; ++t) {
+        const auto elapsed = std::chrono::steady_clock::now() - started;
         m_window.ShowProgress(t, photosToCheck,
-                              ProgressText(t, photosToCheck,
-                                           TimeLeft(std::chrono::steady_clock::now() - m_photosStarted, t - 1,
-                                                    photosToCheck)));
+                              ProgressText(t, photosToCheck, TimeLeft(elapsed, t - 1, photosToCheck)));
         try {
             ScanPhoto(count, count - startFrom - t + 1);
         } catch (const base::StepCancelled&) {

@@ -1,5 +1,4 @@
 #pragma once
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <stop_token>
@@ -73,8 +72,8 @@ private:
     void ScanPhoto(int photoCount, int position);
     // Writes and opens the report of the last run; false when the window closed before it was saved.
     bool ReportLastRun();
-    std::string DoneText() const;
-    std::string StoppedStatus() const;
+    // "Done", or how far a stopped run got; then the photos that could not be read, if any.
+    std::string EndText() const;
     int32_t PhotosRead() const { return m_scannedPhotos - m_unreadPhotos; }
 
     ScanView& m_window;
@@ -100,7 +99,6 @@ private:
     int32_t m_scannedPhotos = 0;
     int32_t m_unreadPhotos = 0;
     int32_t m_photosAsked = 0;
-    std::chrono::steady_clock::time_point m_photosStarted;
 };
 
 } // namespace scan

@@ -25,12 +25,13 @@ class OnceWhen {
 public:
     OnceWhen(std::function<bool()> condition, std::function<void()> action)
     {
-        QObject::connect(&m_watch, &QTimer::timeout, [this, condition = std::move(condition), action = std::move(action)] {
-            if (m_done || !condition())
-                return;
-            m_done = true;
-            action();
-        });
+        QObject::connect(&m_watch, &QTimer::timeout,
+                         [this, condition = std::move(condition), action = std::move(action)] {
+                             if (m_done || !condition())
+                                 return;
+                             m_done = true;
+                             action();
+                         });
         m_watch.start(0);
     }
     bool Done() const { return m_done; }
@@ -146,8 +147,7 @@ TEST_F(LiveWindowTest, StopInARequestAbandonsItAndReportsThePhotosRead)
     const std::string page = Page();
     EXPECT_NE(page.find(LastChanceLine), std::string::npos);
     EXPECT_EQ(page.find(SecondChanceLine), std::string::npos);
-    EXPECT_NE(page.find("<p>\r\nStopped - 1 of 5 photos<br>\r\nGroup A = 1 Awards / 1 photos<br>"),
-              std::string::npos);
+    EXPECT_NE(page.find("<p>\r\nStopped - 1 of 5 photos<br>\r\nGroup A = 1 Awards / 1 photos<br>"), std::string::npos);
     EXPECT_EQ(m_recorder.Opened(1), "file://" + m_data.File("html/results.html") + "\n");
     ExpectIdleAfterTheRun();
 
