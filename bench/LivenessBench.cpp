@@ -73,8 +73,7 @@ int LivenessChild(const std::string& serviceUrl, const std::string& token)
 
     if (pressedNs == 0 || endedNs < pressedNs)
         return 1;
-    std::printf("%.4f %.4f\n%s\n", static_cast<double>(longestNs) / 1e9,
-                static_cast<double>(endedNs - pressedNs) / 1e9,
+    std::printf("%.4f %.4f\n%s\n", static_cast<double>(longestNs) / 1e9, static_cast<double>(endedNs - pressedNs) / 1e9,
                 Control<QStatusBar>(form, "statusBar")->currentMessage().toStdString().c_str());
     return 0;
 }
