@@ -1,6 +1,7 @@
 #include "app/InputCleanup.h"
 
 #include "base/Trim.h"
+#include "scan/PhotoAddress.h"
 
 namespace app {
 
@@ -18,10 +19,19 @@ std::string CleanUserId(std::string_view text)
 
 std::string CleanPhotoPageAddress(std::string_view text, std::string_view prefix)
 {
-    std::string lower(base::Trim(text));
+    const std::string_view trimmed = base::Trim(text);
+    std::string lower(trimmed);
     for (char& c : lower) {
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
+    }
+    // A short link keeps the case of its id, which base58 tells apart.
+    for (const std::string_view shortLink : {scan::ShortLinkPrefix, scan::PlainShortLinkPrefix}) {
+        if (std::string_view(lower).starts_with(shortLink)) {
+            std::string_view id = trimmed.substr(shortLink.size());
+            id = id.substr(0, id.find_first_of("/?#"));
+            return scan::DecodeShortPhotoId(id) ? std::string(shortLink) + std::string(id) : std::string();
+        }
     }
     // Today's browsers show the service's pages over https.
     const std::string secure = prefix.starts_with("http://") ? "https://" + std::string(prefix.substr(7)) : "";

@@ -5,10 +5,16 @@
 #include <utility>
 
 #include "app/QtText.h"
+#include "base/Translation.h"
+#include "net/Windows1252.h"
 
 namespace app {
 
 namespace {
+
+// Enough for every message of the program and a service's own words; a box of megabytes
+// froze the window while it laid the text out.
+constexpr size_t MaxShownBytes = 2000;
 
 MessageBoxDisplay& Replacement()
 {
@@ -16,10 +22,18 @@ MessageBoxDisplay& Replacement()
     return display;
 }
 
+std::string ShownText(const std::string& message)
+{
+    if (message.size() <= MaxShownBytes)
+        return message;
+    return std::string(net::Utf8Prefix(message, MaxShownBytes)) + "\r\n" + base::_("(the rest of the message was cut)");
+}
+
 } // namespace
 
-void ShowMessageBox(MessageKind kind, const std::string& text, QWidget* parent)
+void ShowMessageBox(MessageKind kind, const std::string& message, QWidget* parent)
 {
+    const std::string text = ShownText(message);
     if (const MessageBoxDisplay& replacement = Replacement()) {
         replacement(kind, text);
         return;

@@ -1,6 +1,9 @@
 #include "base/Settings.h"
 
 #include <cstdlib>
+#include <string_view>
+
+#include "base/Trim.h"
 
 namespace base {
 
@@ -30,6 +33,17 @@ SignInMethod SignInOf(const std::string& choice, bool ownService)
     return choice == "frob" ? SignInMethod::Frob : SignInMethod::Unrecognised;
 }
 
+int RereadDaysOf(std::string_view text)
+{
+    text = Trim(text);
+    if (text.empty())
+        return Settings().RereadDays;
+    if (text.size() > 4 || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return UnrecognisedRereadDays;
+    const int days = std::stoi(std::string(text));
+    return days <= 3650 ? days : UnrecognisedRereadDays;
+}
+
 } // namespace
 
 Settings ReadSettingsFromEnvironment()
@@ -45,6 +59,9 @@ Settings ReadSettingsFromEnvironment()
     settings.SignIn = SignInOf(Environment("QUILLMARK_AUTH", ""), !Environment("QUILLMARK_SERVICE_URL", "").empty());
     settings.OAuthBaseUrl =
         WithFinalSlash(Environment("QUILLMARK_OAUTH_URL", "https://www.flickr.com/services/oauth/"));
+    settings.RereadDays = RereadDaysOf(Environment("QUILLMARK_REREAD_DAYS", ""));
+    settings.PhotoPageUrl = WithFinalSlash(Environment("QUILLMARK_PHOTO_PAGE_URL", "https://www.flickr.com/photos/"));
+    settings.PictureUrl = WithFinalSlash(Environment("QUILLMARK_PICTURE_URL", "https://live.staticflickr.com/"));
     return settings;
 }
 

@@ -20,7 +20,15 @@ struct Settings {
     // made in code, which name one).
     SignInMethod SignIn = SignInMethod::Frob;
     std::string OAuthBaseUrl; // QUILLMARK_OAUTH_URL, ends with "/"
+    // QUILLMARK_REREAD_DAYS: a photo kept in the store is read again when it was read this many
+    // days ago, changed or not; whole days from 0 (always) to 3650, else UnrecognisedRereadDays.
+    int RereadDays = 7;
+    std::string PhotoPageUrl; // QUILLMARK_PHOTO_PAGE_URL, ends with "/": the root of the report's photo links
+    std::string PictureUrl;   // QUILLMARK_PICTURE_URL, ends with "/": the root of a single photo's picture
 };
+
+// RereadDays when QUILLMARK_REREAD_DAYS is not a whole number of days from 0 to 3650.
+inline constexpr int UnrecognisedRereadDays = -1;
 
 Settings ReadSettingsFromEnvironment();
 

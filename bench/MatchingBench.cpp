@@ -1,6 +1,7 @@
 // Cutting and matching one comments reply against 50 groups, beside 50 memmem passes over the
 // same bytes: what the matching costs above the bare minimum of looking for 50 markers. Three
 // shapes: the recorded reply, the same twice as long, and one made only of self-closing comments.
+// Beside them, what telling whether the reply reads whole adds to that work.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <memory>
 
 #include "Bench.h"
+#include "flickr/ReplyStatus.h"
 #include "groups/GroupData.h"
 #include "scan/AwardMatcher.h"
 #include "scan/CommentCutter.h"
@@ -159,11 +161,17 @@ std::vector<Ratio> MeasureMatching()
             FastestSeconds(Rounds, [&] { sink = sink + static_cast<size_t>(CutAndMatch(setup, text)); });
         const double memmem = FastestSeconds(Rounds, [&] { sink = sink + MemmemPasses(text, markers); });
         const double ratio = matching / memmem;
-        if (&text == &reply)
-            single = matching;
         ratios.push_back({shape.Name, ratio, "<= 2",
                           std::to_string(text.size() / 1000) + " kB, " + std::to_string(markers.size()) + " groups",
                           ratio <= 2});
+        if (&text == &reply) {
+            single = matching;
+            const double check = FastestSeconds(Rounds, [&] {
+                sink = sink + flickr::IsFailReply(text) + flickr::IsWholeOkReply(text, "comments");
+            });
+            ratios.push_back({"reply check: whole or the service's failure / cut + match", check / matching, "<= 0.05",
+                              "", check / matching <= 0.05});
+        }
         if (&text == &doubled)
             ratios.push_back({"matching: time for the doubled reply / time for the reply", matching / single,
                               "~ 2 (linear)", "", matching / single < 2.6});

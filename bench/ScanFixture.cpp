@@ -1,5 +1,6 @@
 #include "ScanFixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,9 +18,10 @@ std::string Marker(int group)
 
 } // namespace
 
-AlbumService::AlbumService(int photoCount) : Auth(std::make_shared<standin::StandInAuth>(BenchApiKey, BenchSecret))
+AlbumService::AlbumService(int photoCount)
+    : Auth(std::make_shared<standin::StandInAuth>(BenchApiKey, BenchSecret)),
+      Album(std::make_shared<standin::StandInAlbum>(BenchUser, photoCount))
 {
-    auto album = std::make_shared<standin::StandInAlbum>(BenchUser, photoCount);
     for (int number = 1; number <= photoCount; ++number) {
         std::vector<std::string> texts;
         for (int c = 0; c < 12; ++c) {
@@ -28,10 +30,32 @@ AlbumService::AlbumService(int photoCount) : Auth(std::make_shared<standin::Stan
                                                       Marker(group + 1) + "\">the group</a>"
                                                 : "Lovely light and colours, well done.");
         }
-        album->SetComments(number, texts);
+        Album->SetComments(number, texts);
     }
     standin::InstallAuth(Service, Auth);
-    standin::InstallAlbum(Service, album, Auth);
+    standin::InstallAlbum(Service, Album, Auth);
+}
+
+size_t AlbumService::Calls(const std::string& method) const
+{
+    const auto requests = Service.RequestsTo("/services/rest/");
+    return static_cast<size_t>(std::count_if(requests.begin(), requests.end(), [&](const auto& request) {
+        return method.empty() || request.Params.Value("method") == method;
+    }));
+}
+
+std::vector<std::string> AlbumService::ScannedIds() const
+{
+    std::vector<std::string> ids;
+    for (const auto& request : Service.RequestsTo("/services/rest/"))
+        if (request.Params.Value("method") == "flickr.photos.comments.getList")
+            ids.push_back(request.Params.Value("photo_id"));
+    return ids;
+}
+
+std::string AlbumService::IdAtPosition(int position) const
+{
+    return Album->Photo(Album->PhotoCount() + 1 - position).Id;
 }
 
 void AlbumService::DelayReplies(unsigned milliseconds, int calls)
@@ -121,6 +145,9 @@ base::Settings BenchSettings(const std::string& serviceUrl)
     settings.SharedSecret = BenchSecret;
     settings.ServiceBaseUrl = serviceUrl;
     settings.PhotoPagePrefix = "http://www.flickr.com/photos/";
+    // Where the stand-in's photo pages and pictures point.
+    settings.PhotoPageUrl = "https://www.flickr.com/photos/";
+    settings.PictureUrl = "https://live.staticflickr.com/";
     return settings;
 }
 

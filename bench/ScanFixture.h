@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "groups/GroupData.h"
 #include "base/Settings.h"
@@ -27,10 +28,18 @@ public:
     std::string IssueToken() { return Auth->IssueToken(); }
     // Every reply of a run (its first `calls` calls of each method) comes after milliseconds.
     void DelayReplies(unsigned milliseconds, int calls);
+    // The REST calls received so far, of one method when method is not empty.
+    size_t Calls(const std::string& method = "") const;
+    void ClearCalls() { Service.ClearRequests(); }
+    // The ids of the photos whose comments were asked for, in order.
+    std::vector<std::string> ScannedIds() const;
+    // The id of the photo at position (1: the newest).
+    std::string IdAtPosition(int position) const;
 
 private:
     standin::StandInService Service;
     std::shared_ptr<standin::StandInAuth> Auth;
+    std::shared_ptr<standin::StandInAlbum> Album;
 };
 
 // A temporary data folder holding html/ with the shipped templates; removed with the object.

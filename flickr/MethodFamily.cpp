@@ -16,21 +16,8 @@ namespace flickr {
 
 namespace {
 
-constexpr size_t MaxReplyInMessage = 2000;
 // Each call is followed by a pause of 0 to 0.9 s, in tenths.
 constexpr uint32_t PauseTenths = 10;
-
-// A reply's text for a message box: a reply of megabytes would freeze the window that shows it.
-std::string ForMessage(const std::string& text)
-{
-    if (text.size() <= MaxReplyInMessage)
-        return text;
-    size_t end = MaxReplyInMessage;
-    // Not inside a UTF-8 sequence.
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end) + "\r\n" + base::_("(the rest of the reply was cut)");
-}
 
 } // namespace
 
@@ -77,13 +64,12 @@ void MethodFamily::CheckResponse(const std::string& response) const
     const std::string status = reply.Values("rsp.stat");
     if (status == "fail") {
         const std::string code = reply.Values("err.code");
-        const std::string message = base::FillIn("Flickr call error in %s:\n%s - %s",
-                                                 {m_nameInErrors, code, ForMessage(reply.Values("err.msg"))});
+        const std::string message =
+            base::FillIn("Flickr call error in %s:\n%s - %s", {m_nameInErrors, code, reply.Values("err.msg")});
         throw FlickrAuthError(message, base::StrToInt(code));
     }
     if (status != "ok")
-        throw FlickrBadResponseError(
-            base::FillIn(base::_("Unrecognised REST response status\r\n%s"), {ForMessage(response)}));
+        throw FlickrBadResponseError(base::FillIn(base::_("Unrecognised REST response status\r\n%s"), {response}));
 }
 
 void MethodFamily::Pause() const

@@ -27,14 +27,15 @@ PhotosApi::PhotosApi(FlickrClient& client)
 {
 }
 
-std::string PhotosApi::SearchOldestFirst(const std::string& userId, int32_t perPage, int32_t page)
+std::string PhotosApi::SearchNewestFirst(const std::string& userId, int32_t page, std::optional<int64_t> maxUploadTime)
 {
     WebParams arguments;
     arguments.SetParam("user_id", ParamMode::SendIfNotEmpty, userId);
-    arguments.SetParam("license", ParamMode::SendAlways, "0");
-    arguments.SetParam("sort", ParamMode::SendAlways, "date-posted-asc");
-    if (perPage > 0)
-        arguments.SetParam("per_page", ParamMode::SendAlways, std::to_string(perPage));
+    if (maxUploadTime)
+        arguments.SetParam("max_upload_date", ParamMode::SendAlways, std::to_string(*maxUploadTime));
+    arguments.SetParam("sort", ParamMode::SendAlways, "date-posted-desc");
+    arguments.SetParam("extras", ParamMode::SendAlways, "date_upload,last_update,path_alias,url_sq");
+    arguments.SetParam("per_page", ParamMode::SendAlways, std::to_string(SearchPageSize));
     if (page > 1)
         arguments.SetParam("page", ParamMode::SendAlways, std::to_string(page));
     return Call("flickr.photos.search", arguments);

@@ -1,4 +1,5 @@
-// Cutting arbitrary replies into comments and matching them against a group table.
+// Cutting arbitrary replies into comments and matching them against a group table, and telling
+// whether they read whole.
 // Input: an optional table before a byte 0x01, one group a line as "marker<TAB>refinement",
 // then the reply; without 0x01 the whole input is the reply, matched against markers that
 // occur in the recorded replies.
@@ -9,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "flickr/FlickrErrors.h"
+#include "flickr/ReplyStatus.h"
 #include "fuzz/FuzzCheck.h"
 #include "groups/GroupData.h"
 #include "scan/AwardMatcher.h"
@@ -88,6 +91,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<Definition> definitions =
         split == std::string_view::npos ? DefaultTable : ParseTable(input.substr(0, split));
     const std::string reply(split == std::string_view::npos ? input : input.substr(split + 1));
+
+    // A reply reads whole or as the service's failure, never both; anything else raises.
+    const bool whole = flickr::IsWholeOkReply(reply, "comments");
+    const bool failure = flickr::IsFailReply(reply);
+    FUZZ_REQUIRE(!(whole && failure));
+    try {
+        FUZZ_REQUIRE(flickr::ReadableReply(reply, "comments") == reply && (whole || failure));
+    } catch (const flickr::FlickrBadResponseError&) {
+        FUZZ_REQUIRE(!whole && !failure);
+    }
+    // Whatever follows the end tag but blanks, the reply no longer ends there.
+    FUZZ_REQUIRE(!flickr::IsWholeOkReply(reply + "x", "comments"));
 
     const std::vector<std::string> chunks = CutAll(reply);
     FUZZ_REQUIRE(chunks.size() <= Occurrences(reply, OpenMarker));

@@ -1,10 +1,12 @@
 // Flattening arbitrary reply bytes: never a line with a line break, sections well formed, the
-// same list twice, and nothing read past the first NUL.
+// same list twice, and nothing read past the first NUL. Cutting the same bytes for a message:
+// never more than asked, never a character split.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "net/FlattenXmlResponse.h"
+#include "net/Windows1252.h"
 #include "fuzz/FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -29,5 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_REQUIRE(net::FlattenXmlResponse(reply.substr(0, nul)).Lines == lines.Lines);
     if (reply.empty())
         FUZZ_REQUIRE(lines.Empty());
+
+    const std::string readable = net::ReadableUtf8(reply);
+    for (const size_t limit : {size_t{1}, size / 2, size}) {
+        const std::string_view prefix = net::Utf8Prefix(reply, limit);
+        FUZZ_REQUIRE(reply.starts_with(prefix));
+        FUZZ_REQUIRE(size <= limit ? prefix.size() == size : prefix.size() <= limit && prefix.size() + 3 >= limit);
+        // Read for display, the prefix shows the first characters of the whole.
+        FUZZ_REQUIRE(std::string_view(readable).starts_with(net::ReadableUtf8(prefix)));
+    }
     return 0;
 }

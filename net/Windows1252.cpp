@@ -92,6 +92,22 @@ std::string ReadableUtf8(std::string_view text)
     return out;
 }
 
+std::string_view Utf8Prefix(std::string_view text, size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return text;
+    // A sequence is at most 4 bytes long, so one split by the limit begins at most 3 before it.
+    for (size_t back = 1; back <= 3 && back <= maxBytes; ++back) {
+        const size_t start = maxBytes - back;
+        char32_t character = 0;
+        if (Utf8Sequence(text, start, character) > back)
+            return text.substr(0, start);
+        if (!IsContinuation(static_cast<unsigned char>(text[start])))
+            break;
+    }
+    return text.substr(0, maxBytes);
+}
+
 void AppendUtf8(std::string& out, char32_t character)
 {
     if (character < 0x80) {

@@ -15,6 +15,10 @@ std::string Utf8ToWindows1252(std::string_view utf8);
 // other byte is read as Windows-1252, the code page of flattened reply texts.
 std::string ReadableUtf8(std::string_view text);
 
+// The first maxBytes bytes of text, less the start of a well-formed UTF-8 sequence that would be
+// split there; other bytes count as characters of their own, as in ReadableUtf8.
+std::string_view Utf8Prefix(std::string_view text, size_t maxBytes);
+
 // A Unicode character as UTF-8 (a valid scalar value is expected).
 void AppendUtf8(std::string& out, char32_t character);
 

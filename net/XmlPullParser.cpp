@@ -252,7 +252,7 @@ void XmlPullParser::ReadAttributes(XmlPart& part, bool declaration)
         ++m_position;
         SkipWhitespace();
         const std::string_view value = ReadAttributeValue();
-        if (declaration)
+        if (declaration || m_attributeValues == AttributeValues::AsWritten)
             attribute.Value = value;
         else
             Resolve(value, attribute.Value, 0);

@@ -40,6 +40,10 @@ struct XmlPart {
 // How character references are written into text and attribute values.
 enum class ReferenceEncoding { Windows1252, Utf8 };
 
+// Whether attribute values come with their references resolved, or as the document wrote them
+// (for texts copied into a page byte for byte).
+enum class AttributeValues { Resolved, AsWritten };
+
 // A forgiving pull tokenizer for service replies. It never rejects input: text without tags,
 // text before the first tag, duplicate attributes and unclosed constructs come through as
 // whatever parts can be read, and each call moves forward, so any input ends in linear time.
@@ -54,6 +58,7 @@ public:
     bool Next(XmlPart& part);
 
     void SetReferenceEncoding(ReferenceEncoding encoding) { m_referenceEncoding = encoding; }
+    void SetAttributeValues(AttributeValues values) { m_attributeValues = values; }
 
 private:
     bool StartsWith(std::string_view prefix) const;
@@ -80,6 +85,7 @@ private:
     size_t m_position = 0;
     bool m_contentSeen = false;
     ReferenceEncoding m_referenceEncoding = ReferenceEncoding::Windows1252;
+    AttributeValues m_attributeValues = AttributeValues::Resolved;
     std::map<std::string, std::string, std::less<>> m_entities;
     size_t m_expandedBytes = 0;
 };

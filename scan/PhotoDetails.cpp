@@ -1,8 +1,11 @@
 #include "scan/PhotoDetails.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "flickr/PhotosApi.h"
+#include "flickr/ReplyStatus.h"
+#include "net/XmlPullParser.h"
 #include "scan/QuotedValue.h"
 #include "scan/RetriedCall.h"
 
@@ -20,11 +23,57 @@ std::string Between(const std::string& text, std::string_view open, std::string_
     return text.substr(from, end - from);
 }
 
+bool IsPlainName(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+}
+
+// What the picture's address is made of, from the reply's first photo element.
+struct PictureParts {
+    std::string Id, Secret, Server;
+};
+
+PictureParts PicturePartsOf(const std::string& response)
+{
+    net::XmlPullParser parser(response);
+    net::XmlPart part;
+    PictureParts parts;
+    while (parser.Next(part)) {
+        if ((part.Kind != net::XmlPartKind::StartTag && part.Kind != net::XmlPartKind::EmptyTag) ||
+            part.Name != "photo")
+            continue;
+        for (const net::XmlAttribute& attribute : part.Attributes) {
+            if (attribute.Name == "id")
+                parts.Id = attribute.Value;
+            else if (attribute.Name == "secret")
+                parts.Secret = attribute.Value;
+            else if (attribute.Name == "server")
+                parts.Server = attribute.Value;
+        }
+        break;
+    }
+    return parts;
+}
+
+constexpr const char* NoPictureServer = "0";
+
+// The service's documented form; a value of another shape could make it point elsewhere.
+std::string SquarePictureAddress(const PictureParts& parts, const std::string& pictureRoot)
+{
+    if (!IsPlainName(parts.Id) || !IsPlainName(parts.Secret) || !IsPlainName(parts.Server) ||
+        parts.Server == NoPictureServer)
+        return {};
+    return pictureRoot + parts.Server + "/" + parts.Id + "_" + parts.Secret + "_s.jpg";
+}
+
 } // namespace
 
-PhotoTitleAndPage ReadPhotoTitleAndPage(const std::string& response)
+PhotoDetails ReadPhotoInfo(const std::string& response, const std::string& pictureRoot)
 {
-    return {Between(response, "<title>", "</title>"), Between(response, "<url type=\"photopage\">", "</url>")};
+    return {Between(response, "<title>", "</title>"), Between(response, "<url type=\"photopage\">", "</url>"),
+            SquarePictureAddress(PicturePartsOf(response), pictureRoot)};
 }
 
 std::string ReadThumbnailAddress(const std::string& response)
@@ -35,14 +84,15 @@ std::string ReadThumbnailAddress(const std::string& response)
     return ExtractQuotedText(std::string_view(response).substr(0, thumbnail), "source=");
 }
 
-PhotoTitleAndPage FetchPhotoTitleAndPage(flickr::PhotosApi& photos, const std::string& photoId)
+PhotoDetails FetchPhotoDetails(flickr::PhotosApi& photos, const std::string& photoId, const std::string& pictureRoot)
 {
-    return ReadPhotoTitleAndPage(RetriedCall([&] { return photos.GetInfo(photoId); }).value_or(""));
-}
-
-std::string FetchThumbnailAddress(flickr::PhotosApi& photos, const std::string& photoId)
-{
-    return ReadThumbnailAddress(RetriedCall([&] { return photos.GetSizes(photoId); }).value_or(""));
+    const std::string info =
+        RetriedCall([&] { return flickr::ReadableReply(photos.GetInfo(photoId), "photo"); }).value_or("");
+    PhotoDetails details = ReadPhotoInfo(info, pictureRoot);
+    if (PicturePartsOf(info).Server == NoPictureServer)
+        details.PictureAddress = ReadThumbnailAddress(
+            RetriedCall([&] { return flickr::ReadableReply(photos.GetSizes(photoId), "sizes"); }).value_or(""));
+    return details;
 }
 
 } // namespace scan

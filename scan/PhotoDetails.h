@@ -7,24 +7,26 @@ class PhotosApi;
 
 namespace scan {
 
-struct PhotoTitleAndPage {
+// What the report shows of a photo, as the service wrote it (entities stay); each may be empty.
+struct PhotoDetails {
     std::string Title;
     std::string PageAddress;
+    std::string PictureAddress; // the small square picture
 };
 
-// Title and photo page address of a photo information reply, copied as the service wrote them
-// (entities stay); each is empty when its tags are missing or out of order.
-PhotoTitleAndPage ReadPhotoTitleAndPage(const std::string& response);
+// The details of a photo information reply: the title and the photo page address as the reply
+// writes them, each empty when its tags are missing or out of order, and the square picture's
+// address made of pictureRoot (ending with "/") and the photo's server, id and secret, empty
+// when one of them is missing or not plain letters and digits, or the server is "0".
+PhotoDetails ReadPhotoInfo(const std::string& response, const std::string& pictureRoot);
 
 // The "source" of the first size entry of a sizes reply that stands before the "Thumbnail"
 // entry; empty when the reply has no "Thumbnail" entry.
 std::string ReadThumbnailAddress(const std::string& response);
 
-// ReadPhotoTitleAndPage of flickr.photos.getInfo for the photo, through the retried call; empty
-// texts when it fails six times.
-PhotoTitleAndPage FetchPhotoTitleAndPage(flickr::PhotosApi& photos, const std::string& photoId);
-
-// ReadThumbnailAddress of flickr.photos.getSizes for the photo, through the retried call.
-std::string FetchThumbnailAddress(flickr::PhotosApi& photos, const std::string& photoId);
+// ReadPhotoInfo of flickr.photos.getInfo for the photo, through the retried call; empty texts
+// when it fails six times. A video's information names server "0", not where its pictures lie:
+// the picture then comes from ReadThumbnailAddress of flickr.photos.getSizes.
+PhotoDetails FetchPhotoDetails(flickr::PhotosApi& photos, const std::string& photoId, const std::string& pictureRoot);
 
 } // namespace scan

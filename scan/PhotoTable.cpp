@@ -29,6 +29,7 @@ void PhotoTable::Reset(uint16_t groupCount)
 {
     for (auto& entry : m_entries) {
         entry.PhotoId.clear();
+        entry.Details = {};
         entry.Counts.assign(static_cast<size_t>(groupCount) + 1, 0);
     }
 }

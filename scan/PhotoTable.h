@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "scan/PhotoDetails.h"
+
 namespace scan {
 
 // One processed photo of the last run.
 struct PhotoEntry {
     std::string PhotoId;          // empty: the entry holds no photo
     std::vector<uint16_t> Counts; // Counts[i]: awards of group i; element 0 unused
+    PhotoDetails Details;         // what its row shows, kept so a report needs no call
 };
 
 // The photos of the last run, numbered from 1 in the order they were processed.

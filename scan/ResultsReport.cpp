@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "base/StopScope.h"
 #include "base/StringList.h"
 #include "base/Translation.h"
-#include "scan/PhotoDetails.h"
 #include "scan/ReportFile.h"
 #include "scan/ReportLines.h"
 #include "scan/RunProgress.h"
@@ -27,18 +25,8 @@ bool HasAwards(const PhotoEntry& photo, int groupCount)
 
 void AddRow(base::StringList& reportLines, const ReportSources& sources, const PhotoEntry& photo)
 {
-    PhotoTitleAndPage titleAndPage;
-    std::string picture;
-    try {
-        titleAndPage = FetchPhotoTitleAndPage(sources.PhotosApi, photo.PhotoId);
-        sources.Window.ProcessPendingEvents();
-        picture = FetchThumbnailAddress(sources.PhotosApi, photo.PhotoId);
-        sources.Window.ProcessPendingEvents();
-    } catch (const base::StepCancelled&) {
-        // Stopped: the row keeps its group lines, as after a fetch that failed; Export fetches again.
-    }
-
-    reportLines.Add(RowOpening(titleAndPage.PageAddress, picture, titleAndPage.Title));
+    sources.Window.ProcessPendingEvents();
+    reportLines.Add(RowOpening(photo.Details.PageAddress, photo.Details.PictureAddress, photo.Details.Title));
     for (int j = 1; j <= sources.Groups.GroupCount(); ++j) {
         const uint16_t count = CountOf(photo, j);
         if (count == 0)

@@ -6,10 +6,6 @@
 #include "scan/ScanView.h"
 #include "scan/PhotoTable.h"
 
-namespace flickr {
-class PhotosApi;
-}
-
 namespace scan {
 
 // What the report reads. It changes none of it.
@@ -18,7 +14,6 @@ struct ReportSources {
     const groups::GroupTable& Groups;
     const PhotoTable& Photos;
     const std::string& DataFolder; // ends with "/"
-    flickr::PhotosApi& PhotosApi;  // the last run's client
     int32_t UnreadPhotos;          // photos of the run whose comments could not be read
     const bool& Abandoned;         // set when the window closes; looked at between rows
     const bool& Stopped;           // set when the run was stopped; looked at once the rows are written
@@ -27,9 +22,9 @@ struct ReportSources {
 };
 
 // Writes html/results.html from the header and footer templates and the last run's counters,
-// one row per photo with awards, and hands it to the desktop's open action. Once the work is
-// stopped (base::StopScope) no title or picture is fetched any more: the rows left keep their
-// group lines, without them; a stopped run's page says how far the run got. Raises
+// one row per photo with awards from the details the photo table keeps (no call to the
+// service), and hands it to the desktop's open action; a stopped run's page says how far the
+// run got, in one line above the totals. Raises
 // base::FileError when a template cannot be read or the page cannot be written; an earlier
 // page then stays whole and nothing is opened. Returns false, having written and opened
 // nothing, when the work was abandoned.

@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "base/StopScope.h"
-#include "base/StringList.h"
 #include "base/Translation.h"
 #include "flickr/AuthApi.h"
 #include "flickr/FlickrErrors.h"
@@ -12,6 +11,8 @@
 #include "flickr/TestApi.h"
 #include "net/Http.h"
 #include "scan/AlbumListing.h"
+#include "scan/PhotoAddress.h"
+#include "scan/PhotoDetails.h"
 #include "scan/QuotedValue.h"
 #include "scan/ResultsReport.h"
 #include "scan/RetriedCall.h"
@@ -57,12 +58,6 @@ public:
 private:
     ScanView& m_window;
 };
-
-std::string PhotoIdOfAddress(const std::string& address)
-{
-    const size_t slash = address.rfind('/');
-    return slash == std::string::npos ? address : address.substr(slash + 1);
-}
 
 } // namespace
 
@@ -151,15 +146,27 @@ bool ScanRun::Run()
     SignIn();
 
     const std::string photoAddress = m_window.PhotoAddress();
-    if (!photoAddress.empty())
-        m_photoIds = {PhotoIdOfAddress(photoAddress)};
-    else if (!ListAlbum())
+    if (!photoAddress.empty()) {
+        m_photosToScan.assign(1, {});
+        m_photosToScan[0].Id = PhotoIdOfAddress(photoAddress);
+        FitRange(1);
+    } else if (!ListAlbum()) {
         return false;
+    }
 
     ResetCounters();
     ScanPhotos();
     if (m_abandoned)
         return false;
+    // A single photo is not listed: one call gives what its row shows.
+    if (!photoAddress.empty() && m_matcher.AwardTotal() > 0) {
+        try {
+            m_photos[1].Details =
+                FetchPhotoDetails(m_flickrClient->Photos(), m_photosToScan[0].Id, m_settings.PictureUrl);
+        } catch (const base::StepCancelled&) {
+            // Stopped: the row keeps its group lines, as after a fetch that failed.
+        }
+    }
     // An empty report would take the place of the last good one.
     if (m_scannedPhotos > 0 && PhotosRead() == 0) {
         m_window.ShowStatus(base::_("No photo could be read: the previous report is kept"));
@@ -169,13 +176,13 @@ bool ScanRun::Run()
         return false; // stopped before its first photo: "Process stopped" stays
     if (!ReportLastRun())
         return false;
-    m_photoIds.clear();
+    m_photosToScan.clear();
     return true;
 }
 
 std::string ScanRun::EndText() const
 {
-    std::string text = m_stopRequested ? StoppedText(PhotosRead(), m_photosAsked) : base::_("Done");
+    std::string text = m_stopRequested ? StoppedText(PhotosRead(), m_photosToCheck) : base::_("Done");
     if (m_unreadPhotos > 0)
         text += " - " + base::_("Photos that could not be read:") + " " + std::to_string(m_unreadPhotos);
     return text;
@@ -235,41 +242,38 @@ void ScanRun::CheckOAuthToken()
 
 bool ScanRun::ListAlbum()
 {
-    base::StringList buffer; // the reply of the listing page being read
-    const std::string userId = m_window.UserId();
-    // The service's fail reply to the first page (an unknown user, say) means no photo.
-    if (FetchListPage(m_flickrClient->Photos(), userId, 1, buffer) == ListPage::Failed)
-        return ListingUnreadable();
-    m_photoTotal = ReadPhotoTotal(buffer);
-    m_pageCount = ExtractQuotedInt(buffer.Empty() ? std::string() : buffer[0], " pages=");
-    m_window.ShowPhotoTotal(m_photoTotal);
-    if (m_photoTotal == 0) {
-        m_window.ShowStatus(base::_("ERROR: NO PHOTO!"));
-        return false;
-    }
-
-    const int32_t lastPage = PagesToFetch(m_pageCount, m_photoTotal);
-    m_photoIds.clear();
-    for (int32_t page = 1;;) {
-        m_window.ShowStatus(base::_("Processing photos list page") + " " + std::to_string(page) + " / " +
-                            std::to_string(m_pageCount));
-        m_window.ShowProgress(page, lastPage, ProgressText(page, lastPage));
-        const size_t taken = TakePhotoIds(buffer, m_photoIds);
-        ++page;
-        // A page without photos is the end of the album, whatever the header claimed.
-        if (page > lastPage || taken == 0) {
-            m_window.ProcessPendingEvents();
-            return true;
-        }
-        const ListPage read = FetchListPage(m_flickrClient->Photos(), userId, page, buffer);
-        m_window.ProcessPendingEvents();
-        if (read != ListPage::Read)
-            return ListingUnreadable();
-        if (m_stopRequested) {
-            m_window.ShowStatus(base::_("Process stopped"));
+    AlbumListing listing(m_flickrClient->Photos(), m_window.UserId(), m_settings.PhotoPageUrl,
+                         [this, &listing](int32_t page) {
+                             m_window.ShowStatus(base::_("Processing photos list page") + " " + std::to_string(page) +
+                                                 " / " + std::to_string(listing.PageCount()));
+                             m_window.ShowProgress(page, listing.PageCount(), ProgressText(page, listing.PageCount()));
+                             m_window.ProcessPendingEvents();
+                             return !m_stopRequested;
+                         });
+    ListingEnd end = listing.Begin(std::max(m_window.StartFrom(), 1));
+    if (end == ListingEnd::Read) {
+        m_photoTotal = listing.Total();
+        m_window.ShowPhotoTotal(m_photoTotal);
+        if (m_photoTotal == 0) {
+            m_window.ShowStatus(base::_("ERROR: NO PHOTO!"));
             return false;
         }
+        FitRange(m_photoTotal);
+        end = listing.Collect(m_firstPosition, m_photosToCheck);
     }
+    switch (end) {
+    case ListingEnd::Read: m_photosToScan = std::move(listing.Photos()); return true;
+    case ListingEnd::Stopped: m_window.ShowStatus(base::_("Process stopped")); return false;
+    case ListingEnd::ServiceFailed:
+        // An unknown user id or a refused key: the service's own words say which.
+        if (!listing.ServiceMessage().empty()) {
+            m_window.ShowStatus(base::_("Flickr says:") + " " + listing.ServiceMessage());
+            return false;
+        }
+        break;
+    case ListingEnd::Unreadable: break;
+    }
+    return ListingUnreadable();
 }
 
 // A listing with a later page missing would shift "Start from" onto other photos.
@@ -285,46 +289,46 @@ void ScanRun::ResetCounters()
     m_commentTotal = 0;
     m_scannedPhotos = 0;
     m_unreadPhotos = 0;
-    m_photosAsked = 0;
     m_groups.ResetRunCounters();
     m_photos.Reset(m_groups.GroupCount());
 }
 
-void ScanRun::ScanPhotos()
+// A spin edit still being typed in can read outside 1..500; fitted here, since the range must
+// lie within the album and within the photo table.
+void ScanRun::FitRange(int32_t photoCount)
 {
-    const int count = static_cast<int>(m_photoIds.size());
-    if (count == 0)
-        return;
-    // A spin edit still being typed in can read outside 1..500; fitted here, since a start
-    // below 1 would index past the listing and more than 500 photos past the photo table.
     int startFrom = m_window.StartFrom();
     if (startFrom < 1) {
         m_window.SetStartFrom(1);
         startFrom = 1;
     }
-    if (startFrom > count) {
-        m_window.SetStartFrom(count);
-        startFrom = count;
+    if (startFrom > photoCount) {
+        m_window.SetStartFrom(photoCount);
+        startFrom = photoCount;
     }
     int photosToCheck = m_window.PhotosToCheck();
     if (photosToCheck > PhotoTable::MaxPhotos) {
         photosToCheck = PhotoTable::MaxPhotos;
         m_window.SetPhotosToCheck(photosToCheck);
     }
-    if (photosToCheck > count - startFrom + 1) {
-        photosToCheck = count - startFrom + 1;
+    if (photosToCheck > photoCount - startFrom + 1) {
+        photosToCheck = photoCount - startFrom + 1;
         m_window.SetPhotosToCheck(photosToCheck);
     }
+    m_firstPosition = startFrom;
+    m_photosToCheck = photosToCheck;
+}
 
-    m_photosAsked = photosToCheck;
+void ScanRun::ScanPhotos()
+{
+    const int count = static_cast<int>(m_photosToScan.size());
     const auto started = std::chrono::steady_clock::now();
-    // The listing is oldest first: "Start from" counts from the newest photo towards older ones.
-    for (int t = 1; t <= photosToCheck; ++t) {
+    // Newest first: "Start from" counts from the newest photo towards older ones.
+    for (int t = 1; t <= count; ++t) {
         const auto elapsed = std::chrono::steady_clock::now() - started;
-        m_window.ShowProgress(t, photosToCheck,
-                              ProgressText(t, photosToCheck, TimeLeft(elapsed, t - 1, photosToCheck)));
+        m_window.ShowProgress(t, count, ProgressText(t, count, TimeLeft(elapsed, t - 1, count)));
         try {
-            ScanPhoto(count, count - startFrom - t + 1);
+            ScanPhoto(t, m_photosToScan[static_cast<size_t>(t - 1)]);
         } catch (const base::StepCancelled&) {
             // Stopped in the photo's request: the photo is left out, and the run stops below.
         }
@@ -336,21 +340,26 @@ void ScanRun::ScanPhotos()
     }
 }
 
-void ScanRun::ScanPhoto(int photoCount, int position)
+void ScanRun::ScanPhoto(int t, const ListedPhoto& photo)
 {
-    const int fromNewest = photoCount - position;
+    const int fromNewest = m_firstPosition + t - 1;
     m_window.ShowStatus(base::_("Processing photo") + " " + std::to_string(fromNewest) + " (" +
                         std::to_string(fromNewest - m_window.StartFrom() + 1) + " / " +
                         std::to_string(m_window.PhotosToCheck()) + ")");
-    const std::string& photoId = m_photoIds[static_cast<size_t>(position)];
+    const std::string& photoId = photo.Id;
     flickr::CommentsApi& comments = m_flickrClient->Photos().Comments();
-    auto reply = RetriedCall([&] { return comments.GetList(photoId); });
+    // A reply that does not read whole is a failed attempt: taken as read, it would count as a
+    // photo without awards.
+    auto reply = RetriedCall([&] { return flickr::ReadableReply(comments.GetList(photoId), "comments"); });
     ++m_scannedPhotos;
     if (!reply || flickr::IsFailReply(*reply))
         ++m_unreadPhotos;
     std::string response = std::move(reply).value_or("");
 
-    m_photos[m_matcher.StartPhoto()].PhotoId = ExtractQuotedText(response, " photo_id=");
+    PhotoEntry& entry = m_photos[m_matcher.StartPhoto()];
+    entry.PhotoId = ExtractQuotedText(response, " photo_id=");
+    if (!entry.PhotoId.empty())
+        entry.Details = photo.Details;
 
     m_commentCutter.Assign(std::move(response));
     for (std::string comment = m_commentCutter.NextCommentChunk(); !comment.empty();
@@ -367,8 +376,8 @@ void ScanRun::ScanPhoto(int photoCount, int position)
 bool ScanRun::ReportLastRun()
 {
     FlagGuard busy(m_reportBusy);
-    return WriteAndOpenReport({m_window, m_groups, m_photos, m_dataFolder, m_flickrClient->Photos(), m_unreadPhotos,
-                               m_abandoned, m_stopRequested, PhotosRead(), m_photosAsked});
+    return WriteAndOpenReport({m_window, m_groups, m_photos, m_dataFolder, m_unreadPhotos, m_abandoned, m_stopRequested,
+                               PhotosRead(), m_photosToCheck});
 }
 
 void ScanRun::ExportReport()

@@ -10,6 +10,7 @@
 #include "groups/GroupData.h"
 #include "scan/AwardMatcher.h"
 #include "scan/CommentCutter.h"
+#include "scan/ListingPage.h"
 #include "scan/PhotoTable.h"
 #include "scan/ScanView.h"
 #include "scan/SignInStore.h"
@@ -36,8 +37,8 @@ public:
     // report is being built or before a run has made a client.
     void ExportReport();
     // Stops the run at once: a request under way is abandoned and its photo left out, a wait
-    // ends, the listing reads no further page, and the report is written with what it has,
-    // fetching nothing more. Does nothing outside a run.
+    // ends, the listing reads no further page, and the report of the photos read says how far
+    // the run got. Does nothing outside a run.
     void RequestStop();
     // The window is closing: the work under way ends at once, with no report and nothing
     // opened, and nothing starts any more.
@@ -46,7 +47,6 @@ public:
     // The counters of the last run.
     const PhotoTable& Photos() const { return m_photos; }
     int32_t PhotoTotal() const { return m_photoTotal; }
-    int32_t PageCount() const { return m_pageCount; }
     int32_t CommentTotal() const { return m_commentTotal; }
     int32_t AwardTotal() const { return m_matcher.AwardTotal(); }
     // Photos of the last run whose comments could not be read.
@@ -65,11 +65,16 @@ private:
     // flickr.test.login with the OAuth token; a token the service rejects is forgotten and ends
     // the run with a message that says a new sign-in will be asked for.
     void CheckOAuthToken();
+    // Lists the photos of the range asked for into m_photosToScan; false when the run ends there.
     bool ListAlbum();
     bool ListingUnreadable();
+    // Fits "Start from" and "Photos to check" to an album of photoCount photos and the photo
+    // table, in the window too, and keeps them for the run.
+    void FitRange(int32_t photoCount);
     void ResetCounters();
     void ScanPhotos();
-    void ScanPhoto(int photoCount, int position);
+    // The t-th photo of the range, from 1.
+    void ScanPhoto(int t, const ListedPhoto& photo);
     // Writes and opens the report of the last run; false when the window closed before it was saved.
     bool ReportLastRun();
     // "Done", or how far a stopped run got; then the photos that could not be read, if any.
@@ -83,9 +88,10 @@ private:
     SignInStore& m_signIns;
 
     std::unique_ptr<flickr::FlickrClient> m_flickrClient;
-    std::vector<std::string> m_photoIds;
+    std::vector<ListedPhoto> m_photosToScan; // the range, newest first
+    int32_t m_firstPosition = 1;             // "Start from" as fitted: the range's first photo
+    int32_t m_photosToCheck = 0;             // "Photos to check" as fitted
     int32_t m_photoTotal = 0;
-    int32_t m_pageCount = 0;
     int32_t m_commentTotal = 0;
     bool m_stopRequested = false; // by the last run's Stop
     std::stop_source m_stop;      // of the work under way: a run or an export
@@ -98,7 +104,6 @@ private:
     bool m_abandoned = false;
     int32_t m_scannedPhotos = 0;
     int32_t m_unreadPhotos = 0;
-    int32_t m_photosAsked = 0;
 };
 
 } // namespace scan

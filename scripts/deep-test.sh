@@ -48,7 +48,7 @@ fuzz_one() {
   mkdir -p "$corpus"
   cp "$root/fuzz/corpus/$target/"* "$corpus/"
   case "$target" in
-    flatten|comments|quoted_value) [ ! -d "$replies" ] || cp "$replies"/*.xml "$corpus/" ;;
+    flatten|comments|listing_page|quoted_value) [ ! -d "$replies" ] || cp "$replies"/*.xml "$corpus/" ;;
   esac
   echo "-- $target: ${fuzz_seconds} s from $(ls "$corpus" | wc -l) seeds"
   # Inputs up to 16 KB: a reply's opening keeps its shape, and small inputs run far more often.
@@ -74,5 +74,6 @@ fuzz_pair() {
 fuzz_pair flatten group_list
 fuzz_pair comments mo_catalogue
 fuzz_pair quoted_value web_params
+fuzz_one listing_page || failed=1
 [ "$failed" -eq 0 ] || exit 1
 echo "Deep run clean."

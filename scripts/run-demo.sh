@@ -64,5 +64,7 @@ fi
 
 service="http://127.0.0.1:$port/"
 # The demo signs in the way a user of the real service does: with OAuth, through the browser.
+# Its photo pages and pictures are served by the demo service too, so the report works offline.
 QUILLMARK_SERVICE_URL="$service" QUILLMARK_UPDATE_URL="${service}quillmark/version" \
-  QUILLMARK_AUTH=oauth QUILLMARK_OAUTH_URL="${service}services/oauth/" "$demo/Quillmark"
+  QUILLMARK_AUTH=oauth QUILLMARK_OAUTH_URL="${service}services/oauth/" \
+  QUILLMARK_PHOTO_PAGE_URL="${service}photos/" QUILLMARK_PICTURE_URL="${service}pictures/" "$demo/Quillmark"

@@ -5,6 +5,7 @@ set -euo pipefail
 PACKAGES=(
   cmake g++ make pkg-config gettext clang-format
   qt6-base-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev zlib1g-dev
+  libsqlite3-dev  # the local store
   libgtest-dev
   imagemagick xvfb xauth xdotool python3
   dbus libglib2.0-bin at-spi2-core

@@ -79,8 +79,8 @@ std::string Attribute(const std::string& name, const std::string& value)
 std::string PhotoLine(const StandInAlbum& album, const AlbumPhoto& photo, const Search& search)
 {
     std::string line = "\t<photo id=\"" + photo.Id + "\" owner=\"" + EscapeXml(album.UserId()) + "\" secret=\"" +
-                       photo.Secret + "\" server=\"65535\" farm=\"66\" title=\"" + EscapeXml(photo.Title) +
-                       "\" ispublic=\"1\" isfriend=\"0\" isfamily=\"0\"";
+                       photo.Secret + "\" server=\"" + StandInAlbum::PictureServer + "\" farm=\"66\" title=\"" +
+                       EscapeXml(photo.Title) + "\" ispublic=\"1\" isfriend=\"0\" isfamily=\"0\"";
     if (search.Wants("license"))
         line += Attribute("license", std::to_string(photo.License));
     if (search.Wants("date_upload"))

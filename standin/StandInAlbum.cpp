@@ -93,7 +93,7 @@ std::vector<AlbumSize> StandInAlbum::SizesOf(const AlbumPhoto& photo) const
     std::vector<AlbumSize> sizes;
     for (const SizeRow& size : Sizes)
         sizes.push_back({size.Label, size.Key, size.Width, size.Height,
-                         ImageBaseUrl + photo.Id + "_" + photo.Secret + size.Suffix + ".jpg",
+                         ImageBaseUrl + PictureServer + "/" + photo.Id + "_" + photo.Secret + size.Suffix + ".jpg",
                          PageUrl(photo) + "sizes/" + size.Segment + "/"});
     return sizes;
 }
@@ -112,32 +112,31 @@ std::string StandInAlbum::InfoReply(const std::string& photoId) const
     if (!photo)
         return NotFound(photoId);
     const std::string posted = std::to_string(photo->DateUploaded);
-    return OkReply("<photo id=\"" + photo->Id + "\" secret=\"" + photo->Secret +
-                   "\" server=\"65535\" farm=\"66\" dateuploaded=\"" + posted + "\" isfavorite=\"0\" license=\"" +
-                   std::to_string(photo->License) +
-                   "\" safety_level=\"0\" rotation=\"0\" media=\"photo\">\n"
-                   "\t<owner nsid=\"" +
-                   EscapeXml(m_userId) + "\" username=\"" + EscapeXml(OwnerName) +
-                   "\" realname=\"\" location=\"\" iconserver=\"0\" iconfarm=\"0\" path_alias=\"" +
-                   EscapeXml(photo->PathAlias) +
-                   "\" />\n"
-                   "\t<title>" +
-                   EscapeXml(photo->Title) +
-                   "</title>\n"
-                   "\t<description />\n"
-                   "\t<visibility ispublic=\"1\" isfriend=\"0\" isfamily=\"0\" />\n"
-                   "\t<dates posted=\"" +
-                   posted + "\" lastupdate=\"" + std::to_string(photo->LastUpdate) +
-                   "\" />\n"
-                   "\t<comments>" +
-                   std::to_string(photo->Comments.size()) +
-                   "</comments>\n"
-                   "\t<urls>\n"
-                   "\t\t<url type=\"photopage\">" +
-                   EscapeXml(PageUrl(*photo)) +
-                   "</url>\n"
-                   "\t</urls>\n"
-                   "</photo>\n");
+    return OkReply(
+        "<photo id=\"" + photo->Id + "\" secret=\"" + photo->Secret + "\" server=\"" + PictureServer +
+        "\" farm=\"66\" dateuploaded=\"" + posted + "\" isfavorite=\"0\" license=\"" + std::to_string(photo->License) +
+        "\" safety_level=\"0\" rotation=\"0\" media=\"photo\">\n"
+        "\t<owner nsid=\"" +
+        EscapeXml(m_userId) + "\" username=\"" + EscapeXml(OwnerName) +
+        "\" realname=\"\" location=\"\" iconserver=\"0\" iconfarm=\"0\" path_alias=\"" + EscapeXml(photo->PathAlias) +
+        "\" />\n"
+        "\t<title>" +
+        EscapeXml(photo->Title) +
+        "</title>\n"
+        "\t<description />\n"
+        "\t<visibility ispublic=\"1\" isfriend=\"0\" isfamily=\"0\" />\n"
+        "\t<dates posted=\"" +
+        posted + "\" lastupdate=\"" + std::to_string(photo->LastUpdate) +
+        "\" />\n"
+        "\t<comments>" +
+        std::to_string(photo->Comments.size()) +
+        "</comments>\n"
+        "\t<urls>\n"
+        "\t\t<url type=\"photopage\">" +
+        EscapeXml(PageUrl(*photo)) +
+        "</url>\n"
+        "\t</urls>\n"
+        "</photo>\n");
 }
 
 std::string StandInAlbum::SizesReply(const std::string& photoId) const

@@ -61,9 +61,12 @@ public:
     // service that lies about its listing would.
     std::optional<int64_t> ClaimedTotal, ClaimedPages;
 
-    // Where the photo pages and pictures of the replies point.
+    // The server every picture lies on, in the replies and in the pictures' addresses.
+    static constexpr const char* PictureServer = "65535";
+    // Where the photo pages and pictures of the replies point; a picture's address goes on with
+    // its server, as in https://live.staticflickr.com/<server>/<id>_<secret>_s.jpg.
     std::string PageBaseUrl = "https://www.flickr.com/photos/";
-    std::string ImageBaseUrl = "https://live.staticflickr.com/65535/";
+    std::string ImageBaseUrl = "https://live.staticflickr.com/";
 
     std::string PageUrl(const AlbumPhoto& photo) const;
     // The sizes of the photo's picture, in the order of the getSizes reply.

@@ -51,6 +51,15 @@ TEST(CleanPhotoPageAddress, ReducesToPrefixUserAndPhotoId)
         {"http://www.flickr.com/photo/someone/1234", ""},
         {"see http://www.flickr.com/photos/someone/1234", ""},
         {"", ""},
+        // Short links keep their id's case; anything after the id goes.
+        {"https://flic.kr/p/brXijP", "https://flic.kr/p/brXijP"},
+        {" HTTPS://Flic.kr/p/brXijP/ ", "https://flic.kr/p/brXijP"},
+        {"http://flic.kr/p/2oUQCD3?context=x", "http://flic.kr/p/2oUQCD3"},
+        {"https://flic.kr/p/", ""},
+        {"https://flic.kr/p/brX0jP", ""},           // 0 is not in the alphabet
+        {"https://flic.kr/p/zzzzzzzzzzzzzzzz", ""}, // more than 64 bits
+        {"https://flic.kr/ps/brXijP", ""},
+        {"https://flic.kr.example/p/brXijP", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(app::CleanPhotoPageAddress(c.Input, prefix), c.Expected) << '"' << c.Input << '"';

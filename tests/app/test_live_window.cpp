@@ -186,20 +186,18 @@ TEST_F(LiveWindowTest, StopInARetryWaitEndsTheWait)
     ExpectIdleAfterTheRun();
 }
 
-TEST_F(LiveWindowTest, StopInTheReportWritesItWithTheRowsDone)
+// The report asks the service nothing, so a Stop while it is prepared ends nothing more: the page
+// is written whole and says that the run was stopped.
+TEST_F(LiveWindowTest, StopInTheReportWritesItAndSaysSo)
 {
-    m_service.InjectFault("flickr.photos.getInfo", 2, StandInFault::Delay(HeldMs));
-    OnceWhen stop([this] { return Calls("flickr.photos.getInfo") == 2; }, [this] { Press("stopButton"); });
+    OnceWhen stop([this] { return Status().starts_with("Preparing results page"); }, [this] { Press("stopButton"); });
     Press("startButton");
 
     EXPECT_TRUE(stop.Done());
-    EXPECT_EQ(Calls("flickr.photos.getInfo"), 2);
-    EXPECT_EQ(Calls("flickr.photos.getSizes"), 1);
     EXPECT_EQ(Status(), "Stopped - 5 of 5 photos");
-    // The first row has its title; the second keeps its group line without one.
     const std::string page = Page();
     EXPECT_NE(page.find("<br>Photo 5</a>"), std::string::npos);
-    EXPECT_EQ(page.find("<br>Photo 4</a>"), std::string::npos);
+    EXPECT_NE(page.find("<br>Photo 4</a>"), std::string::npos);
     EXPECT_NE(page.find(SecondChanceLine), std::string::npos);
     EXPECT_NE(page.find("<p>\r\nStopped - 5 of 5 photos<br>\r\n"), std::string::npos);
     EXPECT_EQ(m_recorder.Opened(1), "file://" + m_data.File("html/results.html") + "\n");

@@ -263,6 +263,11 @@ TEST_F(MainWindowTest, LeavingTheTextBoxesCleansThem)
         ->setText(QStringLiteral(" HTTP://www.flickr.com/photos/Someone/123/in/pool/ "));
     Control<QCheckBox>(*m_mainWindow, "similarCheck")->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(m_mainWindow->PhotoAddress(), "http://www.flickr.com/photos/someone/123");
+    // A short link keeps its id's case.
+    Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")->setFocus(Qt::TabFocusReason);
+    Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")->setText(QStringLiteral(" https://Flic.kr/p/brXijP/ "));
+    Control<QCheckBox>(*m_mainWindow, "similarCheck")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(m_mainWindow->PhotoAddress(), "https://flic.kr/p/brXijP");
 
     // Switching to another window is not leaving the field: a half-typed address survives.
     Control<QLineEdit>(*m_mainWindow, "photoAddressEdit")->setFocus(Qt::TabFocusReason);

@@ -104,13 +104,13 @@ TEST_F(ScanWiringTest, ErrorOfTheRunIsShownAndStartComesBack)
 // a report, and the program's event loop ends.
 class ClosingDuringARun : public ScanWiringTest {
 protected:
-    // Presses Start inside the program's event loop and closes the window as soon as the second
-    // request of method has come in; returns what the event loop ended with.
-    int RunClosingAtTheSecond(const std::string& method)
+    // Presses Start inside the program's event loop and closes the window as soon as due says
+    // so; returns what the event loop ended with.
+    int RunClosingWhen(const std::function<bool()>& due)
     {
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (m_mainWindow->isVisible() && Calls(method) == 2)
+            if (m_mainWindow->isVisible() && due())
                 m_mainWindow->close();
         });
         watch.start(0);
@@ -141,9 +141,8 @@ protected:
 
 TEST_F(ClosingDuringARun, WhileThePhotosAreRead)
 {
-    EXPECT_EQ(RunClosingAtTheSecond("flickr.photos.comments.getList"), 0);
+    EXPECT_EQ(RunClosingWhen([this] { return CommentCalls() == 2; }), 0);
     EXPECT_EQ(CommentCalls(), 2);
-    EXPECT_EQ(Calls("flickr.photos.getInfo"), 0);
     ExpectNothingWrittenOrOpened();
 }
 
@@ -151,7 +150,7 @@ TEST_F(ClosingDuringARun, WhileARequestIsUnderWay)
 {
     // Held longer than the test would wait: the request is abandoned, not waited out.
     m_service.InjectFault("flickr.photos.comments.getList", 2, standin::StandInFault::Delay(30000));
-    EXPECT_EQ(RunClosingAtTheSecond("flickr.photos.comments.getList"), 0);
+    EXPECT_EQ(RunClosingWhen([this] { return CommentCalls() == 2; }), 0);
     EXPECT_EQ(CommentCalls(), 2);
     EXPECT_EQ(Label("commentTotalLabel"), "2"); // the second photo's reply never came
     ExpectNothingWrittenOrOpened();
@@ -159,9 +158,8 @@ TEST_F(ClosingDuringARun, WhileARequestIsUnderWay)
 
 TEST_F(ClosingDuringARun, WhileTheReportIsMade)
 {
-    EXPECT_EQ(RunClosingAtTheSecond("flickr.photos.getInfo"), 0);
+    EXPECT_EQ(RunClosingWhen([this] { return Status().starts_with("Preparing results page"); }), 0);
     EXPECT_EQ(CommentCalls(), 5);
-    EXPECT_EQ(Calls("flickr.photos.getInfo"), 2);
     ExpectNothingWrittenOrOpened();
 }
 

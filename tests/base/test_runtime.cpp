@@ -23,8 +23,9 @@ namespace fs = std::filesystem;
 TEST(Settings, ComeFromTheEnvironmentWithDefaults)
 {
     EnvironmentGuard environment;
-    for (const char* name : {"QUILLMARK_API_KEY", "QUILLMARK_SHARED_SECRET", "QUILLMARK_UPDATE_URL",
-                             "QUILLMARK_UPDATE_PAGE_URL", "QUILLMARK_AUTHOR_URL"})
+    for (const char* name :
+         {"QUILLMARK_API_KEY", "QUILLMARK_SHARED_SECRET", "QUILLMARK_UPDATE_URL", "QUILLMARK_UPDATE_PAGE_URL",
+          "QUILLMARK_AUTHOR_URL", "QUILLMARK_PHOTO_PAGE_URL", "QUILLMARK_PICTURE_URL"})
         environment.Set(name, nullptr);
     environment.Set("QUILLMARK_SERVICE_URL", "");
     base::Settings settings = base::ReadSettingsFromEnvironment();
@@ -34,13 +35,19 @@ TEST(Settings, ComeFromTheEnvironmentWithDefaults)
     EXPECT_EQ(settings.UpdateCheckUrl, "");
     EXPECT_FALSE(settings.AuthorPageUrl.empty());
     EXPECT_EQ(settings.PhotoPagePrefix, "http://www.flickr.com/photos/");
+    EXPECT_EQ(settings.PhotoPageUrl, "https://www.flickr.com/photos/");
+    EXPECT_EQ(settings.PictureUrl, "https://live.staticflickr.com/");
 
     environment.Set("QUILLMARK_API_KEY", "0123456789abcdef0123456789abcdef");
     environment.Set("QUILLMARK_SERVICE_URL", "http://127.0.0.1:8080");
+    environment.Set("QUILLMARK_PHOTO_PAGE_URL", "http://127.0.0.1:8080/photos");
+    environment.Set("QUILLMARK_PICTURE_URL", "http://127.0.0.1:8080/pictures/");
     settings = base::ReadSettingsFromEnvironment();
     EXPECT_EQ(settings.ApiKey, "0123456789abcdef0123456789abcdef");
-    // Addresses are built by appending "services/rest/" to the root.
+    // Addresses are built by appending to the roots.
     EXPECT_EQ(settings.ServiceBaseUrl, "http://127.0.0.1:8080/");
+    EXPECT_EQ(settings.PhotoPageUrl, "http://127.0.0.1:8080/photos/");
+    EXPECT_EQ(settings.PictureUrl, "http://127.0.0.1:8080/pictures/");
 }
 
 TEST(Settings, SignInFollowsQuillmarkAuthOrWhetherAServiceIsNamed)
@@ -70,6 +77,33 @@ TEST(Settings, SignInFollowsQuillmarkAuthOrWhetherAServiceIsNamed)
     EXPECT_EQ(base::ReadSettingsFromEnvironment().OAuthBaseUrl, "https://www.flickr.com/services/oauth/");
     environment.Set("QUILLMARK_OAUTH_URL", "http://127.0.0.1:8080/services/oauth");
     EXPECT_EQ(base::ReadSettingsFromEnvironment().OAuthBaseUrl, "http://127.0.0.1:8080/services/oauth/");
+}
+
+TEST(Settings, RereadDaysAreWholeDaysUpToTenYears)
+{
+    const struct {
+        const char* Value; // nullptr: not set
+        int Expected;
+    } cases[] = {
+        {nullptr, 7},
+        {"", 7},
+        {"  ", 7},
+        {"0", 0},
+        {" 14 ", 14},
+        {"3650", 3650},
+        {"3651", base::UnrecognisedRereadDays},
+        {"99999999999", base::UnrecognisedRereadDays},
+        {"-1", base::UnrecognisedRereadDays},
+        {"+3", base::UnrecognisedRereadDays},
+        {"1.5", base::UnrecognisedRereadDays},
+        {"0x10", base::UnrecognisedRereadDays},
+        {"a week", base::UnrecognisedRereadDays},
+    };
+    EnvironmentGuard environment;
+    for (const auto& c : cases) {
+        environment.Set("QUILLMARK_REREAD_DAYS", c.Value);
+        EXPECT_EQ(base::ReadSettingsFromEnvironment().RereadDays, c.Expected) << (c.Value ? c.Value : "(unset)");
+    }
 }
 
 TEST(Sleep, TheReplacementRecordsAndTheRealOneComesBack)

@@ -241,8 +241,8 @@ class DemoSession:
 
         environment = dict(os.environ)
         for variable in ("QUILLMARK_API_KEY", "QUILLMARK_SHARED_SECRET", "QUILLMARK_SERVICE_URL",
-                         "QUILLMARK_UPDATE_URL", "QUILLMARK_AUTH", "QUILLMARK_OAUTH_URL", "LANGUAGE", "LC_ALL",
-                         "LC_MESSAGES"):
+                         "QUILLMARK_UPDATE_URL", "QUILLMARK_AUTH", "QUILLMARK_OAUTH_URL", "QUILLMARK_PHOTO_PAGE_URL",
+                         "QUILLMARK_PICTURE_URL", "LANGUAGE", "LC_ALL", "LC_MESSAGES"):
             environment.pop(variable, None)
         environment.update(PATH=recorder_folder + os.pathsep + environment.get("PATH", ""),
                            LANG=lang, QT_QPA_PLATFORM="xcb", **(accessibility.environment if accessibility else {}))

@@ -1,10 +1,11 @@
 // Every call a run makes, against every way the service can fail it: what the user is left with.
 //
-// The album has 101 photos, so the listing takes two pages (photos 1-100, then 101). The run
-// scans the two newest: photo 101 has two awards of the group (green), photo 100 one (yellow).
-// A fault stays on every attempt of the call it is put on, except the stall and the trickle, which
-// hold up the first attempt only. "Refused" is an outage: from that call on nothing listens on
-// the port.
+// The album has 501 photos, newest first 500 a page. The run scans the two oldest, at positions
+// 500 and 501, so the listing takes two pages: photo 2 has two awards of the group (green), photo 1
+// one (yellow). The photo's information (and, for a video, its sizes) is asked for in
+// single-photo mode only, which scans photo 2 alone. A fault stays on every attempt of the call
+// it is put on, except the stall and the trickle, which hold up the first attempt only.
+// "Refused" is an outage: from that call on nothing listens on the port.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "scan/ScanRun.h"
 #include "standin/StandInAlbum.h"
 #include "standin/StandInAuth.h"
+#include "standin/StandInGzip.h"
 #include "tests/support/ErrorClassName.h"
 #include "tests/support/GoldGroup.h"
 #include "tests/support/RecordingSignInStore.h"
@@ -42,11 +44,17 @@ const char* const SecondDialogueMessage = "Press OK only after you have authoriz
 const char* const ListingUnreadable = "The album listing could not be read";
 const char* const NothingRead = "No photo could be read: the previous report is kept";
 
-const std::string Green101 = "Photo 101 L P green";
-const std::string Yellow100 = "Photo 100 L P yellow";
+const char* const ServiceUnavailablePage =
+    "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML 2.0//EN\">\n<html><head>\n<title>503 Service Unavailable</title>\n"
+    "</head><body>\n<h1>Service Unavailable</h1>\n<p>The server is temporarily unable to service your\n"
+    "request due to maintenance downtime or capacity\nproblems. Please try again later.</p>\n</body></html>\n";
+
+const std::string Green2 = "Photo 2 L P green";
+const std::string Yellow1 = "Photo 1 L P yellow";
+const std::string FlickrUnavailable = "Flickr says: Service currently unavailable";
 
 // NonXml answers with the tests' own body that is not XML, RecordedNonXml with the real
-// service's (the recorded-replies set).
+// service's (the recorded-replies set), Binary with raw gzip bytes, Html with a proxy's error page.
 enum class Fault {
     Refused,
     CloseBefore,
@@ -58,6 +66,8 @@ enum class Fault {
     Oversized,
     Truncated,
     NonXml,
+    Binary,
+    Html,
     Empty,
     ServiceFail,
     Hostile,
@@ -77,6 +87,8 @@ const char* FaultName(Fault fault)
     case Fault::Oversized: return "Oversized";
     case Fault::Truncated: return "TruncatedXml";
     case Fault::NonXml: return "NonXml";
+    case Fault::Binary: return "Binary";
+    case Fault::Html: return "Html";
     case Fault::Empty: return "EmptyBody";
     case Fault::ServiceFail: return "ServiceFail";
     case Fault::Hostile: return "Hostile";
@@ -92,12 +104,12 @@ struct Outcome {
     std::string Status = "Done"; // the status text the run leaves
     int Unread = 0;              // photos whose comments could not be read
     std::string Error;           // class of the error that ends the run and reaches the error box
-    std::optional<Rows> Report = Rows{Green101, Yellow100}; // nullopt: no results.html written
+    std::optional<Rows> Report = Rows{Green2, Yellow1}; // nullopt: no results.html written
     bool Export = true;
     std::string Listing = "signed"; // how the first listing page was asked: signed, unsigned, "" not at all
-    std::vector<std::string> Scanned = {"101", "100"}; // photos whose comments were asked, in order
-    size_t Messages = 0;                               // message boxes of the authorisation dialogue
-    bool Saved = true;                                 // User.dat rewritten
+    std::vector<std::string> Scanned = {"2", "1"}; // photos whose comments were asked, in order
+    size_t Messages = 0;                           // message boxes of the authorisation dialogue
+    bool Saved = true;                             // User.dat rewritten
 
     Outcome& Tried(int attempts, int retryWaits)
     {
@@ -169,6 +181,12 @@ Outcome Done()
     return {};
 }
 
+// Single-photo mode: photo 2 alone, without listing.
+Outcome SinglePhoto()
+{
+    return Done().WithRows({Green2}).Scanning({"2"}).NotListed();
+}
+
 // An error ends the run before its listing, with nothing saved and Export as it was.
 Outcome RunEndsWith(const std::string& error, int attempts = 1)
 {
@@ -179,7 +197,7 @@ Outcome RunEndsWith(const std::string& error, int attempts = 1)
     return outcome;
 }
 
-enum class Site { CheckToken, ListingPage1, ListingPage2, Comments, GetInfo, GetSizes, GetFrob, GetToken };
+enum class Site { CheckToken, ListingPage1, ListingPage2, Comments, GetInfo, GetVideoSizes, GetFrob, GetToken };
 
 struct SiteCase {
     Site Where;
@@ -188,10 +206,11 @@ struct SiteCase {
     Outcome Outage;           // refused from this call on
     Outcome Stalled;          // the first attempt stalls or trickles
     Outcome Truncated;        // 200 with the first half of the normal reply
-    Outcome NonXml;           // 200 with a reply that is not XML
+    Outcome NonXml;           // 200 with a reply that is not XML, text or binary
     Outcome Empty;            // 200 with an empty body
     Outcome ServiceFail;      // 200 with the service's stat="fail" reply
     Outcome Hostile = Done(); // 200 with markup and script addresses, or a listing without end
+    std::optional<Outcome> Html = std::nullopt; // 200 with an HTML error page; nullopt: as NonXml
 };
 
 const SiteCase Sites[] = {
@@ -199,44 +218,43 @@ const SiteCase Sites[] = {
     {Site::CheckToken, "CheckToken", RunEndsWith("HttpError"), RunEndsWith("HttpError", 0), RunEndsWith("HttpError"),
      Done(), // the half still holds stat="ok" and the whole token
      RunEndsWith("FlickrBadResponseError"), RunEndsWith("FlickrBadResponseError"), RunEndsWith("FlickrAuthError")},
-    // Six failures of page 1 leave no listing: no photo, no report. The service's fail reply is
-    // its answer (an unknown user, say): no photo.
+    // Six failures of page 1, or a page 1 that never comes whole, leave no listing: no photo, no
+    // report. The service's fail reply is its answer (an unknown user, say), shown in its words.
     {Site::ListingPage1, "ListingPage1", Done().Tried(6, 6).ListingLost(), Done().Tried(0, 6).ListingLost().NotListed(),
-     Done().Tried(2, 1),
-     // Photos 1-50 (the cut line still names photo 50 whole), then page 2: the photos before
-     // the cut are the next newest.
-     Done().WithRows({Green101}).Scanning({"101", "50"}), Done().NoPhotoFound(), Done().NoPhotoFound(),
-     Done().NoPhotoFound(),
-     // A header announcing 2147483647 photos and pages: page 3 brings none and ends the listing.
-     Done()},
-    // Without page 2 the newest photo would be missing and the range shifted: the run ends.
+     Done().Tried(2, 1), Done().Tried(6, 6).ListingLost(), Done().Tried(6, 6).ListingLost(),
+     Done().Tried(6, 6).ListingLost(), Done().Scanning({}).EndsWithout(FlickrUnavailable),
+     // A raw markup title stays text; a script picture address is left out.
+     Done().WithRows({"&lt;img src=x onerror=alert(1)&gt; L - green", Yellow1})},
+    // Without page 2 the oldest photo would be missing and the range shifted: the run ends.
     {Site::ListingPage2, "ListingPage2", Done().Tried(6, 6).ListingLost(), Done().Tried(0, 6).ListingLost(),
-     Done().Tried(2, 1),
-     Done(), // the cut line still names photo 101 whole
-     Done().WithRows({Yellow100}).Scanning({"100", "99"}), Done().WithRows({Yellow100}).Scanning({"100", "99"}),
+     Done().Tried(2, 1), Done().Tried(6, 6).ListingLost(), Done().Tried(6, 6).ListingLost(),
+     Done().Tried(6, 6).ListingLost(), Done().Scanning({}).EndsWithout(FlickrUnavailable),
+     // A header announcing 2147483647 photos: page 2 holds fewer than it must.
      Done().ListingLost()},
-    // Photo 101's entry stays without id and counts: no row, but the run says it was not read.
-    {Site::Comments, "Comments", Done().Tried(6, 6).WithRows({Yellow100}).Unreadable(1),
+    // Photo 2's entry stays without id and counts: no row, but the run says it was not read.
+    // A reply that does not read whole is a failed attempt like any other; the service's own
+    // failure is its answer, not tried again.
+    {Site::Comments, "Comments", Done().Tried(6, 6).WithRows({Yellow1}).Unreadable(1),
      // Neither photo could be read: the earlier report stays.
      Done().Tried(0, 12).Scanning({}).EndsWithout(NothingRead), Done().Tried(2, 1),
-     // The half holds the photo id but no whole comment: no award, so no row.
-     Done().WithRows({Yellow100}), Done().WithRows({Yellow100}), Done().WithRows({Yellow100}),
-     Done().WithRows({Yellow100}).Unreadable(1)},
-    // The row is written without title and link.
-    {Site::GetInfo, "GetInfo", Done().Tried(6, 6).WithRows({"- - P green", Yellow100}),
-     Done().Tried(0, 24).WithRows({"- - - green", "- - - yellow"}), Done().Tried(2, 1),
-     Done().WithRows({"- - P green", Yellow100}), // cut before the title
-     Done().WithRows({"- - P green", Yellow100}), Done().WithRows({"- - P green", Yellow100}),
-     Done().WithRows({"- - P green", Yellow100}),
-     // A raw markup title stays text; a script page address gives no link.
-     Done().WithRows({"&lt;img src=x onerror=alert(1)&gt; - P green", Yellow100})},
-    // The row is written without picture.
-    {Site::GetSizes, "GetSizes", Done().Tried(6, 6).WithRows({"Photo 101 L - green", Yellow100}),
-     Done().Tried(0, 18).WithRows({"Photo 101 L - green", "- - - yellow"}), Done().Tried(2, 1),
-     Done(), // cut after the Thumbnail label: the first size's source stands before it
-     Done().WithRows({"Photo 101 L - green", Yellow100}), Done().WithRows({"Photo 101 L - green", Yellow100}),
-     Done().WithRows({"Photo 101 L - green", Yellow100}),
-     Done().WithRows({"Photo 101 L - green", Yellow100})}, // a script picture address is left out
+     Done().Tried(6, 6).WithRows({Yellow1}).Unreadable(1), Done().Tried(6, 6).WithRows({Yellow1}).Unreadable(1),
+     Done().Tried(6, 6).WithRows({Yellow1}).Unreadable(1), Done().WithRows({Yellow1}).Unreadable(1)},
+    // The row is written without title, link and picture.
+    {Site::GetInfo, "GetInfo", SinglePhoto().Tried(6, 6).WithRows({"- - - green"}),
+     SinglePhoto().Tried(0, 6).WithRows({"- - - green"}), SinglePhoto().Tried(2, 1),
+     // A reply that does not read whole (cut, not XML, an error page, empty) is a failed attempt.
+     SinglePhoto().Tried(6, 6).WithRows({"- - - green"}), SinglePhoto().Tried(6, 6).WithRows({"- - - green"}),
+     SinglePhoto().Tried(6, 6).WithRows({"- - - green"}), SinglePhoto().WithRows({"- - - green"}),
+     // A raw markup title stays text; a script page address gives no link, a server of another
+     // shape no picture.
+     SinglePhoto().WithRows({"&lt;img src=x onerror=alert(1)&gt; - - green"})},
+    // A video's picture: the row is written without it.
+    {Site::GetVideoSizes, "GetVideoSizes", SinglePhoto().Tried(6, 6).WithRows({"Photo 2 L - green"}),
+     SinglePhoto().Tried(0, 6).WithRows({"Photo 2 L - green"}), SinglePhoto().Tried(2, 1),
+     SinglePhoto().Tried(6, 6).WithRows({"Photo 2 L - green"}),
+     SinglePhoto().Tried(6, 6).WithRows({"Photo 2 L - green"}),
+     SinglePhoto().Tried(6, 6).WithRows({"Photo 2 L - green"}), SinglePhoto().WithRows({"Photo 2 L - green"}),
+     SinglePhoto().WithRows({"Photo 2 L - green"})}, // a script picture address is left out
     // Without a token the dialogue starts with the frob request, which is not guarded.
     {Site::GetFrob, "GetFrob", RunEndsWith("HttpError"), RunEndsWith("HttpError", 0), RunEndsWith("HttpError"),
      // stat="ok" but no frob: the dialogue goes on, the token request fails quietly.
@@ -251,7 +269,7 @@ const SiteCase Sites[] = {
 };
 
 // The sites whose replies carry something a hostile service can abuse.
-const SiteCase HostileSites[] = {Sites[1], Sites[4], Sites[5]};
+const SiteCase HostileSites[] = {Sites[1], Sites[2], Sites[4], Sites[5]};
 
 const Outcome& Expected(const SiteCase& site, Fault fault)
 {
@@ -261,7 +279,9 @@ const Outcome& Expected(const SiteCase& site, Fault fault)
     case Fault::Trickle: return site.Stalled;
     case Fault::Truncated: return site.Truncated;
     case Fault::NonXml:
+    case Fault::Binary:
     case Fault::RecordedNonXml: return site.NonXml;
+    case Fault::Html: return site.Html ? *site.Html : site.NonXml;
     case Fault::Empty: return site.Empty;
     case Fault::ServiceFail: return site.ServiceFail;
     case Fault::Hostile: return site.Hostile;
@@ -295,13 +315,13 @@ protected:
     FaultMatrix()
     {
         WriteSmallReportTemplates(m_temp.Path);
-        m_album->SetComments(101, {"GoldAward", "GoldAward"});
-        m_album->SetComments(100, {"GoldAward"});
+        m_album->SetComments(2, {"GoldAward", "GoldAward"});
+        m_album->SetComments(1, {"GoldAward"});
         standin::InstallAuth(*m_service, m_auth);
         standin::InstallAlbum(*m_service, m_album, m_auth);
 
         m_window.UserIdText = UserId;
-        m_window.StartFromValue = 1;
+        m_window.StartFromValue = 500;
         m_window.PhotosToCheckValue = 2;
         m_window.StartEnabled = true;
         UseOneGoldGroup(m_groups);
@@ -315,17 +335,26 @@ protected:
         case Site::ListingPage2: return "flickr.photos.search";
         case Site::Comments: return "flickr.photos.comments.getList";
         case Site::GetInfo: return "flickr.photos.getInfo";
-        case Site::GetSizes: return "flickr.photos.getSizes";
+        case Site::GetVideoSizes: return "flickr.photos.getSizes";
         case Site::GetFrob: return "flickr.auth.getFrob";
         case Site::GetToken: return "flickr.auth.getToken";
         }
         return {};
     }
 
-    std::string Id101() const { return m_album->Photo(101).Id; }
+    std::string Id2() const { return m_album->Photo(2).Id; }
+
+    // The listing's page of the run, newest first with its extras, as the album answers it.
+    std::string ListingPage(int page) const
+    {
+        return m_album->SearchReply(standin::ParseQuery(
+            std::string("user_id=") + UserId +
+            "&sort=date-posted-desc&extras=date_upload,last_update,path_alias,url_sq&per_page=500&page=" +
+            std::to_string(page)));
+    }
 
     // The requests of the faulted call: its method, and for the listing its page, for the
-    // photo queries photo 101.
+    // photo queries photo 2.
     bool OfTheCall(Site site, const standin::StandInRequest& request) const
     {
         if (request.Params.Value("method") != Method(site))
@@ -335,7 +364,7 @@ protected:
         case Site::ListingPage2: return request.Params.Value("page") == "2";
         case Site::Comments:
         case Site::GetInfo:
-        case Site::GetSizes: return request.Params.Value("photo_id") == Id101();
+        case Site::GetVideoSizes: return request.Params.Value("photo_id") == Id2();
         default: return true;
         }
     }
@@ -345,11 +374,11 @@ protected:
     {
         switch (site) {
         case Site::CheckToken: return TokenReply(m_signIns.Frob);
-        case Site::ListingPage1: return m_album->SearchReply(UserId, 100, 1, "date-posted-asc");
-        case Site::ListingPage2: return m_album->SearchReply(UserId, 100, 2, "date-posted-asc");
-        case Site::Comments: return m_album->CommentsReply(Id101());
-        case Site::GetInfo: return m_album->InfoReply(Id101());
-        case Site::GetSizes: return m_album->SizesReply(Id101());
+        case Site::ListingPage1: return ListingPage(1);
+        case Site::ListingPage2: return ListingPage(2);
+        case Site::Comments: return m_album->CommentsReply(Id2());
+        case Site::GetInfo: return m_album->InfoReply(Id2());
+        case Site::GetVideoSizes: return m_album->SizesReply(Id2());
         case Site::GetFrob: return standin::OkReply("<frob>72157600000100001-5a1b2c3d4e5f6a7b-1</frob>\n");
         case Site::GetToken: return TokenReply(m_auth->IssueToken());
         }
@@ -366,13 +395,13 @@ protected:
             m_service->HandleMethod(method, [this, body](const standin::StandInRequest& request) {
                 if (!request.Params.Has("page"))
                     return body;
-                return m_album->SearchReply(UserId, 100, std::stoi(request.Params.Value("page")), "date-posted-asc");
+                return ListingPage(std::stoi(request.Params.Value("page")));
             });
             break;
         case Site::ListingPage2: m_service->ScriptReply(method, "page", "2", body); break;
         case Site::Comments:
         case Site::GetInfo:
-        case Site::GetSizes: m_service->ScriptReply(method, "photo_id", Id101(), body); break;
+        case Site::GetVideoSizes: m_service->ScriptReply(method, "photo_id", Id2(), body); break;
         default: m_service->ScriptReply(method, body); break;
         }
     }
@@ -393,9 +422,9 @@ protected:
         case Site::GetFrob: return true;
         case Site::ListingPage1: return m_signIns.Saves > 0;
         case Site::ListingPage2: return m_window.Status == "Processing photos list page 1 / 2";
-        case Site::Comments: return m_window.Status == "Processing photo 1 (1 / 2)";
-        case Site::GetInfo: return m_window.Status == "Preparing results page (1 / 2)";
-        case Site::GetSizes: return asked("flickr.photos.getInfo");
+        case Site::Comments: return m_window.Status == "Processing photo 500 (1 / 2)";
+        case Site::GetInfo: return asked("flickr.photos.comments.getList");
+        case Site::GetVideoSizes: return asked("flickr.photos.getInfo");
         case Site::GetToken: return m_window.Messages.size() == 2;
         }
         return false;
@@ -407,6 +436,14 @@ protected:
             m_signIns.Frob.clear();
         else
             m_signIns.Frob = m_auth->IssueToken();
+        if (site == Site::GetInfo || site == Site::GetVideoSizes)
+            m_window.PhotoAddressText = "https://www.flickr.com/photos/someone/" + Id2();
+        if (site == Site::GetVideoSizes) {
+            std::string video = m_album->InfoReply(Id2());
+            const std::string server = std::string("server=\"") + standin::StandInAlbum::PictureServer + "\"";
+            video.replace(video.find(server), server.size(), "server=\"0\"");
+            m_service->ScriptReply("flickr.photos.getInfo", video);
+        }
 
         const std::string method = Method(site);
         const int first = FirstCall(site);
@@ -423,6 +460,7 @@ protected:
             m_window.OnShowStatus = check;
             m_window.OnProcessPendingEvents = check;
             m_signIns.OnSave = check;
+            m_sleeps.OnWait = check; // the pause after a call: a video's sizes follow its information at once
             m_onDialogue = check;
             break;
         }
@@ -451,6 +489,8 @@ protected:
             break;
         }
         case Fault::NonXml:
+        case Fault::Binary:
+        case Fault::Html:
         case Fault::RecordedNonXml: AnswerWith(site, m_replyBody); break;
         case Fault::Empty: AnswerWith(site, ""); break;
         case Fault::ServiceFail:
@@ -478,16 +518,25 @@ protected:
     {
         switch (site) {
         case Site::ListingPage1: {
-            auto lying = std::make_shared<standin::StandInAlbum>(*m_album);
-            lying->ClaimedTotal = lying->ClaimedPages = 2147483647;
-            return lying->SearchReply(UserId, 100, 1, "date-posted-asc");
+            // The title's markup comes raw, as no service should send it.
+            std::string reply = ListingPage(1);
+            const std::string title = "title=\"Photo 2\"";
+            reply.replace(reply.find(title), title.size(), "title=\"<img src=x onerror=alert(1)>\"");
+            const std::string picture = "url_sq=\"" + m_album->SizesOf(m_album->Photo(2))[0].Source + "\"";
+            reply.replace(reply.find(picture), picture.size(), "url_sq=\"javascript:alert(1)\"");
+            return reply;
+        }
+        case Site::ListingPage2: {
+            std::string reply = ListingPage(2);
+            const std::string total = "total=\"501\"";
+            return reply.replace(reply.find(total), total.size(), "total=\"2147483647\"");
         }
         case Site::GetInfo:
             return standin::OkReply(
-                "<photo id=\"" + Id101() +
-                "\">\n\t<title><img src=x onerror=alert(1)></title>\n"
+                "<photo id=\"" + Id2() +
+                "\" secret=\"abc\" server=\"../../x\">\n\t<title><img src=x onerror=alert(1)></title>\n"
                 "\t<urls>\n\t\t<url type=\"photopage\">javascript:alert(1)</url>\n\t</urls>\n</photo>\n");
-        case Site::GetSizes:
+        case Site::GetVideoSizes:
             return standin::OkReply("<sizes>\n\t<size label=\"Square\" source=\"javascript:alert(1)\" />\n"
                                     "\t<size label=\"Thumbnail\" source=\"https://x/t.jpg\" />\n</sizes>\n");
         default: return NormalReply(site);
@@ -501,19 +550,16 @@ protected:
         case Site::CheckToken:
         case Site::GetToken: ASSERT_NE(half.find("</token>"), std::string::npos) << half; break;
         case Site::ListingPage1:
-            ASSERT_NE(half.find("total=\"101\""), std::string::npos);
-            ASSERT_NE(half.find("title=\"Photo 50\""), std::string::npos);
-            ASSERT_EQ(half.find("title=\"Photo 51\""), std::string::npos);
-            break;
-        case Site::ListingPage2:
-            ASSERT_NE(half.find("<photo id=\"" + Id101() + "\""), std::string::npos) << half;
-            break;
+        case Site::ListingPage2: ASSERT_EQ(half.find("</rsp>"), std::string::npos) << half; break;
         case Site::Comments:
-            ASSERT_NE(half.find("photo_id=\"" + Id101() + "\""), std::string::npos) << half;
+            ASSERT_NE(half.find("photo_id=\"" + Id2() + "\""), std::string::npos) << half;
             ASSERT_EQ(half.find("</comment"), std::string::npos) << half;
             break;
-        case Site::GetInfo: ASSERT_EQ(half.find("<title>"), std::string::npos) << half; break;
-        case Site::GetSizes: ASSERT_NE(half.find("\"Thumbnail\""), std::string::npos) << half; break;
+        case Site::GetInfo:
+            ASSERT_EQ(half.find("<title>"), std::string::npos) << half;
+            ASSERT_NE(half.find(" server="), std::string::npos) << half;
+            break;
+        case Site::GetVideoSizes: ASSERT_NE(half.find("\"Thumbnail\""), std::string::npos) << half; break;
         case Site::GetFrob:
             ASSERT_NE(half.find("stat=\"ok\""), std::string::npos) << half;
             ASSERT_EQ(half.find("<frob>"), std::string::npos) << half;
@@ -556,7 +602,7 @@ protected:
     faults::OutageService m_service;
     std::shared_ptr<standin::StandInAuth> m_auth =
         std::make_shared<standin::StandInAuth>(StandInApiKey, StandInSharedSecret);
-    std::shared_ptr<standin::StandInAlbum> m_album = std::make_shared<standin::StandInAlbum>(UserId, 101);
+    std::shared_ptr<standin::StandInAlbum> m_album = std::make_shared<standin::StandInAlbum>(UserId, 501);
     std::string m_replyBody; // the body of a 200 fault that is not a cut reply
 
     RecordingWindow m_window;
@@ -573,6 +619,10 @@ TEST_P(FaultMatrix, LeavesTheOutcomeTheFailureHandlingGives)
     const Outcome& expected = Expected(site, fault);
     if (fault == Fault::NonXml)
         m_replyBody = OwnReply("photos.getInfo-nonxml-json.xml");
+    if (fault == Fault::Binary)
+        m_replyBody = standin::GzipOfBlanks(1 << 20);
+    if (fault == Fault::Html)
+        m_replyBody = ServiceUnavailablePage;
     if (fault == Fault::RecordedNonXml) {
         if (!HaveRecordedReplies())
             GTEST_SKIP() << "The recorded replies are not at " << RecordedReplies;
@@ -645,7 +695,8 @@ INSTANTIATE_TEST_SUITE_P(EveryCallSite, FaultMatrix,
                                           testing::Values(Fault::Refused, Fault::CloseBefore, Fault::CloseMiddle,
                                                           Fault::Status500, Fault::Redirect302, Fault::Stall,
                                                           Fault::Trickle, Fault::Oversized, Fault::Truncated,
-                                                          Fault::NonXml, Fault::Empty, Fault::ServiceFail)),
+                                                          Fault::NonXml, Fault::Binary, Fault::Html, Fault::Empty,
+                                                          Fault::ServiceFail)),
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(RecordedReplies, FaultMatrix,
                          testing::Combine(testing::ValuesIn(Sites), testing::Values(Fault::RecordedNonXml)), CaseName);

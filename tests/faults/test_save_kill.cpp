@@ -2,13 +2,8 @@
 // or as the save meant them, whole, and never lets the token out of its owner's reach.
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -16,19 +11,14 @@
 #include "app/UserSettings.h"
 #include "base/StringList.h"
 #include "scan/ReportFile.h"
+#include "tests/support/FileMode.h"
+#include "tests/support/KilledWriter.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WholeFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-unsigned Mode(const fs::path& path)
-{
-    struct stat info {};
-    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 07777;
-}
 
 // One version of both files: large, so that a kill often lands in the middle of a write.
 struct Version {
@@ -78,49 +68,11 @@ TEST_F(SaveKill, EachFileIsTheOldOrTheNewOneWhole)
     app::WriteUserSettings(userDat, versions[0].User);
     scan::SaveLinesReplacing(versions[0].Report, report);
 
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 random(seed);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-
-    for (int round = 0; round < 16 && std::chrono::steady_clock::now() < deadline; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        int progress[2];
-        ASSERT_EQ(::pipe(progress), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(progress[0]);
-            SaveForever(userDat, report, versions, progress[1]);
-        }
-        ::close(progress[1]);
-
-        // Let the child finish 0 to 2 pairs of saves, then kill it a moment later, somewhere in
-        // the next one.
-        const int pairs = std::uniform_int_distribution<int>(0, 2)(random);
-        bool alive = true;
-        for (int done = 0; done < pairs && alive;) {
-            pollfd wait{progress[0], POLLIN, 0};
-            alive = ::poll(&wait, 1, 20000) == 1;
-            char byte;
-            alive = alive && ::read(progress[0], &byte, 1) == 1;
-            done += alive ? 1 : 0;
-        }
-        const auto moment = std::chrono::steady_clock::now() +
-                            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(random));
-        while (std::chrono::steady_clock::now() < moment) {
-        }
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ::close(progress[0]);
-        ASSERT_TRUE(alive) << "the child stopped saving";
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended by itself: " << status;
-
+    const auto filesAreWhole = [&](int) {
         const std::string user = ReadWholeFile(userDat);
         EXPECT_TRUE(user == versions[0].UserBytes || user == versions[1].UserBytes)
             << "User.dat holds " << user.size() << " bytes";
-        EXPECT_EQ(Mode(userDat), 0600u);
+        EXPECT_EQ(FileMode(userDat), 0600u);
         const std::string page = ReadWholeFile(report);
         EXPECT_TRUE(page == versions[0].ReportBytes || page == versions[1].ReportBytes)
             << "results.html holds " << page.size() << " bytes";
@@ -130,12 +82,17 @@ TEST_F(SaveKill, EachFileIsTheOldOrTheNewOneWhole)
         for (const auto& entry : fs::directory_iterator(m_folder)) {
             const std::string name = entry.path().filename().string();
             if (name.starts_with("User.dat.")) {
-                EXPECT_EQ(Mode(entry.path()), 0600u) << name;
+                EXPECT_EQ(FileMode(entry.path()), 0600u) << name;
             }
             if (entry.path() != userDat && entry.path() != report)
                 fs::remove(entry.path());
         }
-    }
+    };
+    ASSERT_NO_FATAL_FAILURE(KillWriterInRounds([&](int progress) { SaveForever(userDat, report, versions, progress); },
+                                               [](int, int progress, std::mt19937& random) {
+                                                   return WaitSomeRoundsThenAMoment(progress, random);
+                                               },
+                                               filesAreWhole));
 }
 
 } // namespace

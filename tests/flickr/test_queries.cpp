@@ -10,6 +10,9 @@ using namespace flickr;
 namespace {
 
 const std::string Head = "method=flickr%2Ephotos%2Esearch&api%5Fkey=" + Key;
+// Newest first, a full page, with what the report shows and what tells a changed photo.
+const std::string Order =
+    "&sort=date%2Dposted%2Ddesc&extras=date%5Fupload%2Clast%5Fupdate%2Cpath%5Falias%2Curl%5Fsq&per%5Fpage=500";
 
 int Count(const std::string& text, const std::string& what)
 {
@@ -35,45 +38,56 @@ protected:
 
 TEST_F(Queries, ScanSearchPagesUnsignedAndSigned)
 {
-    const std::string scan = Head + "&user%5Fid=12345678%40N00&license=0&sort=date%2Dposted%2Dasc&per%5Fpage=100";
+    const std::string user = "&user%5Fid=12345678%40N00";
+    const std::string scan = Head + user + Order;
     PhotosApi& photos = m_flickr.Photos();
 
-    std::string reply = photos.SearchOldestFirst(UserId, 100, 1);
+    std::string reply = photos.SearchNewestFirst(UserId, 1);
     EXPECT_EQ(LastCall().Query, scan);
-    EXPECT_NE(reply.find("<photos page=\"1\" pages=\"3\" perpage=\"100\" total=\"250\">"), std::string::npos);
-    EXPECT_EQ(Count(reply, "<photo "), 100);
-    EXPECT_NE(reply.find("<photo id=\"" + m_album->Photo(1).Id + "\""), std::string::npos);
+    EXPECT_NE(reply.find("<photos page=\"1\" pages=\"1\" perpage=\"500\" total=\"250\">"), std::string::npos);
+    EXPECT_EQ(Count(reply, "<photo "), 250);
+    // Newest first, with the extras asked for.
+    EXPECT_NE(reply.find("<photos page=\"1\" pages=\"1\" perpage=\"500\" total=\"250\">\n\t<photo id=\"" +
+                         m_album->Photo(250).Id + "\""),
+              std::string::npos);
+    EXPECT_NE(reply.find(" dateupload=\"" + std::to_string(m_album->Photo(250).DateUploaded) + "\" lastupdate=\""),
+              std::string::npos);
+    EXPECT_NE(reply.find(" url_sq=\"https://live.staticflickr.com/"), std::string::npos);
 
-    reply = photos.SearchOldestFirst(UserId, 100, 2);
-    EXPECT_EQ(LastCall().Query, scan + "&page=2");
-    EXPECT_NE(reply.find("<photo id=\"" + m_album->Photo(101).Id + "\""), std::string::npos);
+    // Narrowed to the photos uploaded no later than a time: it goes before the order.
+    const std::string bound = std::to_string(m_album->Photo(100).DateUploaded);
+    reply = photos.SearchNewestFirst(UserId, 1, m_album->Photo(100).DateUploaded);
+    EXPECT_EQ(LastCall().Query, Head + user + "&max%5Fupload%5Fdate=" + bound + Order);
+    EXPECT_NE(reply.find("total=\"100\">\n\t<photo id=\"" + m_album->Photo(100).Id + "\""), std::string::npos);
 
     // Signed: the token and the signature follow the search's own parameters.
     m_flickr.UseToken(m_auth->IssueToken());
     m_flickr.SignAllCalls(true);
-    reply = photos.SearchOldestFirst(UserId, 100, 3);
-    EXPECT_EQ(SignedQuery(), scan + "&page=3&auth%5Ftoken=" + UrlEncode(m_flickr.Token()));
-    EXPECT_EQ(Count(reply, "<photo "), 50);
+    reply = photos.SearchNewestFirst(UserId, 2);
+    EXPECT_EQ(SignedQuery(), scan + "&page=2&auth%5Ftoken=" + UrlEncode(m_flickr.Token()));
+    EXPECT_EQ(Count(reply, "<photo "), 0);
     EXPECT_EQ(m_log, (std::vector<std::string>{"sleep 0", "sleep 0", "sleep 800"}));
 }
 
-TEST_F(Queries, SearchLeavesOutAnEmptyUserTheFirstPageAndNoPageSize)
+TEST_F(Queries, SearchLeavesOutAnEmptyUserTheFirstPageAndNoBound)
 {
-    const std::string order = "&license=0&sort=date%2Dposted%2Dasc";
+    const std::string rest = Order;
     const struct {
         const char* Name;
         std::string UserId;
-        int32_t PerPage, Page;
+        int32_t Page;
+        std::optional<int64_t> Bound;
         std::string Sent; // after method and api_key
     } cases[] = {
-        {"no user, no size, page 1", "", 0, 1, order},
-        {"page 0", "", 0, 0, order},
-        {"page 2", "", 0, 2, order + "&page=2"},
-        {"size 20", "", 20, 1, order + "&per%5Fpage=20"},
-        {"everything, in order", UserId, 20, 3, "&user%5Fid=12345678%40N00" + order + "&per%5Fpage=20&page=3"},
+        {"no user, page 1", "", 1, std::nullopt, rest},
+        {"page 0", "", 0, std::nullopt, rest},
+        {"page 2", "", 2, std::nullopt, rest + "&page=2"},
+        {"bound 0", "", 1, 0, "&max%5Fupload%5Fdate=0" + rest},
+        {"everything, in order", UserId, 3, 1700000000,
+         "&user%5Fid=12345678%40N00&max%5Fupload%5Fdate=1700000000" + rest + "&page=3"},
     };
     for (const auto& c : cases) {
-        const std::string reply = m_flickr.Photos().SearchOldestFirst(c.UserId, c.PerPage, c.Page);
+        const std::string reply = m_flickr.Photos().SearchNewestFirst(c.UserId, c.Page, c.Bound);
         EXPECT_EQ(LastCall().Query, Head + c.Sent) << c.Name;
         // Replies come back unchecked: the album refuses an empty user id with a "fail" reply.
         if (c.UserId.empty()) {

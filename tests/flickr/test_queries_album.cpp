@@ -86,7 +86,7 @@ TEST_F(AlbumReplies, SearchPagesInTheOrderAsked)
         EXPECT_EQ(PhotoIds(reply), expected) << c.Header;
     }
     // Titles are escaped inside the one line of their photo.
-    const std::string reply = m_flickr.Photos().SearchOldestFirst(UserId, 0, 1);
+    const std::string reply = Search("", 0, 1);
     EXPECT_NE(reply.find("title=\"Sea &amp; &quot;sky&quot;\" ispublic=\"1\" isfriend=\"0\" isfamily=\"0\" />\n"),
               std::string::npos);
 }
@@ -125,7 +125,7 @@ TEST_F(AlbumReplies, RefusedCallsGetTheServicesFailures)
     } cases[] = {
         {"unknown photo", [this] { return m_flickr.Photos().GetInfo("1"); },
          "<err code=\"1\" msg=\"Photo &quot;1&quot; not found (invalid ID)\" />"},
-        {"other user", [this] { return m_flickr.Photos().SearchOldestFirst("999@N00", 0, 1); },
+        {"other user", [this] { return m_flickr.Photos().SearchNewestFirst("999@N00", 1); },
          "<err code=\"2\" msg=\"Unknown user\" />"},
         {"unknown token",
          [this, id] {

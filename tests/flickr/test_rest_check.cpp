@@ -113,41 +113,6 @@ TEST_F(CheckResponse, StatusOtherThanExactOkOrFailIsABadResponse)
     }
 }
 
-// Megabytes of reply in a message box froze the window: the message keeps the first 2000
-// bytes, never half a UTF-8 character, and says that the rest was cut.
-TEST_F(CheckResponse, LongRepliesAreCutInTheMessage)
-{
-    const std::string cut = "\r\n(the rest of the reply was cut)";
-    const std::string head(1999, 'x');
-    const struct {
-        const char* Name;
-        std::string Reply, Shown;
-    } cases[] = {
-        {"2000 bytes whole", std::string(2000, 'x'), std::string(2000, 'x')},
-        {"one byte more", std::string(2001, 'x'), std::string(2000, 'x') + cut},
-        {"megabytes", std::string(5 << 20, 'x'), std::string(2000, 'x') + cut},
-        {"a character across the limit", head + "\xC3\xA9" + std::string(100, 'x'), head + cut},
-        {"3 bytes, the last one past the limit", head.substr(1) + "\xE2\x82\xAC" + "x", head.substr(1) + cut},
-        {"4 bytes, the last one past the limit", head.substr(2) + "\xF0\x9F\x93\xB7" + "x", head.substr(2) + cut},
-        {"4 bytes ending at the limit", head.substr(3) + "\xF0\x9F\x93\xB7" + "x",
-         head.substr(3) + "\xF0\x9F\x93\xB7" + cut},
-    };
-    for (const auto& c : cases) {
-        try {
-            m_photos.CheckResponse(c.Reply);
-            ADD_FAILURE() << c.Name << ": nothing raised";
-        } catch (const FlickrBadResponseError& error) {
-            EXPECT_EQ(error.Message, "Unrecognised REST response status\r\n" + c.Shown) << c.Name;
-        }
-    }
-    try {
-        m_auth.CheckResponse("<rsp stat=\"fail\"><err code=\"1\" msg=\"" + std::string(1 << 20, 'm') + "\"/></rsp>");
-        FAIL() << "nothing raised";
-    } catch (const FlickrAuthError& error) {
-        EXPECT_EQ(error.Message, "Flickr call error in TAuth:\n1 - " + std::string(2000, 'm') + cut);
-    }
-}
-
 // What the run counts as a photo it could not read: only the service's own failure.
 TEST(IsFailReply, OnlyARspElementWithStatFailIs)
 {
@@ -167,6 +132,46 @@ TEST(IsFailReply, OnlyARspElementWithStatFailIs)
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsFailReply(c.Reply), c.Fail) << c.Reply;
+}
+
+// What the run reads as the comments it asked for: a whole reply holding them, or the service's
+// failure. Anything else raises, so the retried call tries again.
+TEST(ReadableReply, OnlyAWholeAnswerOrTheServicesFailure)
+{
+    const std::string whole = OwnReply("photos.comments.getList-10000000001.xml");
+    const std::string lastComment = whole.substr(0, whole.rfind("</comment>") + 10);
+    const struct {
+        const char* Name;
+        std::string Reply;
+        bool Readable;
+    } cases[] = {
+        {"whole", whole, true},
+        {"no comment at all", "<rsp stat=\"ok\"><comments photo_id=\"1\"/></rsp>", true},
+        {"blanks around the end tag", "<rsp stat=\"ok\">\n<comments photo_id=\"1\">\n</comments>\n</rsp \n>\r\n\t ",
+         true},
+        {"the service's failure", OwnReply("photos.getInfo-fail-1.xml"), true},
+        {"empty", "", false},
+        {"blanks", " \r\n", false},
+        {"HTML page", "<html><head><title>Service temporarily unavailable</title></head><body></body></html>", false},
+        {"JSON", "{\"stat\": \"ok\", \"comments\": {}}", false},
+        {"cut after a whole comment", lastComment, false},
+        {"cut in the end tag", whole.substr(0, whole.rfind("</rsp>") + 4), false},
+        {"something after the end", whole + "<x/>", false},
+        {"another answer", "<rsp stat=\"ok\"><photo id=\"1\"/><comments/></rsp>", false},
+        {"no status", "<rsp><comments/></rsp>", false},
+        {"status in capitals", "<rsp stat=\"OK\"><comments/></rsp>", false},
+        {"inside another element", "<html><rsp stat=\"ok\"><comments/></rsp></html>", false},
+        {"raw gzip bytes", std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xcb\x48\xcd\xc9\xc9\x07\x00", 17),
+         false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsWholeOkReply(c.Reply, "comments"), c.Readable && !IsFailReply(c.Reply)) << c.Name;
+        if (c.Readable) {
+            EXPECT_EQ(ReadableReply(c.Reply, "comments"), c.Reply) << c.Name;
+        } else {
+            EXPECT_THROW(ReadableReply(c.Reply, "comments"), FlickrBadResponseError) << c.Name;
+        }
+    }
 }
 
 TEST_F(CheckResponse, FailWithACodeThatIsNoNumberRaisesAConversionError)

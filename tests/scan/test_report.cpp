@@ -3,12 +3,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "flickr/FlickrClient.h"
-#include "flickr/PhotosApi.h"
 #include "base/Errors.h"
-#include "base/StopScope.h"
 #include "scan/ResultsReport.h"
-#include "standin/StandInAlbum.h"
 #include "ScanTestSupport.h"
 
 namespace {
@@ -30,22 +26,9 @@ protected:
         SetPhoto(4, "104", {10, 0, 1, 0});
         m_window.PhotosToCheckValue = 5;
 
-        m_service.ScriptReply("flickr.photos.getInfo", "photo_id", "101",
-                              standin::OkReply(
-                                  "<photo id=\"101\">\n\t<title>Tom &amp; Jerry</title>\n\t<urls>\n"
-                                  "\t\t<url type=\"photopage\">https://www.flickr.com/photos/someone/101/</url>\n"
-                                  "\t</urls>\n</photo>\n"));
-        m_service.ScriptReply(
-            "flickr.photos.getSizes", "photo_id", "101",
-            standin::OkReply("<sizes>\n"
-                             "\t<size label=\"Square\" source=\"https://live.staticflickr.com/1/101_s.jpg\" />\n"
-                             "\t<size label=\"Thumbnail\" source=\"https://live.staticflickr.com/1/101_t.jpg\" />\n"
-                             "</sizes>\n"));
-        m_service.ScriptReply("flickr.photos.getInfo", "photo_id", "104",
-                              standin::StandInService::FailReply(1, "Photo \"104\" not found"));
-        // Every attempt at the second photo's sizes fails.
-        for (int call = 2; call <= 7; ++call)
-            m_service.InjectFault("flickr.photos.getSizes", call, standin::StandInFault::HttpStatus(500));
+        // As the listing wrote them; photo 104's information could not be read.
+        m_photos[1].Details = {"Tom &amp; Jerry", "https://www.flickr.com/photos/someone/101/",
+                               "https://live.staticflickr.com/1/101_s.jpg"};
     }
 
     // The next group, number GroupCount() + 1.
@@ -70,8 +53,8 @@ protected:
 
     void Write()
     {
-        scan::WriteAndOpenReport({m_window, m_groups, m_photos, m_dataFolder, m_client.Photos(), m_unreadPhotos,
-                                  m_abandoned, m_stopped, m_photosRead, m_photosAsked});
+        scan::WriteAndOpenReport({m_window, m_groups, m_photos, m_dataFolder, m_unreadPhotos, m_abandoned, m_stopped,
+                                  m_photosRead, m_photosAsked});
     }
 
     groups::GroupTable m_groups;
@@ -81,7 +64,6 @@ protected:
     bool m_stopped = false;
     int32_t m_photosRead = 0;
     int32_t m_photosAsked = 0;
-    flickr::FlickrClient m_client{ApiKey, SharedSecret, m_service.BaseUrl()};
 };
 
 TEST_F(Report, PageMatchesTheExpectedFileByteForByte)
@@ -92,11 +74,9 @@ TEST_F(Report, PageMatchesTheExpectedFileByteForByte)
     // An ordinary page, readable by all.
     EXPECT_EQ(static_cast<unsigned>(std::filesystem::status(HtmlFolder() / "results.html").permissions()), 0644u);
 
-    // Entries without a photo or without awards cost no call but are counted in the status.
-    EXPECT_EQ(CalledIds("flickr.photos.getInfo"), (std::vector<std::string>{"101", "104"}));
-    EXPECT_EQ(CalledIds("flickr.photos.getSizes"),
-              (std::vector<std::string>{"101", "104", "104", "104", "104", "104", "104"}));
-    EXPECT_EQ(RetryWaits(), 6u);
+    // The rows come from the photo table: the service is asked nothing. Entries without a photo
+    // or without awards are counted in the status too.
+    EXPECT_TRUE(m_service.Requests().empty());
     EXPECT_EQ(Statuses(), (std::vector<std::string>{"Preparing results page (1 / 5)", "Preparing results page (2 / 5)",
                                                     "Preparing results page (3 / 5)", "Preparing results page (4 / 5)",
                                                     "Preparing results page (5 / 5)"}));
@@ -106,26 +86,16 @@ TEST_F(Report, PageMatchesTheExpectedFileByteForByte)
     EXPECT_FALSE(m_window.Opened[0].starts_with("file:////"));
 }
 
-// A stop while the page is prepared fetches nothing more: the rows keep their group lines, the
-// details not fetched yet stay empty, and one line above the totals says how far the run got.
-TEST_F(Report, StoppedPageFetchesNothingMoreAndSaysHowFarTheRunGot)
+// A stopped run's page is the page of the photos it read, with one line above the totals that
+// says how far the run got; a Stop while it is prepared counts as well.
+TEST_F(Report, StoppedRunsPageSaysHowFarTheRunGot)
 {
-    std::stop_source stop;
-    const base::StopScope scope(stop.get_token());
-    m_window.OnProcessPendingEvents = [&] {
-        stop.request_stop(); // pressed once the first title has come
-        m_stopped = true;
-    };
+    m_window.OnProcessPendingEvents = [this] { m_stopped = true; };
     m_photosRead = 3;
     m_photosAsked = 10;
     Write();
 
-    EXPECT_EQ(CalledIds("flickr.photos.getInfo"), (std::vector<std::string>{"101"}));
-    EXPECT_TRUE(CalledIds("flickr.photos.getSizes").empty());
-    EXPECT_EQ(RetryWaits(), 0u);
     std::string expected = ReadWholeFile(std::filesystem::path(QUILLMARK_SCAN_EXPECTED) / "results-all-filters.html");
-    const std::string picture = "https://live.staticflickr.com/1/101_s.jpg";
-    expected.erase(expected.find(picture), picture.size());
     expected.insert(expected.find("<p>\r\n") + 5, "Stopped - 3 of 10 photos<br>\r\n");
     EXPECT_EQ(WrittenPage(), expected);
     EXPECT_EQ(m_window.Opened.size(), 1u);
@@ -154,14 +124,21 @@ TEST_F(Report, EachGroupLineFollowsItsOwnIconsFilter)
 
 TEST_F(Report, RaisingPhotosToCheckAddsOnlySkippedEntriesLoweringItDropsRows)
 {
+    const auto rows = [this] {
+        const std::string page = WrittenPage();
+        size_t count = 0;
+        for (size_t at = page.find("    <tr>"); at != std::string::npos; at = page.find("    <tr>", at + 1))
+            ++count;
+        return count;
+    };
     m_window.PhotosToCheckValue = 500;
     Write();
     EXPECT_EQ(Statuses().back(), "Preparing results page (500 / 500)");
-    EXPECT_EQ(CalledIds("flickr.photos.getInfo").size(), 2u);
+    EXPECT_EQ(rows(), 2u);
 
     m_window.PhotosToCheckValue = 3;
     Write();
-    EXPECT_EQ(CalledIds("flickr.photos.getInfo").size(), 3u);
+    EXPECT_EQ(rows(), 1u);
     EXPECT_EQ(WrittenPage().find("Best Shots = 10 ("), std::string::npos);
 }
 

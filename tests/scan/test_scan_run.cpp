@@ -3,6 +3,7 @@
 #include "flickr/FlickrErrors.h"
 #include "net/Http.h"
 #include "standin/StandInAlbum.h"
+#include "standin/StandInGzip.h"
 #include "ScanTestSupport.h"
 
 namespace {
@@ -52,50 +53,160 @@ protected:
         return positions;
     }
 
+    // The positions counted from the newest (1) of the photos whose comments were asked for.
+    std::vector<int> ScannedFromNewest() const
+    {
+        std::vector<int> positions;
+        for (int position : ScannedPositions())
+            positions.push_back(m_album->PhotoCount() - position);
+        return positions;
+    }
+
+    // The upload time of the photo at position from the newest, as the search sends it.
+    std::string UploadTimeAt(int position) const
+    {
+        return std::to_string(m_album->Photo(m_album->PhotoCount() + 1 - position).DateUploaded);
+    }
+
+    // Each search's page and upload-time bound, as "page" or "page <= time".
+    std::vector<std::string> Searches() const
+    {
+        std::vector<std::string> searches;
+        for (const auto& call : Calls("flickr.photos.search")) {
+            const std::string page = call.Params.Has("page") ? call.Params.Value("page") : "1";
+            const std::string bound = call.Params.Value("max_upload_date");
+            searches.push_back(bound.empty() ? page : page + " <= " + bound);
+        }
+        return searches;
+    }
+
+    void ExpectNothingScannedOrWritten(const std::string& status)
+    {
+        EXPECT_EQ(m_window.Status, status);
+        EXPECT_TRUE(Calls("flickr.photos.comments.getList").empty());
+        EXPECT_EQ(WrittenPage(), "earlier");
+        EXPECT_TRUE(m_window.Opened.empty());
+        EXPECT_TRUE(m_window.StartEnabled);
+        EXPECT_FALSE(m_window.StopEnabled);
+        EXPECT_FALSE(m_window.ExportEnabled);
+    }
+
     std::shared_ptr<standin::StandInAlbum> m_album;
 };
 
-TEST_F(ScanRunTest, ThreeListingPagesThenTheChosenRangeNewestFirst)
+// A photo id in the base58 of the service's short links.
+std::string EncodeShortId(uint64_t id)
 {
-    UseAlbum(250);
-    m_window.StartFromValue = 5;
-    m_window.PhotosToCheckValue = 10;
+    const std::string alphabet = "123456789abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ";
+    std::string text;
+    for (; id > 0; id /= 58)
+        text.insert(text.begin(), alphabet[id % 58]);
+    return text;
+}
+
+// A search reply of the album: the header with its total, then the lines given.
+std::string ListingReply(int64_t total, const std::string& photoLines)
+{
+    const std::string header = "<photos page=\"1\" pages=\"1\" perpage=\"500\" total=\"" + std::to_string(total) + "\"";
+    return standin::OkReply(photoLines.empty() ? header + " />\n" : header + ">\n" + photoLines + "</photos>\n");
+}
+
+// Newest first, 500 a page, only the pages that hold the range asked for; beyond the search's
+// first 4,000 results through a search narrowed to the photos uploaded no later than the last
+// one it reaches, which must give the same photos as the album's own order.
+TEST_F(ScanRunTest, ListsOnlyThePagesThatHoldTheRangeNewestFirst)
+{
+    struct Bound {
+        int Page;
+        int Position = 0; // the position whose upload time bounds the search; 0: none
+    };
+    const struct {
+        const char* Name;
+        int Photos, StartFrom, PhotosToCheck;
+        std::vector<Bound> Searches;
+        std::pair<int, int> SharedUpload = {0, 0}; // positions from .. to uploaded in one second
+    } cases[] = {
+        {"one page", 250, 5, 10, {{1}}},
+        {"across two pages", 1200, 490, 20, {{1}, {2}}},
+        {"a later page alone", 1200, 1100, 10, {{3}}},
+        {"the last page the search reaches", 5000, 3600, 10, {{8}}},
+        {"beyond the first 4,000", 5000, 4500, 10, {{8}, {2, 4000}}},
+        {"across the 4,000th", 5000, 3995, 10, {{8}, {1, 4000}}},
+        {"twice beyond", 9000, 8980, 10, {{8}, {8, 4000}, {2, 7999}}},
+        {"sharing the 4,000th's second", 5000, 3995, 10, {{8}, {1, 4000}}, {3990, 4010}},
+        {"shifted by a shared second", 5000, 4490, 20, {{8}, {1, 4000}, {2, 4000}}, {3990, 4010}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        m_service.ClearRequests();
+        m_window.Events.clear();
+        UseAlbum(c.Photos, [&](standin::StandInAlbum& album) {
+            for (int position = c.SharedUpload.first; position > 0 && position <= c.SharedUpload.second; ++position)
+                album.Photo(c.Photos + 1 - position).DateUploaded = album.Photo(c.Photos + 1 - 4000).DateUploaded;
+        });
+        m_window.StartFromValue = c.StartFrom;
+        m_window.PhotosToCheckValue = c.PhotosToCheck;
+        m_run.StartScan();
+
+        std::vector<std::string> expected;
+        for (const Bound& search : c.Searches)
+            expected.push_back(std::to_string(search.Page) +
+                               (search.Position ? " <= " + UploadTimeAt(search.Position) : ""));
+        EXPECT_EQ(Searches(), expected);
+        std::vector<int> range;
+        for (int position = c.StartFrom; position < c.StartFrom + c.PhotosToCheck; ++position)
+            range.push_back(position);
+        EXPECT_EQ(ScannedFromNewest(), range);
+        EXPECT_EQ(m_window.PhotoTotal, std::to_string(c.Photos));
+        EXPECT_EQ(m_window.StartFromValue, c.StartFrom);
+        EXPECT_EQ(m_window.PhotosToCheckValue, c.PhotosToCheck);
+        EXPECT_EQ(m_window.Status, "Done");
+    }
+
+    // Every license, newest first, a full page, with what the report shows.
+    const auto first = Calls("flickr.photos.search").front().Params;
+    EXPECT_FALSE(first.Has("license"));
+    EXPECT_EQ(first.Value("sort"), "date-posted-desc");
+    EXPECT_EQ(first.Value("per_page"), "500");
+    EXPECT_EQ(first.Value("extras"), "date_upload,last_update,path_alias,url_sq");
+
+    // The status counts the album's pages of 500, also for a narrowed search.
+    EXPECT_EQ(Statuses("Processing photos list page"),
+              (std::vector<std::string>{"Processing photos list page 8 / 10", "Processing photos list page 8 / 10",
+                                        "Processing photos list page 9 / 10"}));
+    const auto photoStatuses = Statuses("Processing photo ");
+    EXPECT_EQ(photoStatuses.front(), "Processing photo 4490 (1 / 20)");
+    EXPECT_EQ(photoStatuses.back(), "Processing photo 4509 (20 / 20)");
+}
+
+// A photo under a Creative Commons license is listed like any other.
+TEST_F(ScanRunTest, PhotosOfEveryLicenseAreListed)
+{
+    UseAlbum(4, [](standin::StandInAlbum& album) {
+        album.Photo(4).License = 4;
+        album.Photo(3).License = 9;
+    });
+    m_window.PhotosToCheckValue = 3;
+    m_run.StartScan();
+    EXPECT_EQ(m_window.PhotoTotal, "4");
+    EXPECT_EQ(ScannedFromNewest(), (std::vector<int>{1, 2, 3}));
+}
+
+// The progress bar: busy until the first page is read, then the listing page, the photos (the
+// time left from the fourth on) and the report's rows; gone at the end.
+TEST_F(ScanRunTest, ProgressBarFollowsThePagesThePhotosAndTheReport)
+{
+    UseAlbum(5);
+    m_window.PhotosToCheckValue = 5;
     m_run.StartScan();
 
-    EXPECT_EQ(m_window.PhotoTotal, "250");
-    EXPECT_EQ(m_run.PageCount(), 3);
-    const auto searches = Calls("flickr.photos.search");
-    ASSERT_EQ(searches.size(), 3u);
-    EXPECT_EQ(searches[0].Params.Value("page"), "");
-    EXPECT_EQ(searches[1].Params.Value("page"), "2");
-    EXPECT_EQ(searches[2].Params.Value("page"), "3");
-    EXPECT_EQ(searches[0].Params.Value("sort"), "date-posted-asc");
-    EXPECT_EQ(searches[0].Params.Value("per_page"), "100");
-    EXPECT_EQ(Statuses("Processing photos list page"),
-              (std::vector<std::string>{"Processing photos list page 1 / 3", "Processing photos list page 2 / 3",
-                                        "Processing photos list page 3 / 3"}));
-
-    EXPECT_EQ(ScannedPositions(), (std::vector<int>{245, 244, 243, 242, 241, 240, 239, 238, 237, 236}));
-    const auto photoStatuses = Statuses("Processing photo ");
-    ASSERT_EQ(photoStatuses.size(), 10u);
-    EXPECT_EQ(photoStatuses.front(), "Processing photo 5 (1 / 10)");
-    EXPECT_EQ(photoStatuses.back(), "Processing photo 14 (10 / 10)");
-    EXPECT_EQ(m_window.StartFromValue, 5);
-    EXPECT_EQ(m_window.PhotosToCheckValue, 10);
-
-    // The progress bar: busy until the first page is read, then the pages, the photos (the time
-    // left from the fourth on) and the report's rows; gone at the end.
     std::vector<std::string> steps;
     for (const std::string& shown : m_window.Progress)
         steps.push_back(shown.substr(0, shown.find(' ')));
-    std::vector<std::string> expected = {"0/0", "1/3", "2/3", "3/3"};
-    for (int phase = 0; phase < 2; ++phase)
-        for (int i = 1; i <= 10; ++i)
-            expected.push_back(std::to_string(i) + "/10");
-    expected.push_back("hidden");
-    EXPECT_EQ(steps, expected);
-    EXPECT_EQ(m_window.Progress[6], "3/10 3 / 10");
-    EXPECT_TRUE(m_window.Progress[7].starts_with("4/10 4 / 10 - about ")) << m_window.Progress[7];
+    EXPECT_EQ(steps, (std::vector<std::string>{"0/0", "1/1", "1/5", "2/5", "3/5", "4/5", "5/5", "1/5", "2/5", "3/5",
+                                               "4/5", "5/5", "hidden"}));
+    EXPECT_EQ(m_window.Progress[4], "3/5 3 / 5");
+    EXPECT_TRUE(m_window.Progress[5].starts_with("4/5 4 / 5 - about ")) << m_window.Progress[5];
 }
 
 TEST_F(ScanRunTest, RangeIsFittedIntoTheAlbum)
@@ -187,11 +298,13 @@ TEST_F(ScanRunTest, CountsAwardsWritesAndOpensTheReportAndEndsDone)
 
 TEST_F(ScanRunTest, StopDuringTheListingEndsWithoutReport)
 {
-    UseAlbum(250);
+    UseAlbum(600);
+    m_window.StartFromValue = 499;
+    m_window.PhotosToCheckValue = 5;
     m_window.OnProcessPendingEvents = [this] { m_run.RequestStop(); };
     m_run.StartScan();
 
-    EXPECT_EQ(Calls("flickr.photos.search").size(), 2u);
+    EXPECT_EQ(Calls("flickr.photos.search").size(), 1u);
     EXPECT_TRUE(Calls("flickr.photos.comments.getList").empty());
     EXPECT_EQ(m_window.Status, "Process stopped");
     EXPECT_FALSE(std::filesystem::exists(HtmlFolder() / "results.html"));
@@ -200,8 +313,8 @@ TEST_F(ScanRunTest, StopDuringTheListingEndsWithoutReport)
     EXPECT_FALSE(m_window.ExportEnabled);
 }
 
-// A stop between the comments of a photo: the photo is finished, nothing more is fetched, and
-// the report covers the photos read, without the titles and pictures it did not fetch.
+// A stop between the comments of a photo: the photo is finished, and the report covers the
+// photos read and says how far the run got.
 TEST_F(ScanRunTest, StopDuringThePhotosReportsThePhotosReadAndSaysSo)
 {
     UseAlbum(5, [](standin::StandInAlbum& album) { album.SetComments(4, {"GoldAward", "GoldAward", "x"}); });
@@ -219,10 +332,8 @@ TEST_F(ScanRunTest, StopDuringThePhotosReportsThePhotosReadAndSaysSo)
     ASSERT_NE(stopped, m_window.Events.end());
     EXPECT_EQ(*(stopped + 1), "stop:0");
     EXPECT_EQ(*(stopped + 2), "status:Preparing results page (1 / 5)");
-    EXPECT_TRUE(Calls("flickr.photos.getInfo").empty());
-    EXPECT_TRUE(Calls("flickr.photos.getSizes").empty());
     const std::string page = WrittenPage();
-    EXPECT_NE(page.find("<a href=\"\">"), std::string::npos);
+    EXPECT_NE(page.find("<br>Photo 4</a>"), std::string::npos);
     EXPECT_NE(page.find("src=\"green.gif\"> Gold = 2 (2 / 1 / - )<br>"), std::string::npos);
     EXPECT_NE(page.find("<p>\r\nStopped - 2 of 5 photos<br>\r\nGold = 2 Awards / 1 photos<br>"), std::string::npos);
     EXPECT_EQ(m_window.Status, "Stopped - 2 of 5 photos");
@@ -230,9 +341,8 @@ TEST_F(ScanRunTest, StopDuringThePhotosReportsThePhotosReadAndSaysSo)
     EXPECT_EQ(m_window.Progress.front(), "0/0 ");
     EXPECT_EQ(m_window.Progress.back(), "hidden");
 
-    // Export fetches again what the stopped run left out, and the page still says how far the run got.
+    // The exported page still says how far the run got.
     m_run.ExportReport();
-    EXPECT_EQ(CalledIds("flickr.photos.getInfo"), (std::vector<std::string>{m_album->Photo(4).Id}));
     EXPECT_NE(WrittenPage().find("Stopped - 2 of 5 photos<br>"), std::string::npos);
     EXPECT_EQ(m_window.Status, "Export terminated");
 }
@@ -295,28 +405,40 @@ TEST_F(ScanRunTest, PhotosWhoseCommentsCannotBeReadAreCountedAndTold)
     EXPECT_EQ(m_window.Status, "Export terminated");
 }
 
-TEST_F(ScanRunTest, OddCommentRepliesAreReadAsFarAsTheyGo)
+// Five photos with three awards each, four of them answered with bodies that do not read whole:
+// each of those is a failed attempt, tried six times, then a photo that could not be read, never
+// a photo without awards.
+TEST_F(ScanRunTest, UnreadableCommentRepliesAreTriedAgainAndCountedUnread)
 {
-    UseAlbum(3);
-    const auto script = [this](int number, const std::string& body) {
-        m_service.ScriptReply("flickr.photos.comments.getList", "photo_id", m_album->Photo(number).Id, body);
+    UseAlbum(5, [](standin::StandInAlbum& album) {
+        for (int number = 1; number <= 5; ++number)
+            album.SetComments(number, {"GoldAward", "GoldAward", "GoldAward"});
+    });
+    const std::string whole = m_album->CommentsReply(m_album->Photo(2).Id);
+    const size_t secondEnd = whole.find("</comment>", whole.find("</comment>") + 1) + 10;
+    const std::string bodies[] = {
+        "",
+        "<html><head><title>Service temporarily unavailable</title></head><body>Try again later</body></html>",
+        whole.substr(0, secondEnd), // two whole awards, then the reply stops
+        standin::GzipOfBlanks(1 << 16),
     };
-    script(3, "");
-    script(2, "{\"stat\": \"ok\"}");
-    script(1, "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"ok\">\n<comments photo_id=\"" +
-                  m_album->Photo(1).Id + "\">\n\t<comment id=\"1\">GoldAward</comment>\n\t<comment id=\"2\">GoldAw");
-    m_window.PhotosToCheckValue = 3;
+    for (int number = 1; number <= 4; ++number)
+        m_service.ScriptReply("flickr.photos.comments.getList", "photo_id", m_album->Photo(number).Id,
+                              bodies[number - 1]);
+    m_window.PhotosToCheckValue = 5;
     m_run.StartScan();
 
-    EXPECT_EQ(m_run.Photos()[1].PhotoId, "");
-    EXPECT_EQ(m_run.Photos()[2].PhotoId, "");
-    EXPECT_EQ(m_run.Photos()[3].PhotoId, m_album->Photo(1).Id);
-    EXPECT_EQ(m_run.CommentTotal(), 1);
-    EXPECT_EQ(m_run.AwardTotal(), 1);
-    EXPECT_EQ(CalledIds("flickr.photos.getInfo"), (std::vector<std::string>{m_album->Photo(1).Id}));
-    // Replies that came, however odd, were read: nothing is counted as unread.
-    EXPECT_EQ(m_run.UnreadPhotos(), 0);
-    EXPECT_EQ(m_window.Status, "Done");
+    const auto ids = CalledIds("flickr.photos.comments.getList");
+    for (int number = 1; number <= 5; ++number)
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), m_album->Photo(number).Id), number == 5 ? 1 : 6) << number;
+    EXPECT_EQ(RetryWaits(), 24u);
+    EXPECT_EQ(m_run.CommentTotal(), 3);
+    EXPECT_EQ(m_run.AwardTotal(), 3);
+    EXPECT_EQ(m_run.UnreadPhotos(), 4);
+    EXPECT_EQ(m_window.Status, "Done - Photos that could not be read: 4");
+    EXPECT_NE(WrittenPage().find("Photos that could not be read: 4<br>\r\nGold = 3 Awards / 1 photos<br>"),
+              std::string::npos)
+        << WrittenPage();
 }
 
 TEST_F(ScanRunTest, NoPhotoReadKeepsThePreviousReport)
@@ -337,71 +459,108 @@ TEST_F(ScanRunTest, NoPhotoReadKeepsThePreviousReport)
     EXPECT_FALSE(m_window.ExportEnabled);
 }
 
-TEST_F(ScanRunTest, ListingWithoutPagesReadsOnlyTheFirstPage)
+// A needed page that brings fewer photos than the total and the page size say it must would
+// shift every later position onto other photos: the listing could not be read, and the last
+// report stays. A page longer than a page is cut to one.
+TEST_F(ScanRunTest, APageShortOfItsPhotosLeavesTheListingUnread)
 {
-    UseAlbum(3);
-    m_service.ScriptReply("flickr.photos.search",
-                          standin::OkReply("<photos page=\"1\" perpage=\"100\" total=\"300\">\n"
-                                           "\t<photo id=\"" +
-                                           m_album->Photo(1).Id +
-                                           "\" owner=\"x\" />\n"
-                                           "\t<photo id=\"" +
-                                           m_album->Photo(2).Id + "\" owner=\"x\" />\n</photos>\n"));
-    m_window.PhotosToCheckValue = 10;
-    m_run.StartScan();
-
-    EXPECT_EQ(m_run.PageCount(), 0);
-    EXPECT_EQ(m_window.PhotoTotal, "300");
-    EXPECT_EQ(Calls("flickr.photos.search").size(), 1u);
-    EXPECT_EQ(Statuses("Processing photos list page"), (std::vector<std::string>{"Processing photos list page 1 / 0"}));
-    EXPECT_EQ(ScannedPositions(), (std::vector<int>{1, 0}));
-}
-
-// However many pages the header claims, the listing asks no more than its total fills and
-// ends at the first page without photos.
-TEST_F(ScanRunTest, ListingEndsWhereItsPhotosDo)
-{
-    constexpr int64_t Huge = 2147483647;
+    const auto photoLines = [this](int newest, int count) {
+        std::string lines;
+        for (int number = newest; number > newest - count; --number)
+            lines += "\t<photo id=\"" + m_album->Photo(number).Id + "\" owner=\"" + UserId + "\" title=\"Photo " +
+                     std::to_string(number) + "\" />\n";
+        return lines;
+    };
+    // Answers the search's page 2 with reply, its other pages as the album does.
+    const auto secondPage = [this](const std::string& reply) {
+        m_service.HandleMethod("flickr.photos.search", [this, reply](const standin::StandInRequest& request) {
+            return request.Params.Value("page") == "2" ? standin::StandInReply(reply)
+                                                       : standin::StandInReply(m_album->SearchReply(request.Params));
+        });
+    };
     const struct {
         const char* Name;
-        std::optional<int64_t> Total, Pages;
+        int StartFrom;
+        std::optional<int64_t> ClaimedTotal;
+        std::function<void()> Arrange;
         size_t Searches;
     } cases[] = {
-        {"pages beyond the total", std::nullopt, Huge, 2},
-        {"total and pages beyond the album", Huge, Huge, 3},
+        {"a total beyond the album", 499, 2147483647, [] {}, 2},
+        {"a first page announcing photos without them", 1, std::nullopt,
+         [this] { m_service.HandleMethod("flickr.photos.search", [](const auto&) { return ListingReply(5, ""); }); },
+         1},
+        {"an empty later page", 499, std::nullopt, [&] { secondPage(ListingReply(600, "")); }, 2},
+        {"a short later page", 499, std::nullopt, [&] { secondPage(ListingReply(600, photoLines(100, 50))); }, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         m_service.ClearRequests();
-        UseAlbum(101, [&](standin::StandInAlbum& album) {
-            album.ClaimedTotal = c.Total;
-            album.ClaimedPages = c.Pages;
-            album.SetComments(101, {"GoldAward"});
-        });
-        m_window.StartFromValue = 1;
-        m_window.PhotosToCheckValue = 2;
+        WriteWholeFile(HtmlFolder() / "results.html", "earlier");
+        UseAlbum(600, [&](standin::StandInAlbum& album) { album.ClaimedTotal = c.ClaimedTotal; });
+        c.Arrange();
+        m_window.StartFromValue = c.StartFrom;
+        m_window.PhotosToCheckValue = 5;
         m_run.StartScan();
 
         EXPECT_EQ(Calls("flickr.photos.search").size(), c.Searches);
-        EXPECT_EQ(ScannedPositions(), (std::vector<int>{100, 99}));
-        EXPECT_EQ(m_window.Status, "Done");
+        ExpectNothingScannedOrWritten("The album listing could not be read");
     }
 }
 
-// A page that fails six times ends the run as a stop in the listing would: a list with a page
-// missing would put "Start from" on other photos.
+TEST_F(ScanRunTest, APageLongerThanAPageIsCutToOne)
+{
+    UseAlbum(1000);
+    // Page 1 brings 600 photos: the 100 past the page size are others, not positions 501-600.
+    std::string page1 = m_album->SearchReply(standin::ParseQuery("user_id=" + std::string(UserId) + "&per_page=500"));
+    std::string others;
+    for (int number = 1; number <= 100; ++number)
+        others += "\t<photo id=\"" + std::to_string(90000000000 + number) + "\" owner=\"x\" title=\"Other\" />\n";
+    page1.insert(page1.find("</photos>"), others);
+    m_service.HandleMethod("flickr.photos.search", [this, page1](const standin::StandInRequest& request) {
+        return request.Params.Has("page") ? m_album->SearchReply(request.Params) : standin::StandInReply(page1);
+    });
+    m_window.StartFromValue = 499;
+    m_window.PhotosToCheckValue = 5;
+    m_run.StartScan();
+
+    EXPECT_EQ(Searches(), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(ScannedFromNewest(), (std::vector<int>{499, 500, 501, 502, 503}));
+    EXPECT_EQ(m_window.Status, "Done");
+}
+
+// A page that fails six times, or never comes whole, ends the run as a stop in the listing
+// would: a list with a page missing would put "Start from" on other photos. The service's own
+// failure of the first page says why in its words; an album without photos says so.
 TEST_F(ScanRunTest, ListingThatCannotBeReadEndsWithoutReport)
 {
+    const std::string whole = ListingReply(3, "\t<photo id=\"1\" owner=\"x\" title=\"x\" />\n");
     const struct {
         const char* Name;
-        int Photos;
-        int FailingCall;
-        size_t Searches;
+        int Photos, StartFrom;
+        int FailingCall;    // the search that fails six times; 0: none
+        std::string Body;   // what the first search answers each time, when not empty
+        std::string UserId; // when not the album's
+        size_t Searches, Waits;
         std::string Status, PhotoTotal;
     } cases[] = {
-        {"first page fails", 3, 1, 6, "The album listing could not be read", "earlier"},
-        {"second page fails", 250, 2, 7, "The album listing could not be read", "250"},
-        {"empty album", 0, 0, 1, "ERROR: NO PHOTO!", "0"},
+        {"first page fails", 3, 1, 1, "", "", 6, 6, "The album listing could not be read", "earlier"},
+        {"second page fails", 600, 499, 2, "", "", 7, 6, "The album listing could not be read", "600"},
+        {"empty body", 3, 1, 0, " ", "", 6, 6, "The album listing could not be read", "earlier"},
+        {"an HTML page", 3, 1, 0, "<html><body><h1>Service temporarily unavailable</h1></body></html>", "", 6, 6,
+         "The album listing could not be read", "earlier"},
+        {"cut XML", 3, 1, 0, whole.substr(0, whole.size() / 2), "", 6, 6, "The album listing could not be read",
+         "earlier"},
+        {"binary", 3, 1, 0, std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xff", 11), "", 6, 6,
+         "The album listing could not be read", "earlier"},
+        {"unknown user", 3, 1, 0, "", "99999999@N00", 1, 0, "Flickr says: Unknown user", "earlier"},
+        {"refused key", 3, 1, 0, standin::StandInService::FailReply(100, "Invalid API Key (Key has invalid format)"),
+         "", 1, 0, "Flickr says: Invalid API Key (Key has invalid format)", "earlier"},
+        {"a message of a megabyte", 3, 1, 0,
+         standin::StandInService::FailReply(2, "Unknown user " + std::string(1 << 20, 'x')), "", 1, 0,
+         "Flickr says: Unknown user " + std::string(200 - 13, 'x'), "earlier"},
+        {"a message without words", 3, 1, 0, "<rsp stat=\"fail\"></rsp>", "", 1, 0,
+         "The album listing could not be read", "earlier"},
+        {"empty album", 0, 1, 0, "", "", 1, 0, "ERROR: NO PHOTO!", "0"},
     };
     int earlierSearches = 0; // the service counts the calls a fault is put on from its start
     for (const auto& c : cases) {
@@ -409,22 +568,43 @@ TEST_F(ScanRunTest, ListingThatCannotBeReadEndsWithoutReport)
         earlierSearches += static_cast<int>(Calls("flickr.photos.search").size());
         m_service.ClearRequests();
         m_sleeps.Waits.clear();
+        WriteWholeFile(HtmlFolder() / "results.html", "earlier");
         UseAlbum(c.Photos);
         for (int call = c.FailingCall; c.FailingCall > 0 && call < c.FailingCall + 6; ++call)
             m_service.InjectFault("flickr.photos.search", earlierSearches + call, standin::StandInFault::CloseMiddle());
+        if (!c.Body.empty()) {
+            const std::string body = c.Body == " " ? "" : c.Body;
+            m_service.HandleMethod("flickr.photos.search", [body](const auto&) { return standin::StandInReply(body); });
+        }
+        m_window.UserIdText = c.UserId.empty() ? UserId : c.UserId;
+        m_window.StartFromValue = c.StartFrom;
+        m_window.PhotosToCheckValue = 5;
         m_window.PhotoTotal = "earlier";
         m_run.StartScan();
 
         EXPECT_EQ(Calls("flickr.photos.search").size(), c.Searches);
-        EXPECT_EQ(RetryWaits(), c.FailingCall > 0 ? 6u : 0u);
+        EXPECT_EQ(RetryWaits(), c.Waits);
         EXPECT_EQ(m_window.PhotoTotal, c.PhotoTotal);
-        EXPECT_EQ(m_window.Status, c.Status);
-        EXPECT_TRUE(Calls("flickr.photos.comments.getList").empty());
-        EXPECT_FALSE(std::filesystem::exists(HtmlFolder() / "results.html"));
-        EXPECT_TRUE(m_window.StartEnabled);
-        EXPECT_FALSE(m_window.StopEnabled);
-        EXPECT_FALSE(m_window.ExportEnabled);
+        ExpectNothingScannedOrWritten(c.Status);
     }
+}
+
+// An unreadable page is a failed attempt like any other: the next one may bring the page.
+TEST_F(ScanRunTest, AnUnreadablePageIsAskedAgain)
+{
+    UseAlbum(3, [](standin::StandInAlbum& album) { album.SetComments(3, {"GoldAward"}); });
+    int searches = 0;
+    m_service.HandleMethod("flickr.photos.search", [this, &searches](const standin::StandInRequest& request) {
+        if (++searches == 1)
+            return standin::StandInReply::Html("<html><body>Service temporarily unavailable</body></html>");
+        return standin::StandInReply(m_album->SearchReply(request.Params));
+    });
+    m_window.PhotosToCheckValue = 3;
+    m_run.StartScan();
+    EXPECT_EQ(searches, 2);
+    EXPECT_EQ(RetryWaits(), 1u);
+    EXPECT_EQ(ScannedFromNewest(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(m_window.Status, "Done");
 }
 
 TEST_F(ScanRunTest, SinglePhotoModeFitsTheFieldsAndSkipsTheListing)
@@ -451,6 +631,63 @@ TEST_F(ScanRunTest, SinglePhotoModeFitsTheFieldsAndSkipsTheListing)
     m_window.PhotoAddressText = "https://www.flickr.com/photos/someone/";
     m_run.StartScan();
     EXPECT_EQ(CalledIds("flickr.photos.comments.getList").back(), "");
+}
+
+// A single photo is not listed: after its comments, one getInfo gives the row's title and page,
+// and the square picture is built from its server, id and secret under the picture root. A
+// photo without awards has no row and needs no call; a short link names the photo too.
+TEST_F(ScanRunTest, SinglePhotoRowComesFromOneInformationCall)
+{
+    UseAlbum(3, [](standin::StandInAlbum& album) {
+        album.SetComments(2, {"GoldAward"});
+        album.Photo(2).Title = "Tom & \"Jerry\"";
+        album.Photo(2).PathAlias = "sea_lover";
+    });
+    m_settings.PictureUrl = "http://127.0.0.1:1/pictures/";
+    const std::string id = m_album->Photo(2).Id;
+    const struct {
+        const char* Name;
+        std::string Address;
+        std::vector<std::string> Info; // the ids getInfo was asked for
+    } cases[] = {
+        {"a page address", "https://www.flickr.com/photos/someone/" + id, {id}},
+        {"a short link", "https://flic.kr/p/" + EncodeShortId(std::stoull(id)), {id}},
+        {"a photo without awards", "https://www.flickr.com/photos/someone/" + m_album->Photo(3).Id, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        m_service.ClearRequests();
+        m_window.PhotoAddressText = c.Address;
+        m_run.StartScan();
+        EXPECT_EQ(CalledIds("flickr.photos.getInfo"), c.Info);
+        EXPECT_TRUE(Calls("flickr.photos.getSizes").empty());
+        EXPECT_TRUE(Calls("flickr.photos.search").empty());
+        EXPECT_EQ(m_window.Status, "Done");
+    }
+    m_window.PhotoAddressText = cases[1].Address;
+    m_run.StartScan();
+    EXPECT_NE(WrittenPage().find(
+                  "        <a href=\"https://www.flickr.com/photos/sea_lover/" + id +
+                  "/\">\r\n"
+                  "          <img style=\"border: 0px solid;\" alt=\"\" src=\"http://127.0.0.1:1/pictures/" +
+                  std::string(standin::StandInAlbum::PictureServer) + "/" + id + "_" + m_album->Photo(2).Secret +
+                  "_s.jpg\">\r\n"
+                  "          <br>Tom &amp; &quot;Jerry&quot;</a>\r\n"),
+              std::string::npos)
+        << WrittenPage();
+
+    // A video's information names no picture server: its sizes say where the picture lies.
+    m_service.ScriptReply("flickr.photos.getInfo",
+                          standin::OkReply("<photo id=\"" + id +
+                                           "\" secret=\"abc\" server=\"0\" media=\"video\">\n\t<title>Clip</title>\n"
+                                           "</photo>\n"));
+    m_service.ClearRequests();
+    m_run.StartScan();
+    EXPECT_EQ(CalledIds("flickr.photos.getSizes"), (std::vector<std::string>{id}));
+    EXPECT_NE(WrittenPage().find("src=\"" + m_album->SizesOf(m_album->Photo(2))[0].Source +
+                                 "\">\r\n          <br>Clip"),
+              std::string::npos)
+        << WrittenPage();
 }
 
 TEST_F(ScanRunTest, NothingHappensWithoutAUserIdOrWithoutTheKey)
@@ -549,9 +786,13 @@ TEST_F(ScanRunTest, ExportRebuildsTheReportAndNothingStartsWhileItIsBuilt)
         nested += m_service.Requests().size() - before;
     };
     m_window.Events.clear();
+    const size_t requestsBefore = m_service.Requests().size();
     m_run.ExportReport();
 
     EXPECT_EQ(nested, 0u);
+    // The report's rows come from the run: Export asks the service nothing.
+    EXPECT_EQ(m_service.Requests().size(), requestsBefore);
+    EXPECT_NE(WrittenPage().find("<br>Photo 2</a>"), std::string::npos);
     EXPECT_EQ(WrittenPage().find("yellow.gif"), std::string::npos);
     EXPECT_EQ(m_window.Status, "Export terminated");
     EXPECT_EQ(std::count(m_window.Events.begin(), m_window.Events.end(), "start:0"), 0);

@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "scan/PhotoAddress.h"
 #include "scan/PhotoDetails.h"
 #include "scan/QuotedValue.h"
 #include "scan/ReportLines.h"
 #include "scan/ResultsReport.h"
 #include "scan/RunProgress.h"
+#include "tests/support/Replies.h"
 
 namespace {
+
+struct Case {
+    std::string Input, Expected;
+};
 
 TEST(QuotedValue, ValueOfTheFirstQuotedAttributeAfterTheMarker)
 {
@@ -40,24 +48,39 @@ TEST(QuotedValue, ValueOfTheFirstQuotedAttributeAfterTheMarker)
     }
 }
 
-TEST(PhotoDetails, TitleAndPageAreCopiedRawWhenTheirTagsStandInOrder)
+TEST(PhotoDetails, InfoGivesTheRawTitleAndPageAndTheSquarePictureInItsDocumentedForm)
 {
-    const auto full = scan::ReadPhotoTitleAndPage(
-        "<photo><title>Tom &amp; Jerry</title><urls><url type=\"photopage\">https://x/p/1/</url></urls></photo>");
-    EXPECT_EQ(full.Title, "Tom &amp; Jerry");
-    EXPECT_EQ(full.PageAddress, "https://x/p/1/");
-
-    const auto reversed = scan::ReadPhotoTitleAndPage("</title><title>T</title></url><url type=\"photopage\">P</url>");
-    EXPECT_EQ(reversed.Title, "");
-    EXPECT_EQ(reversed.PageAddress, "");
-
-    const auto missing =
-        scan::ReadPhotoTitleAndPage("<rsp stat=\"fail\"><err code=\"1\" msg=\"Photo not found\" /></rsp>");
-    EXPECT_EQ(missing.Title, "");
-    EXPECT_EQ(missing.PageAddress, "");
+    const std::string root = "https://live.staticflickr.com/";
+    const struct {
+        const char* Name;
+        std::string Reply;
+        scan::PhotoDetails Expected;
+    } cases[] = {
+        {"whole",
+         "<rsp stat=\"ok\">\n<photo id=\"52578982111\" secret=\"d282832bc4\" server=\"65535\" farm=\"66\" "
+         "originalsecret=\"x\">\n\t<owner nsid=\"1@N00\" iconserver=\"7\" />\n\t<title>Tom &amp; Jerry</title>\n"
+         "\t<urls><url type=\"photopage\">https://x/p/1/</url></urls>\n</photo>\n</rsp>\n",
+         {"Tom &amp; Jerry", "https://x/p/1/", "https://live.staticflickr.com/65535/52578982111_d282832bc4_s.jpg"}},
+        {"tags out of order",
+         "<photo id=\"1\" secret=\"a\" server=\"2\"></title><title>T</title></url><url type=\"photopage\">P</url>",
+         {"", "", "https://live.staticflickr.com/2/1_a_s.jpg"}},
+        {"the service's failure", "<rsp stat=\"fail\"><err code=\"1\" msg=\"Photo not found\" /></rsp>", {}},
+        {"no secret", "<photo id=\"1\" server=\"2\"><title>T</title>", {"T", "", ""}},
+        // A video's information names no picture server.
+        {"server 0", "<photo id=\"1\" secret=\"a\" server=\"0\" media=\"video\">", {}},
+        {"a server that is no plain name", "<photo id=\"1\" secret=\"a\" server=\"../../x\">", {}},
+        {"an id that is no plain name", "<photo id=\"1?x=\" secret=\"a\" server=\"2\">", {}},
+        {"nothing", "", {}},
+    };
+    for (const auto& c : cases) {
+        const scan::PhotoDetails details = scan::ReadPhotoInfo(c.Reply, root);
+        EXPECT_EQ(details.Title, c.Expected.Title) << c.Name;
+        EXPECT_EQ(details.PageAddress, c.Expected.PageAddress) << c.Name;
+        EXPECT_EQ(details.PictureAddress, c.Expected.PictureAddress) << c.Name;
+    }
 }
 
-TEST(PhotoDetails, PictureIsTheFirstSizeBeforeTheThumbnail)
+TEST(PhotoDetails, SizesGiveTheFirstSizeBeforeTheThumbnail)
 {
     const std::string sizes = "<size label=\"Square\" width=\"75\" source=\"https://x/sq.jpg\" />\n"
                               "<size label=\"Thumbnail\" width=\"100\" source=\"https://x/t.jpg\" />\n";
@@ -65,6 +88,72 @@ TEST(PhotoDetails, PictureIsTheFirstSizeBeforeTheThumbnail)
     EXPECT_EQ(scan::ReadThumbnailAddress("<size label=\"Thumbnail\" source=\"https://x/t.jpg\" />"), "");
     EXPECT_EQ(scan::ReadThumbnailAddress("<size label=\"Square\" source=\"https://x/sq.jpg\" />"), "");
     EXPECT_EQ(scan::ReadThumbnailAddress(""), "");
+}
+
+// The picture built from the information is the one the sizes named first, which the report
+// showed before; a video's information names server 0, so its sizes say where it lies.
+TEST(RecordedPhotoDetails, ThePictureBuiltIsTheSquareTheSizesName)
+{
+    if (!HaveRecordedReplies())
+        GTEST_SKIP() << "recorded replies not found at " << RecordedReplies;
+    int compared = 0, videos = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(RecordedReplies)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with("photos.getInfo-"))
+            continue;
+        const std::filesystem::path sizes = RecordedReplies / ("photos.getSizes-" + name.substr(15));
+        if (!std::filesystem::exists(sizes))
+            continue;
+        const std::string sizesReply = ReadReply(sizes);
+        const size_t square = sizesReply.find("label=\"Square\"");
+        ASSERT_NE(square, std::string::npos) << sizes;
+        const std::string info = ReadReply(entry.path());
+        const std::string built = scan::ReadPhotoInfo(info, "https://live.staticflickr.com/").PictureAddress;
+        if (info.find(" server=\"0\"") != std::string::npos) {
+            EXPECT_EQ(built, "") << name;
+            ++videos;
+        } else {
+            EXPECT_EQ(built, scan::ExtractQuotedText(std::string_view(sizesReply).substr(square), "source=")) << name;
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 16);
+    EXPECT_EQ(videos, 1);
+}
+
+TEST(PhotoAddress, ShortLinksDecodeInTheServicesAlphabet)
+{
+    const struct {
+        std::string Base58;
+        std::optional<uint64_t> Id;
+    } ids[] = {
+        {"brXijP", 6857269519u},
+        {"2pHNb97", 53637883806u},
+        {"1", 0u},
+        {"Z", 57u},
+        {"21", 58u},
+        {"JPwcyDCgEup", UINT64_MAX},
+        {"JPwcyDCgEuq", std::nullopt}, // one past 64 bits
+        {"", std::nullopt},
+        {"brX0jP", std::nullopt}, // 0, O, I and l are not in the alphabet
+        {"brXOjP", std::nullopt},
+        {"brXIjP", std::nullopt},
+        {"brXljP", std::nullopt},
+        {"brX-jP", std::nullopt},
+    };
+    for (const auto& c : ids)
+        EXPECT_EQ(scan::DecodeShortPhotoId(c.Base58), c.Id) << c.Base58;
+
+    const Case addresses[] = {
+        {"https://flic.kr/p/brXijP", "6857269519"},
+        {"http://flic.kr/p/2pHNb97", "53637883806"},
+        {"https://flic.kr/p/brX0jP", ""},
+        {"https://www.flickr.com/photos/someone/53637883806", "53637883806"},
+        {"https://www.flickr.com/photos/someone/", ""},
+        {"53637883806", "53637883806"},
+    };
+    for (const auto& c : addresses)
+        EXPECT_EQ(scan::PhotoIdOfAddress(c.Input), c.Expected) << c.Input;
 }
 
 TEST(ReportLines, TheFirstThresholdReachedChoosesIconAndStar)

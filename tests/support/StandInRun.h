@@ -4,6 +4,7 @@
 // service, the sleep seam recording the waits instead of sleeping, and small report templates.
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,17 +28,24 @@ inline base::Settings StandInRunSettings(const std::string& baseUrl,
     settings.SignIn = signIn;
     settings.OAuthBaseUrl = baseUrl + "services/oauth/";
     settings.PhotoPagePrefix = "http://www.flickr.com/photos/";
+    // Where the stand-in's photo pages and pictures point.
+    settings.PhotoPageUrl = "https://www.flickr.com/photos/";
+    settings.PictureUrl = "https://live.staticflickr.com/";
     return settings;
 }
 
-// For the life of the object, base::Sleep notes each wait in Waits instead of sleeping, and the
-// pauses after the calls start their sequence again.
+// For the life of the object, base::Sleep notes each wait in Waits (and calls OnWait) instead of
+// sleeping, and the pauses after the calls start their sequence again.
 class RecordedSleeps {
 public:
     RecordedSleeps()
     {
         flickr::ResetPauseGenerator();
-        m_previous = base::SetSleepFunction([this](unsigned ms) { Waits.push_back(ms); });
+        m_previous = base::SetSleepFunction([this](unsigned ms) {
+            Waits.push_back(ms);
+            if (OnWait)
+                OnWait();
+        });
     }
     ~RecordedSleeps() { base::SetSleepFunction(std::move(m_previous)); }
     RecordedSleeps(const RecordedSleeps&) = delete;
@@ -47,6 +55,7 @@ public:
     size_t RetryWaits() const { return static_cast<size_t>(std::count(Waits.begin(), Waits.end(), 2000u)); }
 
     std::vector<unsigned> Waits;
+    std::function<void()> OnWait; // e.g. to bring the service down between two calls
 
 private:
     base::SleepFunction m_previous;

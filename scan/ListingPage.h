@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scan/PhotoDetails.h"
+
+namespace scan {
+
+// One photo as the album's listing gives it.
+struct ListedPhoto {
+    std::string Id;
+    PhotoDetails Details;
+    int64_t UploadTime = 0; // seconds since 1970; 0 when the listing does not say
+    int64_t LastUpdate = 0; // seconds since 1970, the photo's last change; 0 when not said
+};
+
+// One page of the listing.
+struct ListingPage {
+    int32_t Total = 0; // the photos the search finds, as its header says
+    std::vector<ListedPhoto> Photos;
+};
+
+// A search reply read whole: nothing unless it is a reply with stat "ok" holding a photos
+// element with a total, that ends with the end of its rsp element, and whose photos all carry
+// an id of digits. The first maxPhotos photos are kept. Titles and picture addresses stay as the
+// reply wrote them (entities included), as do the path alias and owner of the photo page address,
+// built as pageRoot (ending with "/") + path alias, else owner + "/" + id + "/".
+std::optional<ListingPage> ReadListingPage(std::string_view reply, const std::string& pageRoot, size_t maxPhotos);
+
+} // namespace scan
