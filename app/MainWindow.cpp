@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -232,6 +233,14 @@ void MainWindow::createControls()
 
     m_statusBar = Place<QStatusBar>(this, "statusBar", {0, 208, 605, 19});
     m_statusBar->setSizeGripEnabled(false);
+    // On the right of the status text; a permanent widget stays beside the text shown.
+    m_progressBar = new QProgressBar;
+    m_progressBar->setObjectName(QStringLiteral("progressBar"));
+    m_progressBar->setFixedWidth(200);
+    m_progressBar->setMaximumHeight(15);
+    m_progressBar->setTextVisible(true);
+    m_statusBar->addPermanentWidget(m_progressBar);
+    m_progressBar->hide();
 
     m_startupTimer = OneShotTimer(this, "startupTimer", 1000);
     m_updateCheckTimer = OneShotTimer(this, "updateCheckTimer", 250);
@@ -576,9 +585,24 @@ void MainWindow::SetExportEnabled(bool enabled)
 {
     m_exportButton->setEnabled(enabled);
 }
+bool MainWindow::IsExportEnabled() const
+{
+    return m_exportButton->isEnabled();
+}
 void MainWindow::ProcessPendingEvents()
 {
     QCoreApplication::processEvents();
+}
+void MainWindow::ShowProgress(int current, int total, const std::string& text)
+{
+    m_progressBar->setRange(0, total);
+    m_progressBar->setValue(current);
+    m_progressBar->setFormat(ToQt(text));
+    m_progressBar->show();
+}
+void MainWindow::HideProgress()
+{
+    m_progressBar->hide();
 }
 void MainWindow::ShowMessage(const std::string& text)
 {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/OffThreadSteps.h"
 #include "app/SignInBoxes.h"
 #include "app/UserFileSignInStore.h"
 #include "app/WindowChoices.h"
@@ -18,6 +19,7 @@ class QFrame;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
@@ -65,7 +67,10 @@ public:
     void SetStartEnabled(bool enabled) override;
     void SetStopEnabled(bool enabled) override;
     void SetExportEnabled(bool enabled) override;
+    bool IsExportEnabled() const override;
     void ProcessPendingEvents() override;
+    void ShowProgress(int current, int total, const std::string& text) override;
+    void HideProgress() override;
     void ShowMessage(const std::string& text) override;
     bool ShowOkCancelMessage(const std::string& text) override;
     bool OpenAddress(const std::string& address) override;
@@ -127,6 +132,8 @@ private:
     void saveChoices();
 
     const base::Settings m_settings;
+    // Requests and waits leave the window's thread while the window lives.
+    OffThreadSteps m_offThreadSteps;
 
     // State shared with the scan and the report.
     std::string m_dataFolder; // fixed from the window's creation on
@@ -180,6 +187,7 @@ private:
     QLabel* m_awardTotalLabel;
     QLabel* m_authorLink;
     QStatusBar* m_statusBar;
+    QProgressBar* m_progressBar;
     QTimer* m_startupTimer;
     QTimer* m_updateCheckTimer;
 };

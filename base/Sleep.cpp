@@ -1,7 +1,11 @@
 #include "base/Sleep.h"
 
 #include <chrono>
-#include <thread>
+#include <condition_variable>
+#include <mutex>
+
+#include "base/BlockingStep.h"
+#include "base/StopScope.h"
 
 namespace base {
 
@@ -20,7 +24,24 @@ void Sleep(unsigned milliseconds)
     if (CurrentSleep())
         CurrentSleep()(milliseconds);
     else
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        RealSleep(milliseconds);
+}
+
+void RealSleep(unsigned milliseconds)
+{
+    const std::stop_token stop = CurrentStopToken();
+    RunBlockingStep([&stop, milliseconds] {
+        std::mutex lock;
+        std::condition_variable wake;
+        bool stopped = false;
+        const std::stop_callback onStop(stop, [&] {
+            std::lock_guard held(lock);
+            stopped = true;
+            wake.notify_all();
+        });
+        std::unique_lock held(lock);
+        wake.wait_for(held, std::chrono::milliseconds(milliseconds), [&stopped] { return stopped; });
+    });
 }
 
 SleepFunction SetSleepFunction(SleepFunction function)

@@ -24,6 +24,9 @@ std::vector<Ratio> MeasureRepeatRuns();
 std::vector<Ratio> MeasureMemory(const std::string& self);
 // The child side of the memory measure; returns the exit code.
 int MemoryChild(const std::string& mode, const std::string& serviceUrl, const std::string& token);
+// The window's event loop and Stop during a run with slow replies; not ratios but seconds.
+std::vector<Ratio> MeasureLiveness(const std::string& self);
+int LivenessChild(const std::string& serviceUrl, const std::string& token);
 
 // Seconds of the fastest of rounds runs of work: the floor that noise from other processes
 // on the machine cannot push down.

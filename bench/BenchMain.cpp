@@ -40,11 +40,14 @@ int main(int argc, char** argv)
 {
     if (argc == 5 && std::string(argv[1]) == "--memory-child")
         return bench::MemoryChild(argv[2], argv[3], argv[4]);
+    if (argc == 4 && std::string(argv[1]) == "--liveness-child")
+        return bench::LivenessChild(argv[2], argv[3]);
 
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
     std::vector<bench::Ratio> ratios;
-    for (auto& part : {bench::MeasureOverhead(), bench::MeasureCalls(), bench::MeasureRepeatRuns(),
-                       bench::MeasureMatching(), bench::MeasureMemory(self), bench::MeasureFlattening()})
+    for (auto& part :
+         {bench::MeasureOverhead(), bench::MeasureCalls(), bench::MeasureRepeatRuns(), bench::MeasureMatching(),
+          bench::MeasureMemory(self), bench::MeasureFlattening(), bench::MeasureLiveness(self)})
         ratios.insert(ratios.end(), part.begin(), part.end());
 
     for (const bench::Ratio& ratio : ratios) {

@@ -3,24 +3,18 @@
 // against the same window idle. Each is a child process
 // of its own, so none inherits another's peak; the stand-in service runs in the parent, so its
 // memory counts in none.
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
-#include <QThread>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 
 #include "Bench.h"
-#include "ScanFixture.h"
-#include "app/MainWindow.h"
-#include "app/MessageBoxes.h"
-#include "tests/support/WindowControls.h"
+#include "ChildWindow.h"
 #include "base/Sleep.h"
 #include "store/Store.h"
+#include "tests/support/WindowControls.h"
 
 namespace bench {
 
@@ -37,74 +31,28 @@ long PeakResidentKb()
     return 0;
 }
 
-void ProcessEventsFor(int milliseconds)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-}
-
-// GroupInfo.txt with the bench's groups and User.dat with the user and token, as a user's data
-// folder holds them after earlier runs.
-void WriteDataFiles(const std::string& folder, const std::string& token)
-{
-    std::ofstream(folder + "User.dat", std::ios::binary) << "UserID=" << BenchUser << "\r\nToken=" << token << "\r\n";
-    auto table = std::make_unique<groups::GroupTable>();
-    FillBenchGroups(*table);
-    std::ofstream out(folder + "GroupInfo.txt", std::ios::binary);
-    for (int i = 1; i <= table->GroupCount(); ++i) {
-        const groups::Group& group = (*table)[i];
-        out << "[" << group.Name << "]\r\n"
-            << group.Marker << "\r\n"
-            << group.Refinement << "\r\n"
-            << group.Required << "\r\n"
-            << group.SecondChance << "\r\n"
-            << group.LastChance << "\r\n";
-    }
-}
-
 // A child's peak in kB, read from its output; 0 when it failed.
-long RunChild(const std::string& self, const std::string& mode, const std::string& url, const std::string& token,
-              const std::string& stubFolder)
+long PeakOfChild(const std::string& self, const std::string& mode, const std::string& url, const std::string& token,
+                 const QuietOpener& opener)
 {
-    // Only our own program, folder, service address and token go into the command.
-    const std::string command = "PATH='" + stubFolder + "':\"$PATH\" XDG_RUNTIME_DIR='" + stubFolder +
-                                "' QT_QPA_PLATFORM=offscreen '" + self + "' --memory-child " + mode + " " + url + " " +
-                                token;
-    FILE* child = ::popen(command.c_str(), "r");
-    if (!child)
-        return 0;
+    const auto output = RunChild(self, "--memory-child " + mode + " " + url + " " + token, opener);
     long kb = 0;
-    if (std::fscanf(child, "%ld", &kb) != 1)
-        kb = 0;
-    return ::pclose(child) == 0 ? kb : 0;
+    if (!output || std::sscanf(output->c_str(), "%ld", &kb) != 1)
+        return 0;
+    return kb;
 }
 
 } // namespace
 
 int MemoryChild(const std::string& mode, const std::string& serviceUrl, const std::string& token)
 {
-    int argc = 1;
-    char name[] = "quill_bench";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
-    DataFolderFixture folder;
-    WriteDataFiles(folder.Path(), token);
-    const base::Settings settings = BenchSettings(serviceUrl);
-    app::MainWindow form(settings, folder.Path());
-    app::SetMessageBoxDisplay(
-        [](app::MessageKind, const std::string& text) { std::fprintf(stderr, "message: %s\n", text.c_str()); });
-    form.show();
-    // Past the update check and the start-up step that loads GroupInfo.txt.
-    ProcessEventsFor(1500);
-    if (form.groups().GroupCount() == 0 || form.signIns().FrobToken() != token)
+    ChildWindow child(serviceUrl, token);
+    if (!child.Ready())
         return 1;
 
     // "run": a first run, which reads every photo and keeps it in the store; "store": that run,
     // then a repeat, which counts every photo from the store.
+    app::MainWindow& form = child.Window();
     const int runs = mode == "run" ? 1 : mode == "store" ? 2 : 0;
     base::SetSleepFunction([](unsigned) {});
     for (int run = 0; run < runs; ++run) {
@@ -112,8 +60,8 @@ int MemoryChild(const std::string& mode, const std::string& serviceUrl, const st
         form.SetPhotosToCheck(Photos);
         Control<QPushButton>(form, "startButton")->click();
         if (Control<QLabel>(form, "commentTotalLabel")->text() == QStringLiteral("0") ||
-            !std::filesystem::exists(folder.Path() + "html/results.html") ||
-            !std::filesystem::exists(folder.Path() + store::Store::FileName))
+            !std::filesystem::exists(child.Folder() + "html/results.html") ||
+            !std::filesystem::exists(child.Folder() + store::Store::FileName))
             return 1;
     }
     std::printf("%ld\n", PeakResidentKb());
@@ -123,15 +71,11 @@ int MemoryChild(const std::string& mode, const std::string& serviceUrl, const st
 std::vector<Ratio> MeasureMemory(const std::string& self)
 {
     AlbumService service(Photos);
-    DataFolderFixture stubs;
-    const std::string opener = stubs.Path() + "xdg-open";
-    std::ofstream(opener) << "#!/bin/sh\nexit 0\n";
-    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
-
+    const QuietOpener opener;
     const std::string token = service.IssueToken();
-    const long idle = RunChild(self, "idle", service.BaseUrl(), token, stubs.Path());
-    const long running = RunChild(self, "run", service.BaseUrl(), token, stubs.Path());
-    const long withStore = RunChild(self, "store", service.BaseUrl(), token, stubs.Path());
+    const long idle = PeakOfChild(self, "idle", service.BaseUrl(), token, opener);
+    const long running = PeakOfChild(self, "run", service.BaseUrl(), token, opener);
+    const long withStore = PeakOfChild(self, "store", service.BaseUrl(), token, opener);
     if (idle == 0 || running == 0 || withStore == 0)
         return {{"memory", 0, "<= 1.3", "a child process failed", false}};
     const double ratio = static_cast<double>(running) / static_cast<double>(idle);

@@ -1,6 +1,7 @@
 #include "ScanFixture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -69,6 +70,14 @@ void AlbumService::CommentOn(const std::vector<int>& positions)
     standin::InstallAlbum(Service, Album, Auth);
 }
 
+void AlbumService::DelayReplies(unsigned milliseconds, int calls)
+{
+    for (const char* method : {"flickr.auth.checkToken", "flickr.photos.search", "flickr.photos.comments.getList",
+                               "flickr.photos.getInfo", "flickr.photos.getSizes"})
+        for (int call = 1; call <= calls; ++call)
+            Service.InjectFault(method, call, standin::StandInFault::Delay(milliseconds));
+}
+
 DataFolderFixture::DataFolderFixture()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "quillmark-bench-XXXXXX").string();
@@ -99,6 +108,46 @@ void FillBenchGroups(groups::GroupTable& table)
         group.SecondChance = 6;
         group.LastChance = 4;
     }
+}
+
+void WriteDataFiles(const std::string& folder, const std::string& token)
+{
+    std::ofstream(folder + "User.dat", std::ios::binary) << "UserID=" << BenchUser << "\r\nToken=" << token << "\r\n";
+    auto table = std::make_unique<groups::GroupTable>();
+    FillBenchGroups(*table);
+    std::ofstream out(folder + "GroupInfo.txt", std::ios::binary);
+    for (int i = 1; i <= table->GroupCount(); ++i) {
+        const groups::Group& group = (*table)[i];
+        out << "[" << group.Name << "]\r\n"
+            << group.Marker << "\r\n"
+            << group.Refinement << "\r\n"
+            << group.Required << "\r\n"
+            << group.SecondChance << "\r\n"
+            << group.LastChance << "\r\n";
+    }
+}
+
+QuietOpener::QuietOpener()
+{
+    const std::string opener = Stubs.Path() + "xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\nexit 0\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+}
+
+std::optional<std::string> RunChild(const std::string& self, const std::string& arguments, const QuietOpener& opener)
+{
+    const std::string command = "PATH='" + opener.Folder() + "':\"$PATH\" XDG_RUNTIME_DIR='" + opener.Folder() +
+                                "' QT_QPA_PLATFORM=offscreen '" + self + "' " + arguments;
+    FILE* child = ::popen(command.c_str(), "r");
+    if (!child)
+        return std::nullopt;
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, child))
+        output += buffer;
+    if (::pclose(child) != 0)
+        return std::nullopt;
+    return output;
 }
 
 base::Settings BenchSettings(const std::string& serviceUrl)

@@ -3,6 +3,7 @@
 // the shipped report templates, settings, a saved token and a group table.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
     explicit AlbumService(int photoCount);
     std::string BaseUrl() const { return Service.BaseUrl(); }
     std::string IssueToken() { return Auth->IssueToken(); }
+    // Every reply of a run (its first `calls` calls of each method) comes after milliseconds.
+    void DelayReplies(unsigned milliseconds, int calls);
     // The REST calls received so far, of one method when method is not empty.
     size_t Calls(const std::string& method = "") const;
     void ClearCalls() { Service.ClearRequests(); }
@@ -60,5 +63,24 @@ private:
 // Ten groups whose markers the album's comments carry.
 void FillBenchGroups(groups::GroupTable& table);
 base::Settings BenchSettings(const std::string& serviceUrl);
+
+// GroupInfo.txt with the bench's groups and User.dat with the user and token, as a user's data
+// folder holds them after earlier runs.
+void WriteDataFiles(const std::string& folder, const std::string& token);
+
+// A folder whose xdg-open does nothing, first on the PATH of the children, so no report opens.
+class QuietOpener {
+public:
+    QuietOpener();
+    const std::string& Folder() const { return Stubs.Path(); }
+
+private:
+    DataFolderFixture Stubs;
+};
+
+// Runs this program (self) again as a child, offscreen, with arguments (only our own mode
+// names, folders, addresses and tokens), the quiet opener first on its PATH; its output, or
+// nothing when it failed.
+std::optional<std::string> RunChild(const std::string& self, const std::string& arguments, const QuietOpener& opener);
 
 } // namespace bench

@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <functional>
 
-#include "base/Errors.h"
-
 namespace flickr {
 
 struct CallWait {
@@ -18,13 +16,7 @@ struct CallWait {
     bool Starting = false; // the first look at this wait; later ones follow every few tenths of a second
 };
 
-// Looks at a wait under way; false ends it, and the call is not made.
+// Looks at a wait under way; false ends it with base::StepCancelled, and the call is not made.
 using CallWaitObserver = std::function<bool(const CallWait&)>;
-
-// The user ended a wait: the call was not made. Not worth trying again.
-class CallStopped : public base::Error {
-public:
-    using Error::Error;
-};
 
 } // namespace flickr

@@ -4,7 +4,7 @@
 
 #include "base/Clock.h"
 #include "base/Sleep.h"
-#include "base/Translation.h"
+#include "base/StopScope.h"
 #include "flickr/AuthApi.h"
 #include "flickr/PhotosApi.h"
 #include "flickr/TestApi.h"
@@ -40,9 +40,11 @@ void FlickrClient::WaitUntil(CallWait::Reason why, int64_t until) const
     int64_t remainingMs = (until - base::UnixSeconds()) * 1000;
     for (bool starting = true; remainingMs > 0; starting = false) {
         if (m_waitObserver && !m_waitObserver({why, until, starting}))
-            throw CallStopped(base::_("Process stopped"));
+            throw base::StepCancelled{};
         const int64_t step = std::min(StepMs, remainingMs);
         base::Sleep(static_cast<unsigned>(step));
+        // A stop ends the step at once.
+        base::ThrowIfStopped();
         remainingMs -= step;
     }
 }

@@ -48,7 +48,7 @@ public:
     // Counts every request to the REST endpoint in the file at budgetPath (CallBudget), waiting
     // first when the last hour has used up the key's allowance. Without it nothing is counted.
     void CountCallsIn(std::string budgetPath) { m_budget.emplace(std::move(budgetPath)); }
-    // Shown every wait of a call, which it may end (CallStopped is raised then).
+    // Shown every wait of a call, which it may end (base::StepCancelled is raised then).
     void ObserveWaits(CallWaitObserver observer) { m_waitObserver = std::move(observer); }
 
     // For the families: takes one call from the budget, waiting as long as it needs.

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <mutex>
+#include <stop_token>
 
+#include "base/BlockingStep.h"
 #include "base/Format.h"
+#include "base/StopScope.h"
 #include "base/Translation.h"
 #include "base/Version.h"
 
@@ -93,11 +96,42 @@ size_t CollectStatusLine(char* data, size_t size, size_t count, void* transfer)
     return size * count;
 }
 
-// Makes a client, lets prepare set the verb and its options, and runs the transfer.
+// Runs the transfer curl is set up for to its end, or abandons it with base::StepCancelled as soon
+// as stop is asked to stop: a wake-up ends the wait for the network at once.
+CURLcode RunTransfer(CURL* curl, const std::stop_token& stop)
+{
+    const std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), curl_multi_cleanup);
+    if (!multi || curl_multi_add_handle(multi.get(), curl) != CURLM_OK)
+        throw HttpError("The HTTP client could not be created", 0);
+    // Taken out again in every case, before the multi handle goes.
+    const struct Joined {
+        CURLM* Multi;
+        CURL* Easy;
+        ~Joined() { curl_multi_remove_handle(Multi, Easy); }
+    } joined{multi.get(), curl};
+    const std::stop_callback wake(stop, [&multi] { curl_multi_wakeup(multi.get()); });
+
+    for (int running = 1;;) {
+        CURLMcode state = curl_multi_perform(multi.get(), &running);
+        if (state == CURLM_OK && running == 0)
+            break;
+        if (stop.stop_requested())
+            throw base::StepCancelled{};
+        if (state == CURLM_OK)
+            state = curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
+        if (state != CURLM_OK)
+            throw HttpError(base::Format("The HTTP transfer failed: %s", curl_multi_strerror(state)), 0);
+    }
+    int left = 0;
+    const CURLMsg* done = curl_multi_info_read(multi.get(), &left);
+    return done && done->msg == CURLMSG_DONE ? done->data.result : CURLE_FAILED_INIT;
+}
+
+// Makes a client, lets prepare set the verb and its options, and runs the transfer on this thread.
 // followed: whether redirects are followed, up to MaxRedirects (then a final 3xx cannot happen
 // short of the limit, which curl reports as a failure); otherwise a 3xx reply raises HttpError.
 template <class Prepare>
-std::string Perform(const std::string& url, bool followed, Prepare prepare)
+std::string PerformHere(const std::string& url, bool followed, Prepare prepare, const std::stop_token& stop)
 {
     Transfer transfer;
     transfer.MaxBody = CurrentHttpTimeouts().MaxReplyBytes;
@@ -114,7 +148,7 @@ std::string Perform(const std::string& url, bool followed, Prepare prepare)
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
 
-    const CURLcode result = curl_easy_perform(curl);
+    const CURLcode result = RunTransfer(curl, stop);
     char* lastUrl = nullptr;
     curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &lastUrl);
     const std::string host = HostOf(lastUrl ? lastUrl : url);
@@ -142,6 +176,19 @@ std::string Perform(const std::string& url, bool followed, Prepare prepare)
                         static_cast<long>(std::max<curl_off_t>(retryAfter, 0)));
     }
     return std::move(transfer.Body);
+}
+
+// A request is a blocking step: it runs where the step runner puts it, and the stop of the work
+// that asks for it abandons it.
+template <class Prepare>
+std::string Perform(const std::string& url, bool followed, Prepare prepare)
+{
+    const std::stop_token stop = base::CurrentStopToken();
+    if (stop.stop_requested())
+        throw base::StepCancelled{};
+    std::string body;
+    base::RunBlockingStep([&] { body = PerformHere(url, followed, prepare, stop); });
+    return body;
 }
 
 std::string Post(const std::string& url)

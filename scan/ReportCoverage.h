@@ -15,6 +15,7 @@ struct ReportCoverage {
     int32_t PhotosScanned = 0; // photos read from FirstPosition on
     int32_t AlbumTotal = 0;    // photos in the album when it was listed
     bool Stopped = false;      // the run was stopped before the last photo it set out to read
+    int32_t PhotosAsked = 0;   // photos the run set out to read
 };
 
 // What the report's filters left out of its rows.

@@ -10,6 +10,7 @@
 #include "scan/ReportLines.h"
 #include "scan/ReportTemplate.h"
 #include "scan/ReportTexts.h"
+#include "scan/RunProgress.h"
 
 namespace scan {
 
@@ -95,6 +96,7 @@ bool WriteAndOpenReport(const ReportSources& sources)
     for (int i = 1; i <= photoCount; ++i) {
         sources.Window.ShowStatus(base::_("Preparing results page") + " (" + std::to_string(i) + " / " +
                                   std::to_string(photoCount) + ")");
+        sources.Window.ShowProgress(i, photoCount, ProgressText(i, photoCount));
         const PhotoEntry& photo = sources.Photos[i];
         if (HasAwards(photo, sources.Groups.GroupCount()))
             AddRow(reportLines, sources, photo, hidden);
@@ -106,6 +108,9 @@ bool WriteAndOpenReport(const ReportSources& sources)
     reportLines.Add("<br>");
     reportLines.Add("<br>");
     reportLines.Add("<p>");
+    if (sources.Coverage.Stopped)
+        reportLines.Add(
+            StoppedText(sources.Coverage.PhotosScanned - sources.UnreadPhotos, sources.Coverage.PhotosAsked) + "<br>");
     if (sources.UnreadPhotos > 0)
         reportLines.Add(base::_("Photos that could not be read:") + " " + std::to_string(sources.UnreadPhotos) +
                         "<br>");

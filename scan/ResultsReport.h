@@ -27,7 +27,8 @@ struct ReportSources {
 // (no call to the service), the totals and, from the run's changes, the marks of changed stars
 // and the charts of awards per week, and hands it to the desktop's open action. The templates'
 // {{name}} placeholders get the page's own words (ReportTexts.h) and "coverage" what the rows
-// cover; a header that does not place it gets it as the first row. Raises
+// cover; a header that does not place it gets it as the first row. A stopped run's page says how
+// far the run got, in one line above the totals. Raises
 // base::FileError when a template cannot be read or the page cannot be written; an earlier
 // page then stays whole and nothing is opened. Returns false, having written and opened
 // nothing, when the work was abandoned.

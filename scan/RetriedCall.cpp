@@ -4,7 +4,6 @@
 
 #include "base/Errors.h"
 #include "base/Sleep.h"
-#include "flickr/CallWait.h"
 #include "flickr/FlickrErrors.h"
 
 namespace scan {
@@ -19,8 +18,6 @@ std::optional<std::string> RetriedCall(const std::function<std::string()>& call)
     for (int failures = 0; failures < MaxFailures; ++failures) {
         try {
             return call();
-        } catch (const flickr::CallStopped&) {
-            throw;
         } catch (const flickr::FlickrBusyError&) {
             throw;
         } catch (const base::FileError&) {

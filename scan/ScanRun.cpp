@@ -1,8 +1,10 @@
 #include "scan/ScanRun.h"
 
+#include <chrono>
 #include <ctime>
 
 #include "base/Clock.h"
+#include "base/StopScope.h"
 #include "base/Translation.h"
 #include "flickr/AuthApi.h"
 #include "flickr/CallBudget.h"
@@ -19,6 +21,7 @@
 #include "scan/QuotedValue.h"
 #include "scan/ResultsReport.h"
 #include "scan/RetriedCall.h"
+#include "scan/RunProgress.h"
 #include "scan/SignIn.h"
 
 namespace scan {
@@ -76,6 +79,18 @@ private:
     RunStore& m_store;
 };
 
+// The progress bar is shown for the lifetime of the guard, however the work ends.
+class ProgressShown {
+public:
+    explicit ProgressShown(ScanView& window) : m_window(window) { m_window.ShowProgress(0, 0, ""); }
+    ~ProgressShown() { m_window.HideProgress(); }
+    ProgressShown(const ProgressShown&) = delete;
+    ProgressShown& operator=(const ProgressShown&) = delete;
+
+private:
+    ScanView& m_window;
+};
+
 } // namespace
 
 ScanRun::ScanRun(ScanView& window, groups::GroupTable& groups, const base::Settings& settings,
@@ -88,13 +103,19 @@ ScanRun::~ScanRun() = default;
 
 void ScanRun::RequestStop()
 {
+    if (!m_running)
+        return;
     m_stopRequested = true;
+    // Also when the report is being written: the page says so once its rows are done.
+    m_coverage.Stopped = true;
+    m_stop.request_stop();
 }
 
 void ScanRun::Abandon()
 {
     m_abandoned = true;
     m_stopRequested = true;
+    m_stop.request_stop();
 }
 
 bool ScanRun::CanRun() const
@@ -137,6 +158,8 @@ void ScanRun::StartScan()
 
     FlagGuard running(m_running);
     m_runStartedAt = base::UnixSeconds();
+    m_stop = std::stop_source();
+    const base::StopScope stopScope(m_stop.get_token());
     if (!OpenStore())
         return;
     const StoreHeld storeHeld(m_store);
@@ -148,22 +171,30 @@ void ScanRun::StartScan()
     m_window.ShowCommentTotal(0);
     m_window.ShowAwardTotal(0);
     m_window.ShowStatus(base::_("Contacting the server..."));
+    // An export would rebuild the report from counters the run is replacing.
+    const bool exportWasEnabled = m_window.IsExportEnabled();
+    m_window.SetExportEnabled(false);
+    const ProgressShown progress(m_window);
 
     bool completed = false;
     try {
         completed = Run();
-    } catch (const flickr::CallStopped&) {
+    } catch (const base::StepCancelled&) {
+        // Stopped before the photos: as in the listing, the run ends without a report.
         m_window.ShowStatus(base::_("Process stopped"));
     } catch (...) {
-        m_window.SetStopEnabled(false);
-        m_window.SetStartEnabled(true);
+        EndRun(false, exportWasEnabled);
         throw;
     }
+    EndRun(completed, exportWasEnabled);
+}
+
+void ScanRun::EndRun(bool completed, bool exportWasEnabled)
+{
     m_window.SetStopEnabled(false);
-    if (completed) {
-        m_window.SetExportEnabled(true);
-        m_window.ShowStatus(DoneText());
-    }
+    m_window.SetExportEnabled(completed || exportWasEnabled);
+    if (completed)
+        m_window.ShowStatus(EndText());
     if (const std::string failure = m_store.TakeFailure(); !failure.empty() && !m_abandoned)
         m_window.ShowMessage(failure);
     m_window.SetStartEnabled(true);
@@ -226,14 +257,21 @@ bool ScanRun::Run()
     ScanPhotos();
     if (m_abandoned)
         return false;
-    if (m_singlePhoto && !informationFirst && m_matcher.AwardTotal() > 0)
-        m_photos[1].Details =
-            FetchPhotoInformation(m_flickrClient->Photos(), m_photosToScan[0].Id, m_settings.PictureUrl).Details;
-    if (m_scannedPhotos > 0 && m_unreadPhotos == m_scannedPhotos) {
-        // An empty report would take the place of the last good one.
+    if (m_singlePhoto && !informationFirst && m_matcher.AwardTotal() > 0) {
+        try {
+            m_photos[1].Details =
+                FetchPhotoInformation(m_flickrClient->Photos(), m_photosToScan[0].Id, m_settings.PictureUrl).Details;
+        } catch (const base::StepCancelled&) {
+            // Stopped: the row keeps its group lines, as after a fetch that failed.
+        }
+    }
+    // An empty report would take the place of the last good one.
+    if (m_scannedPhotos > 0 && PhotosRead() == 0) {
         m_window.ShowStatus(base::_("No photo could be read: the previous report is kept"));
         return false;
     }
+    if (m_stopRequested && PhotosRead() == 0)
+        return false; // stopped before its first photo: "Process stopped" stays
     SaveRunHistory();
     if (!ReportLastRun())
         return false;
@@ -241,11 +279,12 @@ bool ScanRun::Run()
     return true;
 }
 
-std::string ScanRun::DoneText() const
+std::string ScanRun::EndText() const
 {
-    if (m_unreadPhotos == 0)
-        return base::_("Done");
-    return base::_("Done") + " - " + base::_("Photos that could not be read:") + " " + std::to_string(m_unreadPhotos);
+    std::string text = m_stopRequested ? StoppedText(PhotosRead(), m_photosToCheck) : base::_("Done");
+    if (m_unreadPhotos > 0)
+        text += " - " + base::_("Photos that could not be read:") + " " + std::to_string(m_unreadPhotos);
+    return text;
 }
 
 // Without a token the run goes on unsigned, with what anyone may see; an album run without one
@@ -317,6 +356,7 @@ bool ScanRun::ListAlbum()
                          [this, &listing](int32_t page) {
                              m_window.ShowStatus(base::_("Processing photos list page") + " " + std::to_string(page) +
                                                  " / " + std::to_string(listing.PageCount()));
+                             m_window.ShowProgress(page, listing.PageCount(), ProgressText(page, listing.PageCount()));
                              m_window.ProcessPendingEvents();
                              return !m_stopRequested;
                          });
@@ -375,6 +415,7 @@ void ScanRun::NoteCoverage(const std::string& photoAddress)
     const auto now = static_cast<std::time_t>(base::UnixSeconds());
     localtime_r(&now, &m_coverage.Started);
     m_coverage.FirstPosition = m_firstPosition;
+    m_coverage.PhotosAsked = m_photosToCheck;
 }
 
 // A spin edit still being typed in can read outside 1..500; fitted here, since the range must
@@ -405,12 +446,16 @@ void ScanRun::FitRange(int32_t photoCount)
 
 void ScanRun::ScanPhotos()
 {
+    const int count = static_cast<int>(m_photosToScan.size());
+    const auto started = std::chrono::steady_clock::now();
     // Newest first: "Start from" counts from the newest photo towards older ones.
-    for (size_t t = 0; t < m_photosToScan.size(); ++t) {
+    for (int t = 1; t <= count; ++t) {
+        const auto elapsed = std::chrono::steady_clock::now() - started;
+        m_window.ShowProgress(t, count, ProgressText(t, count, TimeLeft(elapsed, t - 1, count)));
         try {
-            ScanPhoto(static_cast<int>(t) + 1, m_photosToScan[t]);
-        } catch (const flickr::CallStopped&) {
-            // Stopped while its call waited: the photo is left out, the photos done are reported.
+            ScanPhoto(t, m_photosToScan[static_cast<size_t>(t - 1)]);
+        } catch (const base::StepCancelled&) {
+            // Stopped in the photo's request or its wait: the photo is left out, and the run stops below.
         }
         if (m_stopRequested) {
             m_window.ShowStatus(base::_("Process stopped"));
@@ -426,12 +471,13 @@ void ScanRun::ScanPhoto(int t, const ListedPhoto& photo)
     m_window.ShowStatus(base::_("Processing photo") + " " + std::to_string(fromNewest) + " (" +
                         std::to_string(fromNewest - m_firstPosition + 1) + " / " + std::to_string(m_photosToCheck) +
                         ")");
-    ++m_scannedPhotos;
     // Unchanged since it was kept: counted from the kept comments with today's groups.
     std::string photoId = photo.Id;
     auto comments = m_store.UnchangedComments(photo.Id, photo.LastUpdate, m_runStartedAt, m_settings.RereadDays);
     if (!comments)
         comments = ReadComments(photo, photoId);
+    // Counted once its request is over: a photo whose request a stop abandoned is left out.
+    ++m_scannedPhotos;
 
     PhotoEntry& entry = m_photos[m_matcher.StartPhoto()];
     if (comments) {
@@ -491,14 +537,13 @@ bool ScanRun::ReportLastRun()
 
 void ScanRun::ExportReport()
 {
-    if (m_reportBusy || m_abandoned || !m_flickrClient)
+    if (m_running || m_reportBusy || m_abandoned || !m_flickrClient)
         return;
-    try {
-        if (ReportLastRun())
-            m_window.ShowStatus(base::_("Report rebuilt"));
-    } catch (const flickr::CallStopped&) {
-        // The window is closing.
-    }
+    m_stop = std::stop_source();
+    const base::StopScope stopScope(m_stop.get_token());
+    const ProgressShown progress(m_window);
+    if (ReportLastRun())
+        m_window.ShowStatus(base::_("Report rebuilt"));
 }
 
 } // namespace scan

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,9 @@
 namespace scan {
 
 // What Start, Stop and Export do: the scan of an album or of one photo, and its report.
-// Everything runs on the window's thread; the window handles its events only where the run
-// lets it, and that is where Stop and Export can reach the run.
+// The run itself stays on the window's thread; its blocking steps (requests, waits) run where
+// base::RunBlockingStep puts them, and Stop reaches a step under way through the run's stop
+// token (base::StopScope).
 class ScanRun {
 public:
     // window, groups, settings, dataFolder and signIns belong to the window and outlive the run;
@@ -35,15 +37,17 @@ public:
 
     // The scan run. Does nothing while a report is being built.
     void StartScan();
-    // Rebuilds the report from the last run's counters. Does nothing while a report is being
-    // built or before a run has made a client.
+    // Rebuilds the report from the last run's counters. Does nothing during a run, while a
+    // report is being built or before a run has made a client.
     void ExportReport();
-    // Asks the run to stop at its next check.
+    // Stops the run at once: a request under way is abandoned and its photo left out, a wait
+    // ends, the listing reads no further page, and the report of the photos read says how far
+    // the run got. Does nothing outside a run.
     void RequestStop();
     // True while a run or a report is under way: the group table is then in use.
     bool IsBusy() const { return m_running || m_reportBusy; }
-    // The window is closing: the work under way ends at its next check, with no report and
-    // nothing opened, and nothing starts any more.
+    // The window is closing: the work under way ends at once, with no report and nothing
+    // opened, and nothing starts any more.
     void Abandon();
 
     // The counters of the last run.
@@ -59,6 +63,9 @@ private:
     // Opens the store for the run, telling the user what became of it; false when another
     // Quillmark holds it.
     bool OpenStore();
+    // Leaves the buttons as a run leaves them; completed: the run reached its report. Export
+    // goes back to its state before the run when the run did not complete.
+    void EndRun(bool completed, bool exportWasEnabled);
     // The run from its client on; false when it ends before its report.
     bool Run();
     void SignIn();
@@ -88,7 +95,9 @@ private:
     void SaveRunHistory();
     // Writes and opens the report of the last run; false when the window closed before it was saved.
     bool ReportLastRun();
-    std::string DoneText() const;
+    // "Done", or how far a stopped run got; then the photos that could not be read, if any.
+    std::string EndText() const;
+    int32_t PhotosRead() const { return m_scannedPhotos - m_unreadPhotos; }
 
     ScanView& m_window;
     groups::GroupTable& m_groups;
@@ -102,7 +111,8 @@ private:
     int32_t m_photosToCheck = 0;             // "Photos to check" as fitted
     int32_t m_photoTotal = 0;
     int32_t m_commentTotal = 0;
-    bool m_stopRequested = false;
+    bool m_stopRequested = false; // by the last run's Stop
+    std::stop_source m_stop;      // of the work under way: a run or an export
     // Fixed at Start: an address typed during the listing does not turn the run into another.
     bool m_singlePhoto = false;
     PhotoTable m_photos;

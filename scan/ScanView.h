@@ -46,9 +46,16 @@ public:
     virtual void SetStartEnabled(bool enabled) = 0;
     virtual void SetStopEnabled(bool enabled) = 0;
     virtual void SetExportEnabled(bool enabled) = 0;
+    virtual bool IsExportEnabled() const = 0;
 
     // Lets the window handle pending events; Stop and the other controls act only here.
     virtual void ProcessPendingEvents() = 0;
+
+    // The run's progress bar beside the status text: current of total (listing pages, photos,
+    // report rows) with text on it; a total of 0 shows work under way without a measure.
+    virtual void ShowProgress(int current, int total, const std::string& text) = 0;
+    // The bar goes away at the end of the run.
+    virtual void HideProgress() = 0;
 
     // A modal message box with OK and Cancel; true for OK.
     virtual bool ShowOkCancelMessage(const std::string& text) = 0;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "base/Sleep.h"
+#include "base/StopScope.h"
 #include "base/Translation.h"
 #include "base/Trim.h"
 #include "flickr/AuthApi.h"
@@ -44,10 +45,13 @@ std::string SignInWithFrob(flickr::FlickrClient& flickrClient, ScanView& window)
         return "";
     window.OpenAddress(loginUrl);
     base::Sleep(5000);
+    base::ThrowIfStopped(); // a Stop during the wait ends the sign-in before its next message
     window.ShowMessage(base::_("Press OK only after you have authorized the application!"));
 
     try {
         return net::FlattenXmlResponse(auth.GetToken(frob)).Values("token");
+    } catch (const base::StepCancelled&) {
+        throw;
     } catch (...) {
         // Not authorised yet, or the service refused: the run goes on without a token.
         return "";

@@ -33,7 +33,8 @@ inline constexpr const char* SignInPageWillOpenMessage =
 // Returns the new token, which the run checks and saves, or "" when the user cancels the first
 // message or the last step fails for any reason (not authorised, frob refused, connection lost,
 // odd reply): those errors are swallowed and nothing is shown. Errors of the steps before it
-// (getFrob failing) pass on to the caller.
+// (getFrob failing) pass on to the caller, and so does a stop (base::StepCancelled), from the
+// wait on.
 std::string SignInWithFrob(flickr::FlickrClient& flickrClient, ScanView& window);
 
 // How long the browser's return is awaited before the user is asked to type the code.

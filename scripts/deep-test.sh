@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The deep run: the whole test suite again under AddressSanitizer and UndefinedBehaviorSanitizer
-# (build-deep), then every fuzz target for a bounded time (build-fuzz, clang). ./test --deep
-# calls this after the set-up. QUILLMARK_FUZZ_SECONDS sets each target's time (default 60).
+# (build-deep), the tests that run threads of the program under ThreadSanitizer (build-tsan,
+# CTest label "threads"), then every fuzz target for a bounded time (build-fuzz, clang).
+# ./test --deep calls this after the set-up. QUILLMARK_FUZZ_SECONDS sets each target's time
+# (default 60).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 fuzz_seconds="${QUILLMARK_FUZZ_SECONDS:-60}"
@@ -17,6 +19,15 @@ cmake -S "$root" -B "$root/build-deep" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILL
 "$root/scripts/build.sh" "$root/build-deep"
 echo "== Test suite under ASan and UBSan"
 "$root/scripts/run-tests.sh" "$root/build-deep"
+
+echo "== ThreadSanitizer build of the threaded tests (build-tsan)"
+cmake -S "$root" -B "$root/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMARK_TSAN=ON >/dev/null
+# The programs of the tests labelled "threads" (QUILLMARK_THREADED_TESTS in tests/CMakeLists.txt).
+cmake --build "$root/build-tsan" -j"$jobs" --target test_app test_scan_run test_fault_matrix test_net test_base
+echo "== Threaded tests under TSan"
+# Qt's own libraries are not instrumented; scripts/tsan.supp says what that leaves aside.
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp" \
+  "$root/scripts/run-tests.sh" "$root/build-tsan" -L threads
 
 echo "== Fuzz targets (build-fuzz)"
 cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -100,28 +100,8 @@ TEST_F(ScanWiringTest, ErrorOfTheRunIsShownAndStartComesBack)
     EXPECT_EQ(CommentCalls(), 0);
 }
 
-TEST_F(ScanWiringTest, StopEndsTheRunAfterThePhotoAndReportsWhatWasDone)
-{
-    QPushButton* stop = Button("stopButton");
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (CommentCalls() == 2 && stop->isEnabled())
-            QTest::mouseClick(stop, Qt::LeftButton);
-    });
-    watch.start(0);
-    Press("startButton");
-    watch.stop();
-
-    EXPECT_EQ(CommentCalls(), 2);
-    EXPECT_EQ(Status(), "Done");
-    EXPECT_EQ(m_recorder.Opened(1), "file://" + m_data.File("html/results.html") + "\n");
-    // A stopped run leaves the window as it was: the next run starts.
-    Press("startButton");
-    EXPECT_EQ(CommentCalls(), 7);
-}
-
-// Closing the window while a run is under way ends the run at its next look at Stop, without
-// writing or opening a report, and the program's event loop ends.
+// Closing the window while a run is under way ends the run at once, without writing or opening
+// a report, and the program's event loop ends.
 class ClosingDuringARun : public ScanWiringTest {
 protected:
     // Presses Start inside the program's event loop and closes the window as soon as due says
@@ -162,7 +142,17 @@ protected:
 TEST_F(ClosingDuringARun, WhileThePhotosAreRead)
 {
     EXPECT_EQ(RunClosingWhen([this] { return CommentCalls() == 2; }), 0);
-    EXPECT_EQ(CommentCalls(), 2); // the photo under way is finished, then the run looks at Stop
+    EXPECT_EQ(CommentCalls(), 2);
+    ExpectNothingWrittenOrOpened();
+}
+
+TEST_F(ClosingDuringARun, WhileARequestIsUnderWay)
+{
+    // Held longer than the test would wait: the request is abandoned, not waited out.
+    m_service.InjectFault("flickr.photos.comments.getList", 2, standin::StandInFault::Delay(30000));
+    EXPECT_EQ(RunClosingWhen([this] { return CommentCalls() == 2; }), 0);
+    EXPECT_EQ(CommentCalls(), 2);
+    EXPECT_EQ(Label("commentTotalLabel"), "2"); // the second photo's reply never came
     ExpectNothingWrittenOrOpened();
 }
 

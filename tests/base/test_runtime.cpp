@@ -14,7 +14,9 @@
 #include "tests/support/WholeFile.h"
 #include "base/DesktopOpen.h"
 #include "base/Settings.h"
+#include "base/BlockingStep.h"
 #include "base/Sleep.h"
+#include "base/StopScope.h"
 
 namespace fs = std::filesystem;
 
@@ -148,6 +150,25 @@ TEST(Sleep, TheReplacementRecordsAndTheRealOneComesBack)
     EXPECT_TRUE(static_cast<bool>(recorder));
     base::Sleep(0);
     EXPECT_EQ(waits.size(), 2u);
+}
+
+// The real wait is a blocking step, and the stop of its work ends it: a wait of ten minutes ends
+// well within the test's time limit, and the waits after the stop end at once.
+TEST(Sleep, TheRealWaitIsABlockingStepThatAStopEnds)
+{
+    int stepsHandedOver = 0;
+    const base::BlockingStepRunner previous = base::SetBlockingStepRunner([&](const std::function<void()>& step) {
+        ++stepsHandedOver;
+        step();
+    });
+    std::stop_source stop;
+    const base::StopScope scope(stop.get_token());
+    std::thread user([&stop] { stop.request_stop(); });
+    base::Sleep(600000);
+    user.join();
+    base::Sleep(600000);
+    base::SetBlockingStepRunner(previous);
+    EXPECT_EQ(stepsHandedOver, 2);
 }
 
 // A recorder in place of the desktop's open command. Each script writes its record whole (to a

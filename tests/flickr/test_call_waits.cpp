@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TestFamily.h"
+#include "base/StopScope.h"
 #include "flickr/CallBudget.h"
 #include "flickr/FlickrErrors.h"
 #include "net/Http.h"
@@ -162,14 +163,14 @@ TEST_F(CallWaits, EndingAWaitMakesNoCall)
     folder.Write(CallBudget::FileName, std::to_string(Start) + " 3600\n");
     m_client.CountCallsIn(folder.File(CallBudget::FileName));
     m_goOn = false;
-    EXPECT_THROW(m_family.Call(Method), CallStopped);
+    EXPECT_THROW(m_family.Call(Method), base::StepCancelled);
     EXPECT_TRUE(Requests().empty());
 
     FlickrClient unbudgeted(Key, Secret, m_service.BaseUrl());
     unbudgeted.ObserveWaits([](const CallWait&) { return false; });
     TestFamily family(unbudgeted, MethodFamily::Signing::Always);
     FaultOnCalls(1, 1, StandInFault::Unavailable());
-    EXPECT_THROW(family.Call(Method), CallStopped);
+    EXPECT_THROW(family.Call(Method), base::StepCancelled);
     EXPECT_EQ(Requests().size(), 1u);
 }
 

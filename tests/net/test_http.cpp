@@ -4,7 +4,10 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <stop_token>
+#include <thread>
 
+#include "base/StopScope.h"
 #include "net/Http.h"
 #include "standin/StandInService.h"
 
@@ -134,6 +137,27 @@ TEST_F(HttpLayer, StalledTransferIsAbortedAfterTheStallTime)
     EXPECT_THROW(net::HttpSend(Rest("method=slow.call"), net::HttpVerb::Post), HttpError);
     net::SetHttpTimeouts(saved);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+// A stop abandons the request under way and begins no other; both raise base::StepCancelled,
+// which is no HttpError, so no handler of failed requests takes it for one.
+TEST_F(HttpLayer, StopAbandonsTheRequestUnderWayAndBeginsNoOther)
+{
+    Service->ScriptReply("held.call", "late");
+    // Held far longer than the test's time limit: only the stop can end the request in time.
+    Service->InjectFault("held.call", 1, StandInFault::Delay(600000));
+    Service->ClearRequests();
+    std::stop_source stop;
+    const base::StopScope scope(stop.get_token());
+    std::thread user([&stop] {
+        while (Service->Requests().empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        stop.request_stop();
+    });
+    EXPECT_THROW(net::HttpSend(Rest("method=held.call"), net::HttpVerb::Post), base::StepCancelled);
+    user.join();
+    EXPECT_THROW(net::HttpGet(Service->BaseUrl() + "any", "test"), base::StepCancelled);
+    EXPECT_EQ(Service->Requests().size(), 1u);
 }
 
 TEST_F(HttpLayer, ReplyPastTheSizeCapIsCutOffWithAnError)

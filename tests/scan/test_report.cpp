@@ -117,6 +117,25 @@ TEST_F(Report, PageMatchesTheExpectedFileByteForByte)
     EXPECT_FALSE(m_window.Opened[0].starts_with("file:////"));
 }
 
+// A stopped run's page is the page of the photos it read, with one line above the totals that
+// says how far the run got; a Stop while it is prepared counts as well.
+TEST_F(Report, StoppedRunsPageSaysHowFarTheRunGot)
+{
+    m_window.OnProcessPendingEvents = [this] { m_coverage.Stopped = true; };
+    m_coverage.PhotosAsked = 10;
+    Write();
+
+    std::string expected = ReadWholeFile(std::filesystem::path(QUILLMARK_SCAN_EXPECTED) / "results-all-filters.html");
+    expected.insert(expected.find("<p>\r\n") + 5, "Stopped - 4 of 10 photos<br>\r\n");
+    const std::string positions = "        Photos 1 to 4 of 2,340<br>\r\n";
+    expected.insert(expected.find(positions) + positions.size(),
+                    "        Stopped before the end: the report covers the photos scanned until then<br>\r\n");
+    EXPECT_EQ(WrittenPage(), expected);
+    EXPECT_EQ(m_window.Opened.size(), 1u);
+    EXPECT_EQ(m_window.Progress,
+              (std::vector<std::string>{"1/5 1 / 5", "2/5 2 / 5", "3/5 3 / 5", "4/5 4 / 5", "5/5 5 / 5"}));
+}
+
 TEST_F(Report, ClearedFiltersLeaveThePictureCellsAndTheSummary)
 {
     for (bool& filter : m_window.StarsShown)

@@ -208,6 +208,23 @@ TEST_F(ScanRunTest, TheModeIsTheOneChosenAtStart)
     EXPECT_EQ(ScannedFromNewest(), (std::vector<int>{5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
 }
 
+// The progress bar: busy until the first page is read, then the listing page, the photos (the
+// time left from the fourth on) and the report's rows; gone at the end.
+TEST_F(ScanRunTest, ProgressBarFollowsThePagesThePhotosAndTheReport)
+{
+    UseAlbum(5);
+    m_window.PhotosToCheckValue = 5;
+    m_run.StartScan();
+
+    std::vector<std::string> steps;
+    for (const std::string& shown : m_window.Progress)
+        steps.push_back(shown.substr(0, shown.find(' ')));
+    EXPECT_EQ(steps, (std::vector<std::string>{"0/0", "1/1", "1/5", "2/5", "3/5", "4/5", "5/5", "1/5", "2/5", "3/5",
+                                               "4/5", "5/5", "hidden"}));
+    EXPECT_EQ(m_window.Progress[4], "3/5 3 / 5");
+    EXPECT_TRUE(m_window.Progress[5].starts_with("4/5 4 / 5 - about ")) << m_window.Progress[5];
+}
+
 TEST_F(ScanRunTest, RangeIsFittedIntoTheAlbum)
 {
     struct Case {
@@ -305,7 +322,9 @@ TEST_F(ScanRunTest, StopDuringTheListingEndsWithoutReport)
     EXPECT_FALSE(m_window.ExportEnabled);
 }
 
-TEST_F(ScanRunTest, StopDuringThePhotosFinishesThePhotoAndReportsWhatWasDone)
+// A stop between the comments of a photo: the photo is finished, and the report covers the
+// photos read and says how far the run got.
+TEST_F(ScanRunTest, StopDuringThePhotosReportsThePhotosReadAndSaysSo)
 {
     UseAlbum(5, [](standin::StandInAlbum& album) { album.SetComments(4, {"GoldAward", "GoldAward", "x"}); });
     m_window.PhotosToCheckValue = 5;
@@ -322,11 +341,23 @@ TEST_F(ScanRunTest, StopDuringThePhotosFinishesThePhotoAndReportsWhatWasDone)
     ASSERT_NE(stopped, m_window.Events.end());
     EXPECT_EQ(*(stopped + 1), "stop:0");
     EXPECT_EQ(*(stopped + 2), "status:Preparing results page (1 / 5)");
-    EXPECT_NE(WrittenPage().find("<br>Photo 4</a>"), std::string::npos);
+    const std::string page = WrittenPage();
+    EXPECT_NE(page.find("<br>Photo 4</a>"), std::string::npos);
+    EXPECT_NE(page.find("src=\"green.gif\"> Gold = 2 (2 / 1 / - )<br>"), std::string::npos);
     // The page covers the two photos read, not the five asked for.
-    EXPECT_NE(WrittenPage().find("        Photos 1 to 2 of 5<br>\r\n"), std::string::npos);
-    EXPECT_EQ(m_window.Status, "Done");
+    EXPECT_NE(page.find("        Photos 1 to 2 of 5<br>\r\n"), std::string::npos);
+    EXPECT_NE(page.find("        Stopped before the end: the report covers the photos scanned until then<br>\r\n"),
+              std::string::npos);
+    EXPECT_NE(page.find("<p>\r\nStopped - 2 of 5 photos<br>\r\nGold = 2 Awards / 1 photos<br>"), std::string::npos);
+    EXPECT_EQ(m_window.Status, "Stopped - 2 of 5 photos");
     EXPECT_TRUE(m_window.ExportEnabled);
+    EXPECT_EQ(m_window.Progress.front(), "0/0 ");
+    EXPECT_EQ(m_window.Progress.back(), "hidden");
+
+    // The exported page still says how far the run got.
+    m_run.ExportReport();
+    EXPECT_NE(WrittenPage().find("Stopped - 2 of 5 photos<br>"), std::string::npos);
+    EXPECT_EQ(m_window.Status, "Report rebuilt");
 }
 
 // The page says whose album, when and which positions the run read; Export says the same of

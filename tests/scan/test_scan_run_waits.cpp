@@ -104,9 +104,9 @@ TEST_F(RunWaits, StopEndsTheWaitAtOnceAndTheReportCoversThePhotosDone)
     };
     m_run.StartScan();
 
-    // Stopped as after any photo: then the report, and the run is done.
+    // Stopped as after any photo: then the report, and the status says how far the run got.
     EXPECT_EQ(Statuses("Process stopped").size(), 1u);
-    EXPECT_EQ(m_window.Status, "Done");
+    EXPECT_EQ(m_window.Status, "Stopped - 1 of 3 photos");
     EXPECT_LT(m_clock.Now() - Start, 5);
     EXPECT_EQ(CalledIds("flickr.photos.comments.getList"), std::vector<std::string>{m_album->Photo(5).Id});
     EXPECT_EQ(RestCalls(), 3u);

@@ -7,6 +7,7 @@
 #include "scan/QuotedValue.h"
 #include "scan/ReportLines.h"
 #include "scan/ResultsReport.h"
+#include "scan/RunProgress.h"
 #include "tests/support/Replies.h"
 
 namespace {
@@ -264,4 +265,27 @@ TEST(FileAddress, PercentEncodesWhatWouldEndOrBendTheAddress)
     };
     for (const auto& c : cases)
         EXPECT_EQ(scan::FileAddress(c.Path), c.Address) << c.Path;
+}
+
+// The time left shows once three steps are done, at their pace, rounded up; minutes begun count.
+TEST(RunProgress, TimeLeftAtThePaceSoFar)
+{
+    using namespace std::chrono;
+    const struct {
+        steady_clock::duration Elapsed;
+        int Done, Total;
+        const char* Text;
+    } cases[] = {
+        {seconds(9), 2, 10, "3 / 10"},                        // too few done to tell
+        {seconds(9), 3, 10, "4 / 10 - about 21 s left"},      // 3 s a photo, 7 to go
+        {milliseconds(3100), 3, 4, "4 / 4 - about 2 s left"}, // 1.03 s rounded up
+        {seconds(30), 3, 10, "4 / 10 - about 2 min left"},    // 70 s
+        {seconds(60), 3, 6, "4 / 6 - about 1 min left"},      // 60 s exactly
+        {seconds(6), 3, 2403, "4 / 2403 - about 1 h 20 min left"},
+        {seconds(9), 10, 10, "11 / 10"}, // nothing left to estimate
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(scan::ProgressText(c.Done + 1, c.Total, scan::TimeLeft(c.Elapsed, c.Done, c.Total)), c.Text)
+            << c.Done << " of " << c.Total;
+    EXPECT_EQ(scan::StoppedText(37, 100), "Stopped - 37 of 100 photos");
 }

@@ -24,6 +24,7 @@ public:
     std::vector<std::string> Events;              // "status:...", "message:...", "open:...", "start:1", ...
     std::vector<std::string> Messages;            // message box texts
     std::vector<std::string> Opened;              // addresses handed to the open action
+    std::vector<std::string> Progress;            // "current/total text" of the progress bar; "hidden"
     std::function<void()> OnProcessPendingEvents; // e.g. to press Stop at a chosen moment
     std::function<void()> OnShowStatus;
     std::function<void(const std::string&)> OnShowMessage;
@@ -80,12 +81,18 @@ public:
         ExportEnabled = enabled;
         Events.push_back(std::string("export:") + (enabled ? "1" : "0"));
     }
+    bool IsExportEnabled() const override { return ExportEnabled; }
     void ProcessPendingEvents() override
     {
         ++ProcessPendingEventsCalls;
         if (OnProcessPendingEvents)
             OnProcessPendingEvents();
     }
+    void ShowProgress(int current, int total, const std::string& text) override
+    {
+        Progress.push_back(std::to_string(current) + "/" + std::to_string(total) + " " + text);
+    }
+    void HideProgress() override { Progress.push_back("hidden"); }
     void ShowMessage(const std::string& text) override
     {
         Messages.push_back(text);
