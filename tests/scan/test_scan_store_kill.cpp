@@ -5,9 +5,7 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 #include "scan/CommentCutter.h"
 #include "scan/CommentFields.h"
@@ -100,18 +98,6 @@ private:
     } catch (...) {
         ::_exit(2);
     }
-}
-
-// Waits until the child has begun a write (its rollback journal is there).
-bool WaitForWrite(const std::string& journal)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (::access(journal.c_str(), F_OK) == 0)
-            return true;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return false;
 }
 
 // Every photo the store holds has all its comments as the service sent them.

@@ -4,11 +4,9 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "store/SqliteConnection.h"
@@ -68,18 +66,6 @@ store::RunRecord VersionRun(char mark)
     } catch (...) {
         ::_exit(2);
     }
-}
-
-// Waits until the child has begun a write (its rollback journal is there).
-bool WaitForWrite(const std::string& journal)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (::access(journal.c_str(), F_OK) == 0)
-            return true;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return false;
 }
 
 void ExpectWholeVersions(const TempFolder& folder)

@@ -12,6 +12,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 
 // Lets the child finish 0 to 2 rounds of writes, then waits up to 30 ms more, somewhere in the
 // next one. False when the child stopped writing.
@@ -29,6 +30,18 @@ inline bool WaitSomeRoundsThenAMoment(int progress, std::mt19937& random)
     while (std::chrono::steady_clock::now() < moment) {
     }
     return true;
+}
+
+// Waits until a child writing an SQLite file has begun a write (its rollback journal is there).
+inline bool WaitForWrite(const std::string& journal)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (::access(journal.c_str(), F_OK) == 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
 }
 
 // Up to 16 rounds within a minute. writeForever runs in the child: it writes one byte to the
