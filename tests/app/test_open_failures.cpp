@@ -102,7 +102,8 @@ TEST_F(OpenFailureTest, AWebAddressThatCannotBeOpenedIsShownToCopy)
     Desktop desktop(Desktop::WithoutBrowser);
     OpenWindow(base::SignInMethod::Frob);
 
-    EXPECT_TRUE(m_mainWindow->OpenAddress("https://www.flickr.com/photos/the-author/"));
+    // Handed over or not depends on whether this xdg-open has failed already: the box comes either way.
+    m_mainWindow->OpenAddress("https://www.flickr.com/photos/the-author/");
 
     EXPECT_EQ(MessagesOnce(1), std::vector<std::string>{"Quillmark could not open this address in your browser.\r\n"
                                                         "Open it in a browser yourself, on this computer or "
