@@ -212,7 +212,7 @@ void InstallDemo(StandInService& service, const std::string& apiKey, const std::
     InstallAuth(service, auth);
     InstallAlbum(service, album, auth);
 
-    const auto pathOf = [&root](const std::string& address) { return "/" + address.substr(root.size()); };
+    const auto pathOf = [&root](const std::string& address) { return std::string("/").append(address, root.size()); };
     for (int number = 1; number <= album->PhotoCount(); ++number) {
         const AlbumPhoto& photo = album->Photo(number);
         std::string pagePicture;

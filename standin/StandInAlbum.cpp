@@ -168,7 +168,13 @@ std::string StandInAlbum::CommentsReply(const std::string& photoId) const
                 "@N00\" author_is_deleted=\"0\" authorname=\"" + EscapeXml(comment.AuthorName) +
                 "\" iconserver=\"0\" iconfarm=\"0\" datecreate=\"" + date + "\" permalink=\"" +
                 EscapeXml(PageUrl(*photo)) + "#comment" + id + "\" path_alias=\"\" realname=\"\"";
-        body += comment.Text.empty() ? " />\n" : ">" + EscapeXml(comment.Text) + "</comment>\n";
+        if (comment.Text.empty()) {
+            body += " />\n";
+        } else {
+            body += '>';
+            body += EscapeXml(comment.Text);
+            body += "</comment>\n";
+        }
     }
     return OkReply(body + "</comments>\n");
 }
