@@ -106,8 +106,9 @@ void ScanRun::RequestStop()
     if (!m_running)
         return;
     m_stopRequested = true;
-    // Also when the report is being written: the page says so once its rows are done.
-    m_coverage.Stopped = true;
+    // While the run's report is written: the page says so once its rows are done.
+    if (m_reportBusy)
+        m_coverage.Stopped = true;
     m_stop.request_stop();
 }
 
@@ -272,6 +273,7 @@ bool ScanRun::Run()
     }
     if (m_stopRequested && PhotosRead() == 0)
         return false; // stopped before its first photo: "Process stopped" stays
+    m_coverage.Stopped = m_stopRequested;
     SaveRunHistory();
     if (!ReportLastRun())
         return false;

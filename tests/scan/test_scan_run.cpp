@@ -322,6 +322,25 @@ TEST_F(ScanRunTest, StopDuringTheListingEndsWithoutReport)
     EXPECT_FALSE(m_window.ExportEnabled);
 }
 
+// A run stopped in its listing leaves the last run's table to Export as it was: not "stopped".
+TEST_F(ScanRunTest, StopDuringTheListingLeavesTheLastRunsExportAsItWas)
+{
+    UseAlbum(600);
+    m_window.PhotosToCheckValue = 5;
+    m_run.StartScan();
+    ASSERT_EQ(m_window.Status, "Done");
+
+    m_window.OnProcessPendingEvents = [this] { m_run.RequestStop(); };
+    m_run.StartScan();
+    ASSERT_EQ(m_window.Status, "Process stopped");
+    m_window.OnProcessPendingEvents = nullptr;
+
+    m_run.ExportReport();
+    EXPECT_EQ(m_window.Status, "Report rebuilt");
+    EXPECT_EQ(WrittenPage().find("Stopped"), std::string::npos);
+    EXPECT_NE(WrittenPage().find("        Photos 1 to 5 of 600<br>\r\n"), std::string::npos);
+}
+
 // A stop between the comments of a photo: the photo is finished, and the report covers the
 // photos read and says how far the run got.
 TEST_F(ScanRunTest, StopDuringThePhotosReportsThePhotosReadAndSaysSo)
