@@ -193,7 +193,8 @@ void ScanRun::StartScan()
 void ScanRun::EndRun(bool completed, bool exportWasEnabled)
 {
     m_window.SetStopEnabled(false);
-    m_window.SetExportEnabled(completed || exportWasEnabled);
+    // A run that cleared the table and wrote no report leaves Export nothing to rebuild.
+    m_window.SetExportEnabled(m_tableReported && (completed || exportWasEnabled));
     if (completed)
         m_window.ShowStatus(EndText());
     if (const std::string failure = m_store.TakeFailure(); !failure.empty() && !m_abandoned)
@@ -225,19 +226,21 @@ bool ScanRun::Run()
     m_flickrClient =
         std::make_unique<flickr::FlickrClient>(m_settings.ApiKey, m_settings.SharedSecret, m_settings.ServiceBaseUrl);
     m_flickrClient->CountCallsIn(m_dataFolder + flickr::CallBudget::FileName);
-    // Export needs no Stop: only closing the window ends its waits.
-    m_flickrClient->ObserveWaits(
-        ShowCallWaits(m_window, [this] { return !m_abandoned && !(m_running && m_stopRequested); }));
+    // Closing the window stops the run too.
+    m_flickrClient->ObserveWaits(ShowCallWaits(m_window, [this] { return !m_stopRequested; }));
+
+    // Read once: an address or user id typed during the run does not turn it into another.
+    const std::string photoAddress = m_window.PhotoAddress();
+    m_subject = photoAddress.empty() ? store::RunSubject{store::RunKind::Album, m_window.UserId()}
+                                     : store::RunSubject{store::RunKind::Photo, PhotoIdOfAddress(photoAddress)};
     SignIn();
 
-    const std::string photoAddress = m_window.PhotoAddress();
-    m_singlePhoto = !photoAddress.empty();
     // A single photo is not listed: one call gives what its row shows. For a photo the store has
     // read before it comes first, as its lastupdate tells whether the kept comments still hold.
     bool informationFirst = false;
-    if (m_singlePhoto) {
+    if (SinglePhoto()) {
         m_photosToScan.assign(1, {});
-        m_photosToScan[0].Id = PhotoIdOfAddress(photoAddress);
+        m_photosToScan[0].Id = m_subject.Id;
         // One photo: the album's numbers in the window stay as the user left them.
         m_firstPosition = 1;
         m_photosToCheck = 1;
@@ -254,11 +257,12 @@ bool ScanRun::Run()
     }
 
     ResetCounters();
+    m_tableReported = false;
     NoteCoverage(photoAddress);
     ScanPhotos();
     if (m_abandoned)
         return false;
-    if (m_singlePhoto && !informationFirst && m_matcher.AwardTotal() > 0) {
+    if (SinglePhoto() && !informationFirst && m_matcher.AwardTotal() > 0) {
         try {
             m_photos[1].Details =
                 FetchPhotoInformation(m_flickrClient->Photos(), m_photosToScan[0].Id, m_settings.PictureUrl).Details;
@@ -273,10 +277,12 @@ bool ScanRun::Run()
     }
     if (m_stopRequested && PhotosRead() == 0)
         return false; // stopped before its first photo: "Process stopped" stays
+    m_coverage.PhotosScanned = m_scannedPhotos;
     m_coverage.Stopped = m_stopRequested;
     SaveRunHistory();
     if (!ReportLastRun())
         return false;
+    m_tableReported = true;
     m_photosToScan.clear();
     return true;
 }
@@ -303,7 +309,7 @@ void ScanRun::SignIn()
 // say) does not send the user through the browser again.
 void ScanRun::SignInWithFrobToken()
 {
-    if (m_window.PhotoAddress().empty() && m_signIns.FrobToken().empty())
+    if (!SinglePhoto() && m_signIns.FrobToken().empty())
         m_signIns.KeepFrobToken(SignInWithFrob(*m_flickrClient, m_window));
     const std::string token = m_signIns.FrobToken();
     if (token.empty())
@@ -315,7 +321,7 @@ void ScanRun::SignInWithFrobToken()
 
 void ScanRun::SignInWithOAuthToken()
 {
-    if (m_window.PhotoAddress().empty() && m_signIns.OAuthAccessToken().Token.empty())
+    if (!SinglePhoto() && m_signIns.OAuthAccessToken().Token.empty())
         m_signIns.KeepOAuthToken(
             SignInWithOAuth(m_settings.OAuthBaseUrl, {m_settings.ApiKey, m_settings.SharedSecret, "", ""}, m_window));
     const flickr::OAuthToken token = m_signIns.OAuthAccessToken();
@@ -354,7 +360,7 @@ void ScanRun::CheckOAuthToken()
 
 bool ScanRun::ListAlbum()
 {
-    AlbumListing listing(m_flickrClient->Photos(), m_window.UserId(), m_settings.PhotoPageUrl,
+    AlbumListing listing(m_flickrClient->Photos(), m_subject.Id, m_settings.PhotoPageUrl,
                          [this, &listing](int32_t page) {
                              m_window.ShowStatus(base::_("Processing photos list page") + " " + std::to_string(page) +
                                                  " / " + std::to_string(listing.PageCount()));
@@ -410,7 +416,7 @@ void ScanRun::NoteCoverage(const std::string& photoAddress)
 {
     m_coverage = {};
     if (photoAddress.empty()) {
-        m_coverage.UserId = m_window.UserId();
+        m_coverage.UserId = m_subject.Id;
         m_coverage.AlbumTotal = m_photoTotal;
     }
     m_coverage.PhotoAddress = photoAddress;
@@ -521,28 +527,21 @@ std::optional<std::vector<store::StoredComment>> ScanRun::ReadComments(const Lis
 
 void ScanRun::SaveRunHistory()
 {
-    const std::string photoAddress = m_window.PhotoAddress();
-    const store::RunSubject subject = photoAddress.empty()
-                                          ? store::RunSubject{store::RunKind::Album, m_window.UserId()}
-                                          : store::RunSubject{store::RunKind::Photo, m_photosToScan[0].Id};
     m_changes =
-        m_store.SaveRun(RecordOfRun(subject, m_runStartedAt, m_firstPosition, m_photosToCheck, m_groups, m_photos));
+        m_store.SaveRun(RecordOfRun(m_subject, m_runStartedAt, m_firstPosition, m_photosToCheck, m_groups, m_photos));
 }
 
 bool ScanRun::ReportLastRun()
 {
     FlagGuard busy(m_reportBusy);
-    m_coverage.PhotosScanned = m_scannedPhotos;
     return WriteAndOpenReport(
         {m_window, m_groups, m_photos, m_dataFolder, m_unreadPhotos, m_abandoned, m_coverage, &m_changes});
 }
 
 void ScanRun::ExportReport()
 {
-    if (m_running || m_reportBusy || m_abandoned || !m_flickrClient)
+    if (m_running || m_reportBusy || m_abandoned || !m_tableReported)
         return;
-    m_stop = std::stop_source();
-    const base::StopScope stopScope(m_stop.get_token());
     const ProgressShown progress(m_window);
     if (ReportLastRun())
         m_window.ShowStatus(base::_("Report rebuilt"));

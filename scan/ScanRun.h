@@ -38,7 +38,8 @@ public:
     // The scan run. Does nothing while a report is being built.
     void StartScan();
     // Rebuilds the report from the last run's counters. Does nothing during a run, while a
-    // report is being built or before a run has made a client.
+    // report is being built, or when no run since the last that reached its report has
+    // cleared the counters.
     void ExportReport();
     // Stops the run at once: a request under way is abandoned and its photo left out, a wait
     // ends, the listing reads no further page, and the report of the photos read says how far
@@ -98,6 +99,7 @@ private:
     // "Done", or how far a stopped run got; then the photos that could not be read, if any.
     std::string EndText() const;
     int32_t PhotosRead() const { return m_scannedPhotos - m_unreadPhotos; }
+    bool SinglePhoto() const { return m_subject.Kind == store::RunKind::Photo; }
 
     ScanView& m_window;
     groups::GroupTable& m_groups;
@@ -112,11 +114,12 @@ private:
     int32_t m_photoTotal = 0;
     int32_t m_commentTotal = 0;
     bool m_stopRequested = false; // by the last run's Stop
-    std::stop_source m_stop;      // of the work under way: a run or an export
-    // Fixed at Start: an address typed during the listing does not turn the run into another.
-    bool m_singlePhoto = false;
+    std::stop_source m_stop;      // of the run under way
+    // Whose album or which photo, fixed at Start.
+    store::RunSubject m_subject;
     PhotoTable m_photos;
-    ReportCoverage m_coverage; // what m_photos covers
+    bool m_tableReported = false; // m_photos holds a run that reached its report
+    ReportCoverage m_coverage;    // what m_photos covers
     AwardMatcher m_matcher{m_groups, m_photos, m_window};
     CommentCutter m_commentCutter;
     RunStore m_store;

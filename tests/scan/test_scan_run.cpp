@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <ctime>
 
 #include "flickr/FlickrErrors.h"
@@ -538,6 +540,49 @@ TEST_F(ScanRunTest, NoPhotoReadKeepsThePreviousReport)
     EXPECT_FALSE(m_window.ExportEnabled);
 }
 
+// A run that clears the table and then reports nothing leaves Export nothing to rebuild: the
+// report its status says is kept stays whole.
+TEST_F(ScanRunTest, ARunThatReportsNothingLeavesExportNothingToWriteOverTheKeptReport)
+{
+    UseAlbum(3, [](standin::StandInAlbum& album) { album.SetComments(2, {"GoldAward"}); });
+    m_window.PhotosToCheckValue = 3;
+    m_run.StartScan();
+    ASSERT_TRUE(m_window.ExportEnabled);
+    const std::string kept = WrittenPage();
+
+    const struct {
+        const char* Name;
+        std::function<void()> Arrange;
+        const char* Status;
+    } cases[] = {
+        {"no photo read",
+         [this] {
+             m_service.ScriptReply("flickr.photos.comments.getList", "photo_id", m_album->Photo(2).Id,
+                                   standin::StandInService::FailReply(1, "Photo not found"));
+             m_window.PhotoAddressText = "https://www.flickr.com/photos/someone/" + m_album->Photo(2).Id;
+         },
+         "No photo could be read: the previous report is kept"},
+        {"stopped in its first photo",
+         [this] {
+             m_window.PhotoAddressText.clear();
+             m_window.OnShowStatus = [this] {
+                 if (m_window.Status.starts_with("Processing photo"))
+                     m_run.RequestStop();
+             };
+         },
+         "Process stopped"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Arrange();
+        m_run.StartScan();
+        EXPECT_EQ(m_window.Status, c.Status);
+        EXPECT_FALSE(m_window.ExportEnabled);
+        m_run.ExportReport();
+        EXPECT_EQ(WrittenPage(), kept);
+    }
+}
+
 // A needed page that brings fewer photos than the total and the page size say it must would
 // shift every later position onto other photos: the listing could not be read, and the last
 // report stays. A page longer than a page is cut to one.
@@ -829,10 +874,12 @@ TEST_F(ScanRunTest, StartClearsTheCountersOfTheRunBefore)
 TEST_F(ScanRunTest, RejectedTokenEndsTheRunWithItsErrorAndFreesStart)
 {
     UseAlbum(3);
+    m_run.StartScan(); // a report for Export to rebuild
+    ASSERT_TRUE(m_window.ExportEnabled);
+    const int saves = m_signIns.Saves;
     m_signIns.Frob = "not-a-token";
-    m_window.ExportEnabled = true;
     EXPECT_THROW(m_run.StartScan(), flickr::FlickrAuthError);
-    EXPECT_EQ(m_signIns.Saves, 0);
+    EXPECT_EQ(m_signIns.Saves, saves);
     EXPECT_TRUE(m_window.StartEnabled);
     EXPECT_FALSE(m_window.StopEnabled);
     EXPECT_TRUE(m_window.ExportEnabled);
