@@ -4,27 +4,15 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <unistd.h>
 
 #include "base/CaseFold.h"
+#include "base/Descriptor.h"
 #include "base/Errors.h"
 #include "base/Format.h"
 
 namespace base {
 
 namespace {
-
-struct FileHandle {
-    explicit FileHandle(int descriptor) : Descriptor(descriptor) {}
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle()
-    {
-        if (Descriptor >= 0)
-            ::close(Descriptor);
-    }
-    int Descriptor;
-};
 
 void CheckIndex(int index, int count)
 {
@@ -83,26 +71,12 @@ void StringList::LoadFromFile(const std::string& path)
 
 bool StringList::LoadFromFileIfPresent(const std::string& path)
 {
-    const FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Descriptor < 0 && errno == ENOENT)
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0 && errno == ENOENT)
         return false;
-    if (file.Descriptor < 0)
+    if (file.Get() < 0)
         throw FileError(Format("Cannot open file \"%s\". %s", path.c_str(), std::strerror(errno)));
-    std::string content;
-    char chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(file.Descriptor, chunk, sizeof chunk);
-        if (got == 0)
-            break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            // A folder opens like a file but fails here.
-            throw FileError(Format("Cannot read file \"%s\". %s", path.c_str(), std::strerror(errno)));
-        }
-        content.append(chunk, static_cast<size_t>(got));
-    }
-    SetText(content);
+    SetText(ReadToEnd(file.Get(), path));
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "base/Clock.h"
+#include "base/Descriptor.h"
 #include "base/Errors.h"
 #include "base/ReplaceFile.h"
 #include "base/StringList.h"
@@ -35,43 +36,28 @@ public:
     explicit LockedFile(const std::string& path) : m_path(path)
     {
         for (;;) {
-            m_descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-            if (m_descriptor < 0)
+            m_descriptor.Reset(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+            if (m_descriptor.Get() < 0)
                 Fail(path);
-            if (::flock(m_descriptor, LOCK_EX) != 0)
+            int locked;
+            while ((locked = ::flock(m_descriptor.Get(), LOCK_EX)) != 0 && errno == EINTR) {
+            }
+            if (locked != 0)
                 Fail(path);
             struct stat opened {
             }, named{};
-            if (::fstat(m_descriptor, &opened) != 0)
+            if (::fstat(m_descriptor.Get(), &opened) != 0)
                 Fail(path);
             if (::stat(path.c_str(), &named) == 0 && named.st_ino == opened.st_ino && named.st_dev == opened.st_dev)
                 return;
-            ::close(m_descriptor);
         }
     }
-    ~LockedFile() { ::close(m_descriptor); }
-    LockedFile(const LockedFile&) = delete;
-    LockedFile& operator=(const LockedFile&) = delete;
 
-    std::string Text() const
-    {
-        std::string text;
-        char buffer[4096];
-        for (;;) {
-            const ssize_t got = ::read(m_descriptor, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                Fail(m_path);
-            if (got == 0)
-                return text;
-            text.append(buffer, static_cast<size_t>(got));
-        }
-    }
+    std::string Text() const { return base::ReadToEnd(m_descriptor.Get(), m_path); }
 
 private:
     std::string m_path;
-    int m_descriptor = -1;
+    base::Descriptor m_descriptor;
 };
 
 std::optional<int64_t> DecimalNumber(std::string_view text)

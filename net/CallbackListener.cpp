@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/Descriptor.h"
 #include "base/Errors.h"
 #include "base/FormFields.h"
 #include "base/RandomHex.h"
@@ -33,29 +34,10 @@ constexpr size_t MaxConnections = 16;
 // 128 bits: no local user can guess the path the service sends the browser back to.
 constexpr size_t PathBytes = 16;
 
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor = -1) : m_descriptor(descriptor) {}
-    ~Descriptor() { Reset(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int Get() const { return m_descriptor; }
-    void Reset(int descriptor = -1)
-    {
-        if (m_descriptor >= 0)
-            ::close(m_descriptor);
-        m_descriptor = descriptor;
-    }
-
-private:
-    int m_descriptor;
-};
-
 // A connection being read, until its request is whole or its time is up.
 struct Connection {
     Connection(int socket, Clock::time_point deadline) : Socket(socket), Deadline(deadline) {}
-    Descriptor Socket;
+    base::Descriptor Socket;
     Clock::time_point Deadline;
     std::string Request;
 };
@@ -108,9 +90,9 @@ struct CallbackListener::State {
     Pages PageTexts;
     std::chrono::milliseconds ConnectionLimit{};
     std::string Path;
-    Descriptor Listening;
-    Descriptor WakeRead;
-    Descriptor WakeWrite;
+    base::Descriptor Listening;
+    base::Descriptor WakeRead;
+    base::Descriptor WakeWrite;
     int Port = 0;
     std::list<Connection> Connections;
     std::thread Thread;
