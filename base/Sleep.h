@@ -4,7 +4,8 @@
 namespace base {
 
 // The process-wide sleep of the calling thread. Every wait of the program (call pauses,
-// retry waits, the login wait) goes through here, so tests can record instead of sleeping.
+// retry waits, the login wait, the steps of the waits for the hourly limit and for a busy
+// service) goes through here, so tests can record instead of sleeping.
 void Sleep(unsigned milliseconds);
 
 // The wait behind Sleep when nothing replaces it: a blocking step (base/BlockingStep.h) that

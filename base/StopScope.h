@@ -3,7 +3,7 @@
 
 namespace base {
 
-// Raised by a request that a stop cut short, or that a stop came before. Not a base::Error on
+// Raised by a request or a wait that a stop cut short, or that a stop came before. Not a base::Error on
 // purpose: the handlers of failed requests and of retries let it pass, up to the work that
 // was stopped.
 struct StepCancelled {};

@@ -33,7 +33,7 @@ void FlickrClient::TakeCallFromBudget()
 
 void FlickrClient::WaitUntil(CallWait::Reason why, int64_t until) const
 {
-    // Short steps, so the observer can keep the window alive and end the wait soon after Stop.
+    // Short steps, so the observer sees the wait go on and can end it between two.
     constexpr int64_t StepMs = 250;
     // Counted down by the steps slept, not read off the clock again: the wait ends even where
     // the clock does not move (a test's recorded sleeps).

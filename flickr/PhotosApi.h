@@ -9,7 +9,7 @@
 
 namespace flickr {
 
-// flickr.photos.comments.getList: always signed, with auth_token even when the client has none.
+// flickr.photos.comments.getList: signed whenever the client holds a token.
 class CommentsApi : public MethodFamily {
 public:
     explicit CommentsApi(FlickrClient& client);

@@ -11,7 +11,7 @@ class TestApi : public MethodFamily {
 public:
     explicit TestApi(FlickrClient& client);
 
-    // flickr.test.login, always signed; checked; returns the whole reply.
+    // flickr.test.login, signed whenever the client holds a token; checked; returns the whole reply.
     std::string Login();
 };
 

@@ -19,8 +19,6 @@ std::string LocalClockTime(int64_t secondsSince1970)
     return text;
 }
 
-} // namespace
-
 std::string CallWaitText(const flickr::CallWait& wait)
 {
     const char* format = wait.Why == flickr::CallWait::Reason::HourlyLimit
@@ -28,6 +26,8 @@ std::string CallWaitText(const flickr::CallWait& wait)
                              : "Flickr asks for fewer calls: waiting until %s";
     return base::FillIn(base::_(format), {LocalClockTime(wait.Until)});
 }
+
+} // namespace
 
 flickr::CallWaitObserver ShowCallWaits(ScanView& window, std::function<bool()> goOn)
 {

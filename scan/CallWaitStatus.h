@@ -8,11 +8,8 @@
 
 namespace scan {
 
-// The status text of a wait: why, and until when in local time ("... until 14:05:09").
-std::string CallWaitText(const flickr::CallWait& wait);
-
-// Shows each wait's text when it starts, lets the window handle its events at every step (Stop
-// and closing the window act there) and ends the wait once goOn says false.
+// Shows each wait's text when it starts (why, and until when in local time), lets the window
+// handle its events at every step and ends the wait once goOn says false.
 flickr::CallWaitObserver ShowCallWaits(ScanView& window, std::function<bool()> goOn);
 
 } // namespace scan

@@ -18,22 +18,4 @@ std::string ExtractQuotedText(std::string_view text, std::string_view marker)
     return std::string(text.substr(open + 1, close - open - 1));
 }
 
-int32_t ExtractQuotedInt(std::string_view text, std::string_view marker)
-{
-    const std::string value = ExtractQuotedText(text, marker);
-    const char* first = value.data();
-    const char* last = value.data() + value.size();
-    // from_chars takes a "-" but not a "+".
-    if (first != last && *first == '+') {
-        ++first;
-        if (first != last && *first == '-')
-            return 0;
-    }
-    int32_t number = 0;
-    const auto [end, error] = std::from_chars(first, last, number);
-    if (error != std::errc() || end != last)
-        return 0;
-    return number;
-}
-
 } // namespace scan

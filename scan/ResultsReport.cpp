@@ -29,8 +29,7 @@ bool HasAwards(const PhotoEntry& photo, int groupCount)
 
 std::string ChangeMarkOf(const ReportSources& sources, const PhotoEntry& photo, int group)
 {
-    const store::StarChange* change =
-        sources.Changes ? sources.Changes->StarChangeOf(photo.PhotoId, sources.Groups[group].Name) : nullptr;
+    const store::StarChange* change = sources.Changes.StarChangeOf(photo.PhotoId, sources.Groups[group].Name);
     return change ? StarChangeMark(*change) : std::string();
 }
 
@@ -119,8 +118,7 @@ bool WriteAndOpenReport(const ReportSources& sources)
             reportLines.Add(SummaryLine(sources.Groups[j]));
     }
     reportLines.Add("</p>");
-    if (sources.Changes)
-        AddAwardsPerWeekCharts(reportLines, sources.Groups, *sources.Changes);
+    AddAwardsPerWeekCharts(reportLines, sources.Groups, sources.Changes);
 
     base::StringList footer;
     footer.LoadFromFile(htmlFolder + "footer.html");

@@ -19,7 +19,7 @@ struct ReportSources {
     int32_t UnreadPhotos;          // photos of the run whose comments could not be read
     const bool& Abandoned;         // set when the window closes; looked at between rows
     const ReportCoverage& Coverage;
-    const RunChanges* Changes = nullptr; // the marks of changed stars and the charts; none: neither
+    const RunChanges& Changes; // the marks of changed stars and the charts; empty: neither
 };
 
 // Writes html/results.html from the header and footer templates and the last run's counters,

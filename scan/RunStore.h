@@ -44,7 +44,6 @@ public:
     OpenResult Open(const std::string& dataFolder, bool forgetReads);
     // Lets the store go for another Quillmark.
     void Close();
-    bool IsOpen() const { return m_store != nullptr; }
 
     // The photo as kept; none when it is not, or without a store.
     std::optional<store::StoredPhoto> KeptPhoto(const std::string& photoId);

@@ -535,7 +535,7 @@ bool ScanRun::ReportLastRun()
 {
     FlagGuard busy(m_reportBusy);
     return WriteAndOpenReport(
-        {m_window, m_groups, m_photos, m_dataFolder, m_unreadPhotos, m_abandoned, m_coverage, &m_changes});
+        {m_window, m_groups, m_photos, m_dataFolder, m_unreadPhotos, m_abandoned, m_coverage, m_changes});
 }
 
 void ScanRun::ExportReport()

@@ -21,7 +21,6 @@ public:
     [[noreturn]] void Fail(int code) const;
 
     sqlite3* Handle() const { return m_handle; }
-    const std::string& Path() const { return m_path; }
 
 private:
     std::string m_path;

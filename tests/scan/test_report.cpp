@@ -86,7 +86,7 @@ protected:
     void Write()
     {
         scan::WriteAndOpenReport(
-            {m_window, m_groups, m_photos, m_dataFolder, m_unreadPhotos, m_abandoned, m_coverage, &m_changes});
+            {m_window, m_groups, m_photos, m_dataFolder, m_unreadPhotos, m_abandoned, m_coverage, m_changes});
     }
 
     groups::GroupTable m_groups;

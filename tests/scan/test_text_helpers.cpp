@@ -20,32 +20,29 @@ TEST(QuotedValue, ValueOfTheFirstQuotedAttributeAfterTheMarker)
 {
     const std::string header = "<photos page=\"1\" pages=\"3\" perpage=\"100\" total=\"250\">";
     struct Case {
-        std::string Text, Marker, Text_;
-        int32_t Int;
+        std::string Text, Marker, Value;
     };
     const Case cases[] = {
-        {header, "total", "250", 250},
-        {header, " pages=", "3", 3},
-        {"\t<photo id=\"52994452213\" owner=\"x\">", " id=", "52994452213", 0},
-        {"<comments photo_id=\"7\">", " photo_id=", "7", 7},
-        {header, " missing=", "", 0},
-        {"total=5", "total", "", 0},
-        {"total=\"5", "total", "", 0},
-        {"total=\"\"", "total", "", 0},
-        {"total=\"-12\"", "total", "-12", -12},
-        {"total=\"+12\"", "total", "+12", 12},
-        {"total=\"+-1\"", "total", "+-1", 0},
-        {"total=\" 12\"", "total", " 12", 0},
-        {"total=\"12a\"", "total", "12a", 0},
-        {"total=\"0x10\"", "total", "0x10", 0},
-        {"total=\"2147483647\"", "total", "2147483647", 2147483647},
-        {"total=\"2147483648\"", "total", "2147483648", 0},
-        {"total=\"-2147483648\"", "total", "-2147483648", INT32_MIN},
+        {header, "total", "250"},
+        {header, " pages=", "3"},
+        {"\t<photo id=\"52994452213\" owner=\"x\">", " id=", "52994452213"},
+        {"<comments photo_id=\"7\">", " photo_id=", "7"},
+        {header, " missing=", ""},
+        {"total=5", "total", ""},
+        {"total=\"5", "total", ""},
+        {"total=\"\"", "total", ""},
+        {"total=\"-12\"", "total", "-12"},
+        {"total=\"+12\"", "total", "+12"},
+        {"total=\"+-1\"", "total", "+-1"},
+        {"total=\" 12\"", "total", " 12"},
+        {"total=\"12a\"", "total", "12a"},
+        {"total=\"0x10\"", "total", "0x10"},
+        {"total=\"2147483647\"", "total", "2147483647"},
+        {"total=\"2147483648\"", "total", "2147483648"},
+        {"total=\"-2147483648\"", "total", "-2147483648"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(scan::ExtractQuotedText(c.Text, c.Marker), c.Text_) << c.Text;
-        EXPECT_EQ(scan::ExtractQuotedInt(c.Text, c.Marker), c.Int) << c.Text;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(scan::ExtractQuotedText(c.Text, c.Marker), c.Value) << c.Text;
 }
 
 TEST(PhotoDetails, InfoGivesTheRawTitleAndPageAndTheSquarePictureInItsDocumentedForm)
