@@ -41,6 +41,7 @@ namespace {
 constexpr int ClientWidth = 605;
 constexpr int ClientHeight = 227;
 
+constexpr const char* GroupFileMissing = "Unable to find the GroupInfo.txt file";
 constexpr const char* NoGroupsStatus = "GroupInfo.txt defines no group: Start is disabled until it does";
 
 constexpr const char* PhotoAddressPrompt =
@@ -321,7 +322,7 @@ void MainWindow::loadStartupDataOrQuit()
 
     const std::string groupFile = m_dataFolder + "GroupInfo.txt";
     if (!FileExists(groupFile)) {
-        ShowMessage(base::_("Unable to find the GroupInfo.txt file"));
+        ShowMessage(base::_(GroupFileMissing));
         close();
         QCoreApplication::quit();
         return;
@@ -367,7 +368,7 @@ void MainWindow::reloadChangedGroups()
             m_groupLines.clear();
             SetStartEnabled(false);
             SetExportEnabled(false);
-            ShowStatus(base::_("Unable to find the GroupInfo.txt file"));
+            ShowStatus(base::_(GroupFileMissing));
         }
         return;
     }

@@ -4,9 +4,12 @@
 #include <QEventLoop>
 #include <QThread>
 #include <exception>
+#include <functional>
 #include <thread>
 
 namespace app {
+
+namespace {
 
 void RunWhileEventsTurn(const std::function<void()>& step)
 {
@@ -33,6 +36,8 @@ void RunWhileEventsTurn(const std::function<void()>& step)
     if (failure)
         std::rethrow_exception(failure);
 }
+
+} // namespace
 
 OffThreadSteps::OffThreadSteps() : m_previous(base::SetBlockingStepRunner(RunWhileEventsTurn))
 {

@@ -1,17 +1,13 @@
 #pragma once
-#include <functional>
 
 #include "base/BlockingStep.h"
 
 namespace app {
 
-// Runs step on a worker thread while the calling thread's event loop turns, so the window
-// repaints and takes clicks; returns when the step has ended and raises what it raised. A step
-// started on any other thread (one step inside another) runs where it is.
-void RunWhileEventsTurn(const std::function<void()>& step);
-
-// For its lifetime, every blocking step of the logic (requests, waits) is run by
-// RunWhileEventsTurn.
+// For its lifetime, every blocking step of the logic (requests, waits) runs on a worker thread
+// while the window's event loop turns, so the window repaints and takes clicks; the step's caller
+// waits for its end and gets what it raised. A step started on any other thread (one step
+// inside another) runs where it is.
 class OffThreadSteps {
 public:
     OffThreadSteps();

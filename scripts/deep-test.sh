@@ -23,7 +23,7 @@ echo "== Test suite under ASan and UBSan"
 echo "== ThreadSanitizer build of the threaded tests (build-tsan)"
 cmake -S "$root" -B "$root/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMARK_TSAN=ON >/dev/null
 # The programs of the tests labelled "threads" (QUILLMARK_THREADED_TESTS in tests/CMakeLists.txt).
-cmake --build "$root/build-tsan" -j"$jobs" --target test_app test_scan_run test_fault_matrix test_net test_base
+cmake --build "$root/build-tsan" -j"$jobs" --target threaded_tests
 echo "== Threaded tests under TSan"
 # Qt's own libraries are not instrumented; scripts/tsan.supp says what that leaves aside.
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp" \

@@ -87,6 +87,7 @@ TEST_F(MainWindowTest, ControlsStartAsTheWindowIsDesigned)
         {"optionsPanel", "mainWindow", {225, 0, 98, 120}, nullptr, true},
         {"optionsLabel", "optionsPanel", {1, 3, 96, 13}, "Options", true},
         {"similarCheck", "optionsPanel", {4, 26, 90, 17}, "Similar", true},
+        {"rereadCheck", "optionsPanel", {4, 50, 90, 17}, "Re-read all", true},
         {"runPanel", "mainWindow", {225, 120, 98, 89}, nullptr, true},
         {"startButton", "runPanel", {12, 16, 74, 21}, "Start", false},
         {"stopButton", "runPanel", {12, 58, 74, 21}, "Stop", false},

@@ -585,7 +585,7 @@ TEST_F(ScanRunTest, ARunThatReportsNothingLeavesExportNothingToWriteOverTheKeptR
 
 // A needed page that brings fewer photos than the total and the page size say it must would
 // shift every later position onto other photos: the listing could not be read, and the last
-// report stays. A page longer than a page is cut to one.
+// report stays.
 TEST_F(ScanRunTest, APageShortOfItsPhotosLeavesTheListingUnread)
 {
     const auto photoLines = [this](int newest, int count) {
