@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/DataFolders.h"
 #include "base/Errors.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/FileMode.h"
 
 namespace {
 
@@ -77,9 +77,7 @@ TEST(FillDataFolder, MakesItOwnerOnlyAndCopiesOnlyWhatIsMissing)
     const app::ProgramFolders folders{data, installed.Shipped()};
 
     app::FillDataFolder(folders);
-    struct stat info {};
-    ASSERT_EQ(stat(data.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(FileMode(data), 0700u);
     for (const char* name : {"GroupInfo.txt", "html/header.html", "html/footer.html", "html/red.gif"})
         EXPECT_EQ(ReadWholeFile(data + name), std::string("shipped ") + name);
 

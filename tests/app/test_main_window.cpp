@@ -12,7 +12,6 @@
 #include <QTimer>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "QtPrinting.h"
 #include "tests/support/OpenRecorder.h"
@@ -24,6 +23,7 @@
 #include "base/Settings.h"
 #include "base/Translation.h"
 #include "tests/support/WindowControls.h"
+#include "tests/support/FileMode.h"
 
 namespace {
 
@@ -484,9 +484,7 @@ TEST_F(MainWindowTest, SavingWritesTheFieldAndTheKeptTokens)
 
     EXPECT_EQ(m_data.Read("User.dat"),
               "UserID=12345678@N90\r\nToken=721-new\r\nOAuthToken=o-1\r\nOAuthTokenSecret=s-1\r\n");
-    struct stat info {};
-    ASSERT_EQ(stat(m_data.File("User.dat").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(FileMode(m_data.File("User.dat")), 0600u);
 }
 
 // The field scrolls a text that does not fit so that its end shows: "53719264@N07" read as

@@ -1,9 +1,9 @@
 // The real window signing in with OAuth against the stand-in service: the browser (a script in
 // place of xdg-open) grants access, the waiting box closes by itself, User.dat gains the OAuth
 // lines; a token the service later rejects is removed from it again.
-#include <sys/stat.h>
 
 #include "RunWindowTest.h"
+#include "tests/support/FileMode.h"
 
 namespace {
 
@@ -47,9 +47,7 @@ TEST_F(OAuthWiringTest, SignsInThroughTheBrowserWithoutTypingAndSavesBothLines)
     const std::string saved = m_data.Read("User.dat");
     ASSERT_TRUE(saved.starts_with(OldFile + "OAuthToken=")) << saved;
     EXPECT_NE(saved.find("\r\nOAuthTokenSecret="), std::string::npos) << saved;
-    struct stat info {};
-    ASSERT_EQ(stat(m_data.File("User.dat").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(FileMode(m_data.File("User.dat")), 0600u);
     const std::string opened = m_bin.Read("opened");
     EXPECT_NE(opened.find(m_service.BaseUrl() + "services/oauth/authorize?oauth_token="), std::string::npos) << opened;
 

@@ -3,11 +3,11 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QTimer>
-#include <sys/stat.h>
 
 #include "QtPrinting.h"
 #include "RunWindowTest.h"
 #include "tests/support/OpenRecorder.h"
+#include "tests/support/FileMode.h"
 
 namespace {
 
@@ -57,9 +57,7 @@ TEST_F(ScanWiringTest, StartScansTheAlbumAndExportRebuildsTheReport)
 
     // The run rewrote User.dat through the window, owner-only.
     EXPECT_EQ(m_data.Read("User.dat"), "UserID=" + UserId + "\r\nToken=" + m_token + "\r\n");
-    struct stat info {};
-    ASSERT_EQ(stat(m_data.File("User.dat").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(FileMode(m_data.File("User.dat")), 0600u);
 
     // The newest photo's one award is a last chance, the next one's two a second chance.
     const std::string page = m_data.Read("html/results.html");

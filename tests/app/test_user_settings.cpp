@@ -1,10 +1,10 @@
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "tests/support/TempFolder.h"
 #include "app/UserSettings.h"
 #include "base/Errors.h"
+#include "tests/support/FileMode.h"
 
 namespace {
 
@@ -55,9 +55,7 @@ TEST(WriteUserSettings, WritesTwoLinesOwnerOnlyAndAtomically)
     umask(previousMask);
 
     EXPECT_EQ(folder.Read("User.dat"), "UserID=12345678@N90\r\nToken=721-a=b\r\n");
-    struct stat info {};
-    ASSERT_EQ(stat(folder.File("User.dat").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(FileMode(folder.File("User.dat")), 0600u);
 
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder.Path))
@@ -133,9 +131,7 @@ TEST(UserSettingsOAuth, ForgettingRemovesOnlyTheOAuthLines)
     app::ForgetOAuthToken(folder.File("User.dat"));
 
     EXPECT_EQ(folder.Read("User.dat"), "UserID=u\r\nToken=721-frob\r\nnote=kept\r\nOAuthTokenSecrets=not ours\r\n");
-    struct stat info {};
-    ASSERT_EQ(stat(folder.File("User.dat").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(FileMode(folder.File("User.dat")), 0600u);
 
     app::ForgetOAuthToken(folder.File("missing.dat"));
     EXPECT_FALSE(fs::exists(folder.File("missing.dat")));

@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <filesystem>
-#include <sys/stat.h>
 
 #include "RunWindowTest.h"
+#include "tests/support/FileMode.h"
 
 namespace {
 
@@ -36,9 +36,7 @@ TEST(WindowChoices, AreKeptFromOneStartToTheNext)
     }
     EXPECT_EQ(data.Read("Choices.dat"), "PhotosToCheck=42\r\nStartFrom=7\r\nSimilar=1\r\nPassed=0\r\nSecondChance=1\r\n"
                                         "DesperateChance=1\r\nForgetIt=0\r\n");
-    struct stat info {};
-    ASSERT_EQ(stat(data.File("Choices.dat").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(FileMode(data.File("Choices.dat")), 0600u);
     for (const auto& entry : std::filesystem::directory_iterator(data.Path))
         EXPECT_FALSE(entry.path().filename().string().starts_with("Choices.dat.")) << entry.path(); // no temporary left
 

@@ -1,8 +1,6 @@
 // The key's hourly allowance of calls, counted in a file that outlives the program.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <thread>
 #include <vector>
 
@@ -10,6 +8,7 @@
 #include "flickr/CallBudget.h"
 #include "tests/support/MovingClock.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/FileMode.h"
 
 using flickr::CallBudget;
 
@@ -75,9 +74,7 @@ TEST_F(CallBudgetTest, TheCountOutlivesTheProgramAndIsTheOwnersOnly)
     EXPECT_FALSE(later.TryTake());
     EXPECT_EQ(later.TryTake(), Start + 61 * Minute);
 
-    struct stat info {};
-    ASSERT_EQ(stat(m_path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(FileMode(m_path), 0600u);
     EXPECT_EQ(m_folder.Read(CallBudget::FileName), std::to_string(Start) + " 3600\n");
 }
 
