@@ -14,12 +14,6 @@ OAuthNonceSource& CurrentNonceSource()
     return current;
 }
 
-OAuthClock& CurrentClock()
-{
-    static OAuthClock current;
-    return current;
-}
-
 std::string RandomNonce()
 {
     if (auto nonce = base::RandomHex(16))
@@ -36,20 +30,13 @@ std::string OAuthNonce()
 
 int64_t OAuthTimestamp()
 {
-    return CurrentClock() ? CurrentClock()() : base::UnixSeconds();
+    return base::UnixSeconds();
 }
 
 OAuthNonceSource SetOAuthNonceSource(OAuthNonceSource source)
 {
     OAuthNonceSource previous = std::move(CurrentNonceSource());
     CurrentNonceSource() = std::move(source);
-    return previous;
-}
-
-OAuthClock SetOAuthClock(OAuthClock clock)
-{
-    OAuthClock previous = std::move(CurrentClock());
-    CurrentClock() = std::move(clock);
     return previous;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The nonce and the timestamp of OAuth requests: a cryptographic random source and the clock
-// (base::UnixSeconds unless replaced here), each replaceable so tests can sign with known values.
+// (base::UnixSeconds, replaced by base::SetClock), so tests can sign with known values.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,13 +10,11 @@ namespace flickr {
 // 32 lower-case hex digits from the cryptographic random source; raises base::Error when it
 // has none to give.
 std::string OAuthNonce();
-// Whole seconds since 1970-01-01 00:00 UTC.
+// Whole seconds since 1970-01-01 00:00 UTC, from base::UnixSeconds.
 int64_t OAuthTimestamp();
 
 using OAuthNonceSource = std::function<std::string()>;
-using OAuthClock = std::function<int64_t()>;
-// Each replaces its source; an empty function restores the real one. Returns the previous one.
+// Replaces the nonce's source; an empty function restores the real one. Returns the previous one.
 OAuthNonceSource SetOAuthNonceSource(OAuthNonceSource source);
-OAuthClock SetOAuthClock(OAuthClock clock);
 
 } // namespace flickr

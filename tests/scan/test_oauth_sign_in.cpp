@@ -4,6 +4,7 @@
 
 #include <future>
 
+#include "base/Clock.h"
 #include "flickr/OAuthClock.h"
 #include "flickr/TestApi.h"
 #include "net/Http.h"
@@ -31,13 +32,13 @@ protected:
     {
         StandInTest::SetUp();
         m_previousNonce = SetOAuthNonceSource([this] { return "nonce" + std::to_string(++m_nonces); });
-        m_previousClock = SetOAuthClock([] { return Now; });
+        m_previousClock = base::SetClock([] { return Now; });
         m_auth->OAuth().SetClock([] { return Now; });
     }
     void TearDown() override
     {
         SetOAuthNonceSource(m_previousNonce);
-        SetOAuthClock(m_previousClock);
+        base::SetClock(m_previousClock);
         StandInTest::TearDown();
     }
 
@@ -72,7 +73,7 @@ protected:
 
     int m_nonces = 0;
     OAuthNonceSource m_previousNonce;
-    OAuthClock m_previousClock;
+    base::ClockFunction m_previousClock;
 };
 
 TEST_F(OAuthDialogue, BrowserComesBackThroughTheListener)
