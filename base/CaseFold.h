@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace base {
@@ -15,6 +16,17 @@ constexpr bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](char x, char y) { return FoldCase(x) == FoldCase(y); });
+}
+
+constexpr bool StartsWithIgnoringCase(std::string_view text, std::string_view start)
+{
+    return text.size() >= start.size() && EqualsIgnoringCase(text.substr(0, start.size()), start);
+}
+
+inline std::string LowerCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), FoldCase);
+    return text;
 }
 
 } // namespace base

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/CaseFold.h"
 #include "base/Format.h"
 
 namespace base {
@@ -67,22 +68,6 @@ private:
 std::string_view FirstForm(std::string_view text)
 {
     return text.substr(0, text.find('\0'));
-}
-
-char Lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view start)
-{
-    if (text.size() < start.size())
-        return false;
-    for (size_t i = 0; i < start.size(); ++i) {
-        if (Lower(text[i]) != Lower(start[i]))
-            return false;
-    }
-    return true;
 }
 
 // The rest of the header's first line that starts with name (any letter case), as written;
@@ -163,9 +148,7 @@ std::string MoCatalogue::Charset() const
     const auto contentType = HeaderField(m_headerText, "content-type:");
     if (!contentType)
         return {};
-    std::string text;
-    for (char c : *contentType)
-        text += Lower(c);
+    const std::string text = LowerCase(std::string(*contentType));
     const size_t at = text.find("charset=");
     if (at == std::string::npos)
         return {};

@@ -193,15 +193,7 @@ private:
 
 PluralRule::PluralRule()
 {
-    Node n;
-    n.Op = Operation::N;
-    Node one;
-    one.Value = 1;
-    Node differs;
-    differs.Op = Operation::NotEqual;
-    differs.Operands[0] = 0;
-    differs.Operands[1] = 1;
-    m_nodes = {n, one, differs};
+    PluralExpressionParser("n != 1", m_nodes).ParseWhole();
 }
 
 PluralRule PluralRule::Parse(std::string_view pluralForms)

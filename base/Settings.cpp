@@ -4,9 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "base/Trim.h"
-
 #include "base/CaseFold.h"
+#include "base/Trim.h"
 
 namespace base {
 
@@ -25,12 +24,6 @@ std::string WithFinalSlash(std::string address)
     if (!address.empty() && address.back() != '/')
         address += '/';
     return address;
-}
-
-std::string LowerCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), FoldCase);
-    return text;
 }
 
 // "http://host:port/path" -> "host", in lower case and without a final dot.
@@ -101,7 +94,7 @@ bool IsFlickrAddress(const std::string& address)
 std::string PlainHttpFlickrSetting(const Settings& settings)
 {
     const auto plainHttp = [](const std::string& address) {
-        return IsFlickrAddress(address) && LowerCase(address.substr(0, 7)) == "http://";
+        return IsFlickrAddress(address) && StartsWithIgnoringCase(address, "http://");
     };
     if (plainHttp(settings.ServiceBaseUrl))
         return "QUILLMARK_SERVICE_URL";
