@@ -13,7 +13,6 @@ namespace scan {
 
 namespace {
 
-constexpr int64_t SecondsPerWeek = 7 * 24 * 60 * 60;
 // The chart's geometry in pixels: a bar and its gap per week, bars up to BarRoom high above a
 // base line.
 constexpr int BarWidth = 8;
@@ -68,8 +67,9 @@ std::string AwardsPerWeekChart(const std::string& group, const std::array<int, s
         // A week with awards is at least a pixel high.
         const int height = (count * BarRoom + most - 1) / most;
         const int x = (store::ChartWeeks - 1 - week) * BarStep + 1;
-        const std::string weekText = base::FillIn(base::_("week up to %s: %s"),
-                                                  {DateOf(runStart - week * SecondsPerWeek), std::to_string(count)});
+        const std::string weekText =
+            base::FillIn(base::_("week up to %s: %s"),
+                         {DateOf(runStart - week * store::SecondsPerWeek), std::to_string(count)});
         bars += base::Format("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"#1a5fb4\"><title>", x,
                              BarRoom - height, BarWidth, height) +
                 AsPageText(weekText) + "</title></rect>";

@@ -476,9 +476,8 @@ void ScanRun::ScanPhotos()
 void ScanRun::ScanPhoto(int t, const ListedPhoto& photo)
 {
     const int fromNewest = m_firstPosition + t - 1;
-    m_window.ShowStatus(base::_("Processing photo") + " " + std::to_string(fromNewest) + " (" +
-                        std::to_string(fromNewest - m_firstPosition + 1) + " / " + std::to_string(m_photosToCheck) +
-                        ")");
+    m_window.ShowStatus(base::_("Processing photo") + " " + std::to_string(fromNewest) + " (" + std::to_string(t) +
+                        " / " + std::to_string(m_photosToCheck) + ")");
     // Unchanged since it was kept: counted from the kept comments with today's groups.
     std::string photoId = photo.Id;
     auto comments = m_store.UnchangedComments(photo.Id, photo.LastUpdate, m_runStartedAt, m_settings.RereadDays);

@@ -9,8 +9,6 @@ namespace store {
 
 namespace {
 
-constexpr int64_t SecondsPerWeek = 7 * 24 * 60 * 60;
-
 const char* KindName(RunKind kind)
 {
     return kind == RunKind::Photo ? "photo" : "album";

@@ -49,6 +49,7 @@ struct StarChange {
 
 // The chart's span: awards per week over this many weeks before a run.
 constexpr int ChartWeeks = 12;
+constexpr int64_t SecondsPerWeek = 7 * 24 * 60 * 60;
 
 struct WeeklyAwards {
     std::string Group;
