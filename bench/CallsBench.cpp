@@ -6,9 +6,6 @@
 #include "Bench.h"
 #include "ScanFixture.h"
 #include "base/Sleep.h"
-#include "scan/ScanRun.h"
-#include "tests/support/RecordingSignInStore.h"
-#include "tests/support/RecordingWindow.h"
 
 namespace bench {
 
@@ -27,48 +24,25 @@ struct RunCalls {
     bool RightPhotos = false; // the photos scanned are those at the positions asked for
 };
 
-class CountedRun {
-public:
-    CountedRun(AlbumService& service, int startFrom, int photos)
-        : m_service(service), m_settings(BenchSettings(service.BaseUrl()))
-    {
-        FillBenchGroups(m_groups);
-        m_signIns.Frob = service.IssueToken();
-        m_window.UserIdText = BenchUser;
-        m_window.StartFromValue = startFrom;
-        m_window.PhotosToCheckValue = photos;
-        m_window.StartEnabled = true;
-    }
+RunCalls Start(AlbumService& service, BenchRun& run)
+{
+    service.ClearCalls();
+    run.Run().StartScan();
+    RunCalls calls{service.Calls(), service.Calls("flickr.photos.search")};
+    const RecordingWindow& window = run.Window();
+    std::vector<std::string> asked;
+    for (int position = window.StartFromValue; position < window.StartFromValue + window.PhotosToCheckValue; ++position)
+        asked.push_back(service.IdAtPosition(position));
+    calls.RightPhotos = window.Status == "Done" && service.ScannedIds() == asked;
+    return calls;
+}
 
-    RunCalls Start()
-    {
-        m_service.ClearCalls();
-        m_run.StartScan();
-        RunCalls calls{m_service.Calls(), m_service.Calls("flickr.photos.search")};
-        std::vector<std::string> asked;
-        for (int position = m_window.StartFromValue; position < m_window.StartFromValue + m_window.PhotosToCheckValue;
-             ++position)
-            asked.push_back(m_service.IdAtPosition(position));
-        calls.RightPhotos = m_window.Status == "Done" && m_service.ScannedIds() == asked;
-        return calls;
-    }
-
-    size_t Export()
-    {
-        m_service.ClearCalls();
-        m_run.ExportReport();
-        return m_service.Calls();
-    }
-
-private:
-    AlbumService& m_service;
-    DataFolderFixture m_folder;
-    groups::GroupTable m_groups;
-    base::Settings m_settings;
-    RecordingSignInStore m_signIns;
-    RecordingWindow m_window;
-    scan::ScanRun m_run{m_window, m_groups, m_settings, m_folder.Path(), m_signIns};
-};
+size_t Export(AlbumService& service, BenchRun& run)
+{
+    service.ClearCalls();
+    run.Run().ExportReport();
+    return service.Calls();
+}
 
 std::string Describe(const RunCalls& calls)
 {
@@ -84,22 +58,22 @@ std::vector<Ratio> MeasureCalls()
     std::vector<Ratio> ratios;
 
     AlbumService small(500);
-    CountedRun whole(small, 1, 500);
-    const RunCalls wholeCalls = whole.Start();
+    const auto whole = std::make_unique<BenchRun>(small, 1, 500);
+    const RunCalls wholeCalls = Start(small, *whole);
     const double perPhoto = static_cast<double>(wholeCalls.All) / 500.0;
     ratios.push_back({"calls: a 500-photo album scanned whole, calls per scanned photo", perPhoto, "<= 1.01",
                       Describe(wholeCalls) + "; before: " + BeforeWholeAlbum,
                       perPhoto <= 1.01 && wholeCalls.RightPhotos});
-    const size_t exportCalls = whole.Export();
+    const size_t exportCalls = Export(small, *whole);
     ratios.push_back({"calls: Export of that scan", static_cast<double>(exportCalls), "0",
                       std::string("before: ") + BeforeExport, exportCalls == 0});
 
     AlbumService large(5000);
-    const RunCalls newest = CountedRun(large, 1, 10).Start();
+    const RunCalls newest = Start(large, *std::make_unique<BenchRun>(large, 1, 10));
     ratios.push_back({"calls: the 10 newest of a 5,000-photo album, listing calls", static_cast<double>(newest.Listing),
                       "<= 2", Describe(newest) + "; before: " + BeforeNewest,
                       newest.Listing <= 2 && newest.RightPhotos});
-    const RunCalls deep = CountedRun(large, 4500, 10).Start();
+    const RunCalls deep = Start(large, *std::make_unique<BenchRun>(large, 4500, 10));
     ratios.push_back({"calls: 10 photos from position 4,500 of a 5,000-photo album, listing calls",
                       static_cast<double>(deep.Listing), "", Describe(deep) + "; before: " + BeforeFrom4500,
                       deep.RightPhotos});

@@ -5,9 +5,6 @@
 #include "Bench.h"
 #include "ScanFixture.h"
 #include "base/Sleep.h"
-#include "scan/ScanRun.h"
-#include "tests/support/RecordingSignInStore.h"
-#include "tests/support/RecordingWindow.h"
 
 namespace bench {
 
@@ -15,21 +12,12 @@ std::vector<Ratio> MeasureOverhead()
 {
     constexpr int Photos = 100;
     AlbumService service(Photos);
-    DataFolderFixture folder;
-    auto table = std::make_unique<groups::GroupTable>();
-    FillBenchGroups(*table);
-    const base::Settings settings = BenchSettings(service.BaseUrl());
-    RecordingSignInStore signIns;
-    signIns.Frob = service.IssueToken();
-    RecordingWindow window;
-    window.UserIdText = BenchUser;
-    window.PhotosToCheckValue = Photos;
-    window.StartFromValue = 1;
-    window.StartEnabled = true;
+    const auto bench = std::make_unique<BenchRun>(service, 1, Photos);
+    const RecordingWindow& window = bench->Window();
+    scan::ScanRun& run = bench->Run();
 
     unsigned long long askedMs = 0;
     base::SleepFunction previous = base::SetSleepFunction([&](unsigned ms) { askedMs += ms; });
-    scan::ScanRun run(window, *table, settings, folder.Path(), signIns);
     const double wall = FastestSeconds(1, [&] { run.StartScan(); });
     base::SetSleepFunction(std::move(previous));
 

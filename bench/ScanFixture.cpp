@@ -150,6 +150,16 @@ std::optional<std::string> RunChild(const std::string& self, const std::string& 
     return output;
 }
 
+BenchRun::BenchRun(AlbumService& service, int startFrom, int photos) : m_settings(BenchSettings(service.BaseUrl()))
+{
+    FillBenchGroups(m_groups);
+    m_signIns.Frob = service.IssueToken();
+    m_window.UserIdText = BenchUser;
+    m_window.StartFromValue = startFrom;
+    m_window.PhotosToCheckValue = photos;
+    m_window.StartEnabled = true;
+}
+
 base::Settings BenchSettings(const std::string& serviceUrl)
 {
     base::Settings settings;

@@ -9,9 +9,12 @@
 
 #include "groups/GroupData.h"
 #include "base/Settings.h"
+#include "scan/ScanRun.h"
 #include "standin/StandInAlbum.h"
 #include "standin/StandInAuth.h"
 #include "standin/StandInService.h"
+#include "tests/support/RecordingSignInStore.h"
+#include "tests/support/RecordingWindow.h"
 
 namespace bench {
 
@@ -63,6 +66,23 @@ private:
 // Ten groups whose markers the album's comments carry.
 void FillBenchGroups(groups::GroupTable& table);
 base::Settings BenchSettings(const std::string& serviceUrl);
+
+// A scan run of the service's album as a user starts it: the bench's groups and settings, a
+// saved token, "Start from" and "Photos to check", over a data folder of its own.
+class BenchRun {
+public:
+    BenchRun(AlbumService& service, int startFrom, int photos);
+    RecordingWindow& Window() { return m_window; }
+    scan::ScanRun& Run() { return m_run; }
+
+private:
+    DataFolderFixture m_folder;
+    groups::GroupTable m_groups;
+    base::Settings m_settings;
+    RecordingSignInStore m_signIns;
+    RecordingWindow m_window;
+    scan::ScanRun m_run{m_window, m_groups, m_settings, m_folder.Path(), m_signIns};
+};
 
 // GroupInfo.txt with the bench's groups and User.dat with the user and token, as a user's data
 // folder holds them after earlier runs.

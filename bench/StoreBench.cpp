@@ -8,9 +8,6 @@
 #include "Bench.h"
 #include "ScanFixture.h"
 #include "base/Sleep.h"
-#include "scan/ScanRun.h"
-#include "tests/support/RecordingSignInStore.h"
-#include "tests/support/RecordingWindow.h"
 
 namespace bench {
 
@@ -37,20 +34,12 @@ std::string Describe(const TimedRun& run)
 std::vector<Ratio> MeasureRepeatRuns()
 {
     AlbumService service(Photos);
-    DataFolderFixture folder;
-    auto groups = std::make_unique<groups::GroupTable>();
-    FillBenchGroups(*groups);
-    const base::Settings settings = BenchSettings(service.BaseUrl());
-    RecordingSignInStore signIns;
-    signIns.Frob = service.IssueToken();
-    RecordingWindow window;
-    window.UserIdText = BenchUser;
-    window.PhotosToCheckValue = Photos;
-    window.StartEnabled = true;
+    const auto bench = std::make_unique<BenchRun>(service, 1, Photos);
+    const RecordingWindow& window = bench->Window();
+    scan::ScanRun& run = bench->Run();
 
     base::SleepFunction previous = base::SetSleepFunction(
         [](unsigned ms) { std::this_thread::sleep_for(std::chrono::microseconds(ms * 1000 / PauseScale)); });
-    scan::ScanRun run(window, *groups, settings, folder.Path(), signIns);
     const auto timed = [&] {
         service.ClearCalls();
         TimedRun result;
