@@ -49,13 +49,7 @@ protected:
         return Control<QStatusBar>(*m_mainWindow, "statusBar")->currentMessage().toStdString();
     }
     // How many requests of the method the service has had.
-    int Calls(const std::string& method) const
-    {
-        int count = 0;
-        for (const auto& request : m_service.Requests())
-            count += request.Params.Value("method") == method;
-        return count;
-    }
+    int Calls(const std::string& method) const { return static_cast<int>(RequestsOf(m_service, method).size()); }
 
     standin::StandInService m_service;
     std::shared_ptr<standin::StandInAuth> m_auth =

@@ -38,12 +38,7 @@ protected:
     // The requests of one method, in order.
     std::vector<standin::StandInRequest> Calls(const std::string& method) const
     {
-        std::vector<standin::StandInRequest> calls;
-        for (auto& request : m_service.Requests()) {
-            if (request.Params.Value("method") == method)
-                calls.push_back(request);
-        }
-        return calls;
+        return RequestsOf(m_service, method);
     }
 
     std::vector<std::string> CalledIds(const std::string& method) const

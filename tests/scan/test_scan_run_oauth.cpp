@@ -159,10 +159,7 @@ TEST_F(OAuthRunTest, TheSavedTokenIsForgottenOnlyWhenFlickrSaysItIsNoGood)
         EXPECT_EQ(signIns.OAuth.Token.empty(), c.Forgotten);
         EXPECT_EQ(signIns.Saves, c.Error.empty() ? 1 : 0);
         EXPECT_EQ(window.Status == "Done", c.Error.empty()) << window.Status;
-        size_t checks = 0;
-        for (const auto& request : service.Requests())
-            checks += request.Params.Value("method") == "flickr.test.login";
-        EXPECT_EQ(checks, static_cast<size_t>(c.Checks));
+        EXPECT_EQ(RequestsOf(service, "flickr.test.login").size(), static_cast<size_t>(c.Checks));
         EXPECT_TRUE(window.StartEnabled);
     }
 }

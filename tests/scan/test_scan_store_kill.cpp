@@ -62,10 +62,7 @@ public:
     {
         m_service.ClearRequests();
         m_run->StartScan();
-        size_t calls = 0;
-        for (const auto& request : m_service.Requests())
-            calls += request.Params.Value("method") == "flickr.photos.comments.getList";
-        return calls;
+        return RequestsOf(m_service, "flickr.photos.comments.getList").size();
     }
 
     const standin::StandInAlbum& Album() const { return *m_album; }

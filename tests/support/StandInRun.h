@@ -11,7 +11,20 @@
 #include "base/Settings.h"
 #include "base/Sleep.h"
 #include "flickr/PauseGenerator.h"
+#include "standin/StandInService.h"
 #include "tests/support/WholeFile.h"
+
+// The requests of one method the service has had, in order.
+inline std::vector<standin::StandInRequest> RequestsOf(const standin::StandInService& service,
+                                                       const std::string& method)
+{
+    std::vector<standin::StandInRequest> requests;
+    for (auto& request : service.Requests()) {
+        if (request.Params.Value("method") == method)
+            requests.push_back(request);
+    }
+    return requests;
+}
 
 inline constexpr const char* StandInApiKey = "0123456789abcdef0123456789abcdef";
 inline constexpr const char* StandInSharedSecret = "fedcba9876543210";
