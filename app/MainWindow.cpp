@@ -121,22 +121,15 @@ bool FileExists(const std::string& path)
     return std::filesystem::is_regular_file(path, error);
 }
 
-// Restores the normal mouse cursor however the work in between ends.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 } // namespace
 
 MainWindow::MainWindow(const base::Settings& settings, std::string dataFolder, QWidget* parent)
     : QWidget(parent),
       m_settings(settings),
       m_dataFolder(std::move(dataFolder)),
-      m_signIns(m_dataFolder + "User.dat", [this] { return UserId(); }),
+      // User.dat is saved from the run's thread too.
+      m_signIns(m_dataFolder + "User.dat", [this] { return m_runView->UserId(); }),
+      m_calls(new WindowThreadCalls(this)),
       m_openFailures(
           new OpenFailureWatch([this](const std::string& address) { RunHandler([&] { showOpenFailure(address); }); },
                                this))
@@ -151,14 +144,41 @@ MainWindow::MainWindow(const base::Settings& settings, std::string dataFolder, Q
     createControls();
     setupTabOrder();
     connectHandlers();
-    m_scanRun = std::make_unique<scan::ScanRun>(*this, m_groups, m_settings, m_dataFolder, m_signIns);
+    m_runView = std::make_unique<QueuedScanView>(*this, *m_calls);
+    noteRunChoices();
+    m_scanRun = std::make_unique<scan::ScanRun>(*m_runView, m_groups, m_settings, m_dataFolder, m_signIns);
     translateCaptions();
     move(100, 100);
     m_startupTimer->start();
     m_updateCheckTimer->start();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    endWork();
+}
+
+void MainWindow::endWork()
+{
+    m_closed = true;
+    // The run goes first: a question it waits for is answered "closed", so it reaches its end.
+    m_scanRun->Abandon();
+    m_updateThread.Stop();
+    m_calls->Close();
+    m_runThread.Join();
+    m_updateThread.Join();
+}
+
+void MainWindow::noteRunChoices()
+{
+    connect(m_similarCheck, &QCheckBox::toggled, this, [this](bool on) { m_runView->NoteSimilar(on); });
+    const std::pair<QCheckBox*, scan::Star> filters[] = {{m_passedFilter, scan::Star::Passed},
+                                                         {m_secondChanceFilter, scan::Star::SecondChance},
+                                                         {m_lastChanceFilter, scan::Star::LastChance},
+                                                         {m_failedFilter, scan::Star::Failed}};
+    for (const auto& [filter, star] : filters)
+        connect(filter, &QCheckBox::toggled, this, [this, star](bool on) { m_runView->NoteStarShown(star, on); });
+}
 
 void MainWindow::createControls()
 {
@@ -295,9 +315,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // A run keeps the program alive until it returns; it must not go on to write and open a
-    // report for a window that has gone.
-    m_scanRun->Abandon();
+    // The run must not go on to write and open a report for a window that has gone.
+    endWork();
     RunHandler([this] { saveChoices(); });
     QWidget::closeEvent(event);
 }
@@ -357,7 +376,7 @@ void MainWindow::enableStartForGroups()
 
 void MainWindow::reloadChangedGroups()
 {
-    if (m_scanRun->IsBusy()) {
+    if (m_runThread.Busy()) {
         m_groupFileWatch->LookAgainLater();
         return;
     }
@@ -395,9 +414,15 @@ void MainWindow::restoreUserSettings()
 void MainWindow::checkForUpdate()
 {
     m_updateCheckTimer->stop();
-    WaitCursor waitCursor;
-    if (IsUpdateAvailable(FromQt(windowTitle()), m_settings.UpdateCheckUrl))
-        ShowMessage(base::_("Program updates available at ") + m_settings.UpdatePageUrl);
+    if (m_closed || m_updateThread.Busy())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_updateThread.Start(
+        [this, caption = FromQt(windowTitle())] {
+            if (IsUpdateAvailable(caption, m_settings.UpdateCheckUrl))
+                m_runView->ShowMessage(base::_("Program updates available at ") + m_settings.UpdatePageUrl);
+        },
+        [] { QApplication::restoreOverrideCursor(); });
 }
 
 WindowChoices MainWindow::choices() const
@@ -486,7 +511,8 @@ void MainWindow::startScan()
         return;
     }
     saveChoices();
-    m_scanRun->StartScan();
+    if (!m_closed)
+        m_runThread.Start([this] { m_scanRun->StartScan(); });
 }
 
 void MainWindow::requestStop()
@@ -496,7 +522,8 @@ void MainWindow::requestStop()
 
 void MainWindow::exportReport()
 {
-    m_scanRun->ExportReport();
+    if (!m_closed)
+        m_runThread.Start([this] { m_scanRun->ExportReport(); });
 }
 
 void MainWindow::openAuthorPage()
@@ -589,10 +616,6 @@ void MainWindow::SetExportEnabled(bool enabled)
 bool MainWindow::IsExportEnabled() const
 {
     return m_exportButton->isEnabled();
-}
-void MainWindow::ProcessPendingEvents()
-{
-    QCoreApplication::processEvents();
 }
 void MainWindow::ShowProgress(int current, int total, const std::string& text)
 {

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/OffThreadSteps.h"
+#include "app/QueuedScanView.h"
 #include "app/SignInBoxes.h"
 #include "app/UserFileSignInStore.h"
 #include "app/WindowChoices.h"
+#include "app/WindowThreadCalls.h"
+#include "app/WorkerThread.h"
 #include "base/Settings.h"
 #include "base/StringList.h"
 #include "groups/GroupData.h"
@@ -36,7 +38,9 @@ class IntSpinEdit;
 class OpenFailureWatch;
 
 // The program's one window: the scan inputs, the report filters, the run buttons, the
-// counters and the status bar, plus the start-up and update-check timers.
+// counters and the status bar, plus the start-up and update-check timers. Its scan::ScanView
+// calls are made on its own thread; the run, on a thread of its own, reaches them through a
+// QueuedScanView.
 class MainWindow : public QWidget, public scan::ScanView {
     Q_OBJECT
 public:
@@ -48,6 +52,9 @@ public:
     const groups::GroupTable& groups() const { return m_groups; }
     // The sign-in the runs use, kept in User.dat.
     scan::SignInStore& signIns() { return m_signIns; }
+    // True while a run, an export or the update check is under way on its thread, until its end
+    // has reached the window.
+    bool hasWorkUnderWay() const { return m_runThread.Busy() || m_updateThread.Busy(); }
 
     // scan::ScanView
     std::string UserId() const override;
@@ -68,7 +75,6 @@ public:
     void SetStopEnabled(bool enabled) override;
     void SetExportEnabled(bool enabled) override;
     bool IsExportEnabled() const override;
-    void ProcessPendingEvents() override;
     void ShowProgress(int current, int total, const std::string& text) override;
     void HideProgress() override;
     void ShowMessage(const std::string& text) override;
@@ -92,6 +98,10 @@ protected:
 
 private:
     void createControls();
+    // "Similar" and the star filters as the run reads them.
+    void noteRunChoices();
+    // The run's thread and the update check's end at once; nothing the run does shows any more.
+    void endWork();
     void setupTabOrder();
     // Every handler runs through the general error handler: no exception passes through Qt.
     void connectHandlers();
@@ -132,14 +142,17 @@ private:
     void saveChoices();
 
     const base::Settings m_settings;
-    // Requests and waits leave the window's thread while the window lives.
-    OffThreadSteps m_offThreadSteps;
 
     // State shared with the scan and the report.
     std::string m_dataFolder; // fixed from the window's creation on
     UserFileSignInStore m_signIns;
     groups::GroupTable m_groups;
+    WindowThreadCalls* m_calls; // from the run's and the update check's threads
+    std::unique_ptr<QueuedScanView> m_runView;
     std::unique_ptr<scan::ScanRun> m_scanRun;
+    bool m_closed = false; // nothing starts any more
+    WorkerThread m_runThread{*m_calls};
+    WorkerThread m_updateThread{*m_calls};
     std::vector<std::string> m_groupLines; // GroupInfo.txt as last loaded
     bool m_userSettingsRestored = false;
     bool m_choicesRead = false;

@@ -14,6 +14,7 @@
 #include "ChildWindow.h"
 #include "base/Sleep.h"
 #include "store/Store.h"
+#include "tests/support/StartedWindow.h"
 #include "tests/support/WindowControls.h"
 
 namespace bench {
@@ -59,6 +60,7 @@ int MemoryChild(const std::string& mode, const std::string& serviceUrl, const st
         form.SetStartFrom(1);
         form.SetPhotosToCheck(Photos);
         Control<QPushButton>(form, "startButton")->click();
+        WaitForWork(form);
         if (Control<QLabel>(form, "commentTotalLabel")->text() == QStringLiteral("0") ||
             !std::filesystem::exists(child.Folder() + "html/results.html") ||
             !std::filesystem::exists(child.Folder() + store::Store::FileName))

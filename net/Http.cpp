@@ -6,7 +6,6 @@
 #include <mutex>
 #include <stop_token>
 
-#include "base/BlockingStep.h"
 #include "base/Format.h"
 #include "base/StopScope.h"
 #include "base/Translation.h"
@@ -178,17 +177,14 @@ std::string PerformHere(const std::string& url, bool followed, Prepare prepare, 
     return std::move(transfer.Body);
 }
 
-// A request is a blocking step: it runs where the step runner puts it, and the stop of the work
-// that asks for it abandons it.
+// A request blocks its thread; the stop of the work that asks for it abandons it.
 template <class Prepare>
 std::string Perform(const std::string& url, bool followed, Prepare prepare)
 {
     const std::stop_token stop = base::CurrentStopToken();
     if (stop.stop_requested())
         throw base::StepCancelled{};
-    std::string body;
-    base::RunBlockingStep([&] { body = PerformHere(url, followed, prepare, stop); });
-    return body;
+    return PerformHere(url, followed, prepare, stop);
 }
 
 std::string Post(const std::string& url)

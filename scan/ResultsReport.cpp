@@ -37,7 +37,6 @@ std::string ChangeMarkOf(const ReportSources& sources, const PhotoEntry& photo, 
 void AddRow(base::StringList& reportLines, const ReportSources& sources, const PhotoEntry& photo,
             HiddenByFilters& hidden)
 {
-    sources.Window.ProcessPendingEvents();
     std::vector<std::string> groupLines;
     for (int j = 1; j <= sources.Groups.GroupCount(); ++j) {
         const uint16_t count = CountOf(photo, j);
@@ -63,9 +62,10 @@ void AddRow(base::StringList& reportLines, const ReportSources& sources, const P
 // Puts the header above the rows and totals and the footer below them, with their placeholders
 // filled. Templates that place no coverage, as older ones, get it as the first row.
 void PutTemplatesAround(base::StringList& reportLines, const base::StringList& header, const base::StringList& footer,
-                        const ReportSources& sources, int32_t photosInReport, const HiddenByFilters& hidden)
+                        const ReportSources& sources, const ReportCoverage& covered, int32_t photosInReport,
+                        const HiddenByFilters& hidden)
 {
-    const std::vector<std::string> coverage = CoverageLines(sources.Coverage, photosInReport, hidden);
+    const std::vector<std::string> coverage = CoverageLines(covered, photosInReport, hidden);
     TemplateTexts texts = PageTexts(sources.Window);
     std::string block;
     for (const std::string& line : coverage)
@@ -107,9 +107,10 @@ bool WriteAndOpenReport(const ReportSources& sources)
     reportLines.Add("<br>");
     reportLines.Add("<br>");
     reportLines.Add("<p>");
-    if (sources.Coverage.Stopped)
-        reportLines.Add(
-            StoppedText(sources.Coverage.PhotosScanned - sources.UnreadPhotos, sources.Coverage.PhotosAsked) + "<br>");
+    ReportCoverage coverage = sources.Coverage;
+    coverage.Stopped = coverage.Stopped || sources.StopRequested;
+    if (coverage.Stopped)
+        reportLines.Add(StoppedText(coverage.PhotosScanned - sources.UnreadPhotos, coverage.PhotosAsked) + "<br>");
     if (sources.UnreadPhotos > 0)
         reportLines.Add(base::_("Photos that could not be read:") + " " + std::to_string(sources.UnreadPhotos) +
                         "<br>");
@@ -122,7 +123,7 @@ bool WriteAndOpenReport(const ReportSources& sources)
 
     base::StringList footer;
     footer.LoadFromFile(htmlFolder + "footer.html");
-    PutTemplatesAround(reportLines, header, footer, sources, std::min(sources.Coverage.PhotosScanned, photoCount),
+    PutTemplatesAround(reportLines, header, footer, sources, coverage, std::min(coverage.PhotosScanned, photoCount),
                        hidden);
 
     const std::string page = htmlFolder + "results.html";

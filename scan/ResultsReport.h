@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -15,10 +16,12 @@ struct ReportSources {
     ScanView& Window;
     const groups::GroupTable& Groups;
     const PhotoTable& Photos;
-    const std::string& DataFolder; // ends with "/"
-    int32_t UnreadPhotos;          // photos of the run whose comments could not be read
-    const bool& Abandoned;         // set when the window closes; looked at between rows
+    const std::string& DataFolder;      // ends with "/"
+    int32_t UnreadPhotos;               // photos of the run whose comments could not be read
+    const std::atomic<bool>& Abandoned; // set when the window closes; looked at between rows
     const ReportCoverage& Coverage;
+    // Set by a Stop while the rows are made: the page then says how far the run got too.
+    const std::atomic<bool>& StopRequested;
     const RunChanges& Changes; // the marks of changed stars and the charts; empty: neither
 };
 

@@ -54,17 +54,17 @@ constexpr const char* PlainHttpFlickrMessage =
     "%s names a flickr.com address with http://, which Flickr does not answer.\r\n"
     "Change it to https://, then start Quillmark again.";
 
-// Sets flag for the lifetime of the guard, so a handler reached through the window's events
-// can tell that the work is under way.
+// Sets flag for the lifetime of the guard, so a Stop or a second Start can tell that the work is
+// under way.
 class FlagGuard {
 public:
-    explicit FlagGuard(bool& flag) : m_flag(flag) { m_flag = true; }
+    explicit FlagGuard(std::atomic<bool>& flag) : m_flag(flag) { m_flag = true; }
     ~FlagGuard() { m_flag = false; }
     FlagGuard(const FlagGuard&) = delete;
     FlagGuard& operator=(const FlagGuard&) = delete;
 
 private:
-    bool& m_flag;
+    std::atomic<bool>& m_flag;
 };
 
 // The store is held for the run only, so another Quillmark may use it between runs.
@@ -106,14 +106,13 @@ void ScanRun::RequestStop()
     if (!m_running)
         return;
     m_stopRequested = true;
-    // While the run's report is written: the page says so once its rows are done.
-    if (m_reportBusy)
-        m_coverage.Stopped = true;
+    const std::lock_guard lock(m_stopLock);
     m_stop.request_stop();
 }
 
 void ScanRun::Abandon()
 {
+    const std::lock_guard lock(m_stopLock);
     m_abandoned = true;
     m_stopRequested = true;
     m_stop.request_stop();
@@ -159,14 +158,22 @@ void ScanRun::StartScan()
 
     FlagGuard running(m_running);
     m_runStartedAt = base::UnixSeconds();
-    m_stop = std::stop_source();
-    const base::StopScope stopScope(m_stop.get_token());
+    std::stop_token stopToken;
+    {
+        const std::lock_guard lock(m_stopLock);
+        m_stop = std::stop_source();
+        // The window closed as the run began.
+        if (m_abandoned)
+            m_stop.request_stop();
+        stopToken = m_stop.get_token();
+    }
+    const base::StopScope stopScope(stopToken);
     if (!OpenStore())
         return;
     const StoreHeld storeHeld(m_store);
+    m_stopRequested = m_abandoned.load();
     m_window.SetStartEnabled(false);
     m_window.SetStopEnabled(true);
-    m_stopRequested = false;
     // The counters of the last run are not this run's.
     m_window.ShowPhotoTotal(0);
     m_window.ShowCommentTotal(0);
@@ -280,7 +287,10 @@ bool ScanRun::Run()
     m_coverage.PhotosScanned = m_scannedPhotos;
     m_coverage.Stopped = m_stopRequested;
     SaveRunHistory();
-    if (!ReportLastRun())
+    const bool reported = ReportLastRun(m_stopRequested);
+    // A Stop while the page was made: Export says so as the page did.
+    m_coverage.Stopped = m_coverage.Stopped || m_stopRequested;
+    if (!reported)
         return false;
     m_tableReported = true;
     m_photosToScan.clear();
@@ -365,7 +375,6 @@ bool ScanRun::ListAlbum()
                              m_window.ShowStatus(base::_("Processing photos list page") + " " + std::to_string(page) +
                                                  " / " + std::to_string(listing.PageCount()));
                              m_window.ShowProgress(page, listing.PageCount(), ProgressText(page, listing.PageCount()));
-                             m_window.ProcessPendingEvents();
                              return !m_stopRequested;
                          });
     ListingEnd end = listing.Begin(std::max(m_window.StartFrom(), 1));
@@ -494,12 +503,10 @@ void ScanRun::ScanPhoto(int t, const ListedPhoto& photo)
         for (const store::StoredComment& comment : *comments) {
             ++m_commentTotal;
             m_matcher.MatchComment(comment.Chunk, comment.DateCreated);
-            m_window.ProcessPendingEvents();
         }
     }
     m_window.ShowCommentTotal(m_commentTotal);
     m_window.ShowAwardTotal(m_matcher.AwardTotal());
-    m_window.ProcessPendingEvents();
 }
 
 std::optional<std::vector<store::StoredComment>> ScanRun::ReadComments(const ListedPhoto& photo, std::string& repliedId)
@@ -530,11 +537,11 @@ void ScanRun::SaveRunHistory()
         m_store.SaveRun(RecordOfRun(m_subject, m_runStartedAt, m_firstPosition, m_photosToCheck, m_groups, m_photos));
 }
 
-bool ScanRun::ReportLastRun()
+bool ScanRun::ReportLastRun(const std::atomic<bool>& stopRequested)
 {
     FlagGuard busy(m_reportBusy);
-    return WriteAndOpenReport(
-        {m_window, m_groups, m_photos, m_dataFolder, m_unreadPhotos, m_abandoned, m_coverage, m_changes});
+    return WriteAndOpenReport({m_window, m_groups, m_photos, m_dataFolder, m_unreadPhotos, m_abandoned, m_coverage,
+                               stopRequested, m_changes});
 }
 
 void ScanRun::ExportReport()
@@ -542,7 +549,9 @@ void ScanRun::ExportReport()
     if (m_running || m_reportBusy || m_abandoned || !m_tableReported)
         return;
     const ProgressShown progress(m_window);
-    if (ReportLastRun())
+    // Outside a run there is no Stop: the page is the run's as it was reported.
+    const std::atomic<bool> noStop = false;
+    if (ReportLastRun(noStop))
         m_window.ShowStatus(base::_("Report rebuilt"));
 }
 

@@ -1,6 +1,8 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -22,9 +24,9 @@
 namespace scan {
 
 // What Start, Stop and Export do: the scan of an album or of one photo, and its report.
-// The run itself stays on the window's thread; its blocking steps (requests, waits) run where
-// base::RunBlockingStep puts them, and Stop reaches a step under way through the run's stop
-// token (base::StopScope).
+// StartScan and ExportReport run from start to end on the calling thread (the window's run
+// thread), blocking steps (requests, waits) included; RequestStop and Abandon come from any
+// other thread and reach a step under way through the run's stop token (base::StopScope).
 class ScanRun {
 public:
     // window, groups, settings, dataFolder and signIns belong to the window and outlive the run;
@@ -45,8 +47,6 @@ public:
     // ends, the listing reads no further page, and the report of the photos read says how far
     // the run got. Does nothing outside a run.
     void RequestStop();
-    // True while a run or a report is under way: the group table is then in use.
-    bool IsBusy() const { return m_running || m_reportBusy; }
     // The window is closing: the work under way ends at once, with no report and nothing
     // opened, and nothing starts any more.
     void Abandon();
@@ -94,8 +94,9 @@ private:
     std::optional<std::vector<store::StoredComment>> ReadComments(const ListedPhoto& photo, std::string& repliedId);
     // Keeps the run's counts in the store and what changed since its previous run for the report.
     void SaveRunHistory();
-    // Writes and opens the report of the last run; false when the window closed before it was saved.
-    bool ReportLastRun();
+    // Writes and opens the report of the last run; false when the window closed before it was
+    // saved. stopRequested: a Stop while its rows are made counts for the page too.
+    bool ReportLastRun(const std::atomic<bool>& stopRequested);
     // "Done", or how far a stopped run got; then the photos that could not be read, if any.
     std::string EndText() const;
     int32_t PhotosRead() const { return m_scannedPhotos - m_unreadPhotos; }
@@ -113,8 +114,9 @@ private:
     int32_t m_photosToCheck = 0;             // "Photos to check" as fitted
     int32_t m_photoTotal = 0;
     int32_t m_commentTotal = 0;
-    bool m_stopRequested = false; // by the last run's Stop
-    std::stop_source m_stop;      // of the run under way
+    std::atomic<bool> m_stopRequested = false; // by the last run's Stop
+    std::mutex m_stopLock;                     // for m_stop, which a Stop reaches from another thread
+    std::stop_source m_stop;                   // of the run under way
     // Whose album or which photo, fixed at Start.
     store::RunSubject m_subject;
     PhotoTable m_photos;
@@ -126,9 +128,9 @@ private:
     RunChanges m_changes;       // of the last run, for its report and Export
     int64_t m_runStartedAt = 0; // seconds since 1970
 
-    bool m_running = false;
-    bool m_reportBusy = false;
-    bool m_abandoned = false;
+    std::atomic<bool> m_running = false;
+    std::atomic<bool> m_reportBusy = false;
+    std::atomic<bool> m_abandoned = false;
     int32_t m_scannedPhotos = 0;
     int32_t m_unreadPhotos = 0;
 };

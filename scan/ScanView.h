@@ -18,8 +18,10 @@ inline constexpr const char* UserIdPrompt =
 // How the wait for the browser's return from the sign-in page ended.
 enum class SignInWaitEnd { Arrived, TypeCode, Cancelled, TimedOut };
 
-// What the scan run reads from and shows in the main window. MainWindow implements it; logic
-// tests use a recording fake. Keeps the logic folders free of any toolkit header.
+// What the scan run reads from and shows in the main window. The run calls it from its own
+// thread: the window implements it with every call made on the window's thread (a question
+// waits there for its answer, other calls are queued), logic tests with a recording fake that
+// answers in place. Keeps the logic folders free of any toolkit header.
 class ScanView : public groups::GroupListView {
 public:
     virtual std::string UserId() const = 0;
@@ -47,9 +49,6 @@ public:
     virtual void SetStopEnabled(bool enabled) = 0;
     virtual void SetExportEnabled(bool enabled) = 0;
     virtual bool IsExportEnabled() const = 0;
-
-    // Lets the window handle pending events; Stop and the other controls act only here.
-    virtual void ProcessPendingEvents() = 0;
 
     // The run's progress bar beside the status text: current of total (listing pages, photos,
     // report rows) with text on it; a total of 0 shows work under way without a measure.

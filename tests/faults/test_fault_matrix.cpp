@@ -458,7 +458,7 @@ protected:
                     m_service.GoDown();
             };
             m_window.OnShowStatus = check;
-            m_window.OnProcessPendingEvents = check;
+            m_window.OnPhotoCounted = check;
             m_signIns.OnSave = check;
             m_sleeps.OnWait = check; // the pause after a call: a video's sizes follow its information at once
             m_onDialogue = check;

@@ -85,15 +85,16 @@ protected:
 
     void Write()
     {
-        scan::WriteAndOpenReport(
-            {m_window, m_groups, m_photos, m_dataFolder, m_unreadPhotos, m_abandoned, m_coverage, m_changes});
+        scan::WriteAndOpenReport({m_window, m_groups, m_photos, m_dataFolder, m_unreadPhotos, m_abandoned, m_coverage,
+                                  m_stopRequested, m_changes});
     }
 
     groups::GroupTable m_groups;
     scan::PhotoTable m_photos;
     int32_t m_unreadPhotos = 0;
-    bool m_abandoned = false;
+    std::atomic<bool> m_abandoned = false;
     scan::ReportCoverage m_coverage;
+    std::atomic<bool> m_stopRequested = false; // a Stop while the rows are made
     scan::RunChanges m_changes;
 };
 
@@ -121,7 +122,7 @@ TEST_F(Report, PageMatchesTheExpectedFileByteForByte)
 // says how far the run got; a Stop while it is prepared counts as well.
 TEST_F(Report, StoppedRunsPageSaysHowFarTheRunGot)
 {
-    m_window.OnProcessPendingEvents = [this] { m_coverage.Stopped = true; };
+    m_window.OnShowProgress = [this] { m_stopRequested = true; };
     m_coverage.PhotosAsked = 10;
     Write();
 

@@ -20,6 +20,15 @@ protected:
         m_signIns.Frob = m_auth->IssueToken();
     }
 
+    // Stop is pressed as the first listing page is read.
+    void StopAtTheListing()
+    {
+        m_window.OnShowStatus = [this] {
+            if (m_window.Status.starts_with("Processing photos list page"))
+                m_run.RequestStop();
+        };
+    }
+
     // No token yet; the user grants access on the login page the run opens.
     void GrantOnTheLoginPage()
     {
@@ -202,8 +211,9 @@ TEST_F(ScanRunTest, TheModeIsTheOneChosenAtStart)
     UseAlbum(250);
     m_window.StartFromValue = 5;
     m_window.PhotosToCheckValue = 10;
-    m_window.OnProcessPendingEvents = [this] {
-        m_window.PhotoAddressText = "https://www.flickr.com/photos/someone/" + m_album->Photo(1).Id;
+    m_window.OnShowStatus = [this] {
+        if (m_window.Status.starts_with("Processing photos list page"))
+            m_window.PhotoAddressText = "https://www.flickr.com/photos/someone/" + m_album->Photo(1).Id;
     };
     m_run.StartScan();
 
@@ -312,7 +322,7 @@ TEST_F(ScanRunTest, StopDuringTheListingEndsWithoutReport)
     UseAlbum(600);
     m_window.StartFromValue = 499;
     m_window.PhotosToCheckValue = 5;
-    m_window.OnProcessPendingEvents = [this] { m_run.RequestStop(); };
+    StopAtTheListing();
     m_run.StartScan();
 
     EXPECT_EQ(Calls("flickr.photos.search").size(), 1u);
@@ -332,10 +342,10 @@ TEST_F(ScanRunTest, StopDuringTheListingLeavesTheLastRunsExportAsItWas)
     m_run.StartScan();
     ASSERT_EQ(m_window.Status, "Done");
 
-    m_window.OnProcessPendingEvents = [this] { m_run.RequestStop(); };
+    StopAtTheListing();
     m_run.StartScan();
     ASSERT_EQ(m_window.Status, "Process stopped");
-    m_window.OnProcessPendingEvents = nullptr;
+    m_window.OnShowStatus = nullptr;
 
     m_run.ExportReport();
     EXPECT_EQ(m_window.Status, "Report rebuilt");
@@ -349,7 +359,7 @@ TEST_F(ScanRunTest, StopDuringThePhotosReportsThePhotosReadAndSaysSo)
 {
     UseAlbum(5, [](standin::StandInAlbum& album) { album.SetComments(4, {"GoldAward", "GoldAward", "x"}); });
     m_window.PhotosToCheckValue = 5;
-    m_window.OnProcessPendingEvents = [this] {
+    m_window.OnPhotoCounted = [this] {
         if (Calls("flickr.photos.comments.getList").size() == 2)
             m_run.RequestStop();
     };
@@ -379,6 +389,53 @@ TEST_F(ScanRunTest, StopDuringThePhotosReportsThePhotosReadAndSaysSo)
     m_run.ExportReport();
     EXPECT_NE(WrittenPage().find("Stopped - 2 of 5 photos<br>"), std::string::npos);
     EXPECT_EQ(m_window.Status, "Report rebuilt");
+}
+
+// The report asks the service nothing, so a Stop while it is prepared ends nothing more: the page
+// is written whole and says that the run was stopped, and so does Export's page later.
+// Closing the window while the report is made: no page is written or opened, and nothing starts
+// any more.
+TEST_F(ScanRunTest, AbandonedInTheReportWritesAndOpensNothing)
+{
+    UseAlbum(5, [](standin::StandInAlbum& album) { album.SetComments(4, {"GoldAward"}); });
+    m_window.PhotosToCheckValue = 5;
+    m_window.OnShowStatus = [this] {
+        if (m_window.Status.starts_with("Preparing results page"))
+            m_run.Abandon();
+    };
+    m_run.StartScan();
+
+    EXPECT_FALSE(std::filesystem::exists(HtmlFolder() / "results.html"));
+    EXPECT_TRUE(m_window.Opened.empty());
+    EXPECT_FALSE(m_window.ExportEnabled);
+    const size_t before = m_service.Requests().size();
+    const size_t events = m_window.Events.size();
+    m_run.StartScan();
+    m_run.ExportReport();
+    EXPECT_EQ(m_service.Requests().size(), before);
+    EXPECT_EQ(m_window.Events.size(), events);
+}
+
+TEST_F(ScanRunTest, StopInTheReportWritesItAndSaysSo)
+{
+    UseAlbum(5, [](standin::StandInAlbum& album) { album.SetComments(4, {"GoldAward", "GoldAward"}); });
+    m_window.PhotosToCheckValue = 5;
+    m_window.OnShowStatus = [this] {
+        if (m_window.Status == "Preparing results page (2 / 5)")
+            m_run.RequestStop();
+    };
+    m_run.StartScan();
+
+    EXPECT_EQ(m_window.Status, "Stopped - 5 of 5 photos");
+    const std::string stopped = "<p>\r\nStopped - 5 of 5 photos<br>\r\n";
+    EXPECT_NE(WrittenPage().find("<br>Photo 4</a>"), std::string::npos);
+    EXPECT_NE(WrittenPage().find(stopped), std::string::npos);
+    EXPECT_EQ(m_window.Opened.size(), 1u);
+
+    m_window.OnShowStatus = nullptr;
+    m_run.ExportReport();
+    EXPECT_EQ(m_window.Status, "Report rebuilt");
+    EXPECT_NE(WrittenPage().find(stopped), std::string::npos);
 }
 
 // The page says whose album, when and which positions the run read; Export says the same of
@@ -944,7 +1001,9 @@ TEST_F(ScanRunTest, ExportRebuildsTheReportAndNothingStartsWhileItIsBuilt)
 
     m_window.StarsShown[1] = false;
     size_t nested = 0;
-    m_window.OnProcessPendingEvents = [this, &nested] {
+    m_window.OnShowStatus = [this, &nested] {
+        if (!m_window.Status.starts_with("Preparing results page"))
+            return;
         const size_t before = m_service.Requests().size();
         m_run.StartScan();
         m_run.ExportReport();

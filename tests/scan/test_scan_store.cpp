@@ -273,7 +273,7 @@ TEST_F(StoreRunTest, ASecondQuillmarkIsRefusedWhileARunHoldsTheStore)
     scan::ScanRun secondRun(second, secondGroups, m_settings, m_dataFolder, secondSignIns);
 
     bool pressed = false;
-    m_window.OnProcessPendingEvents = [&] {
+    m_window.OnPhotoCounted = [&] {
         if (!pressed && Calls("flickr.photos.comments.getList").size() == 2) {
             pressed = true;
             const size_t requests = m_service.Requests().size();
@@ -290,7 +290,7 @@ TEST_F(StoreRunTest, ASecondQuillmarkIsRefusedWhileARunHoldsTheStore)
     EXPECT_EQ(m_window.Status, "Done");
 
     // Once the first run has ended, the second Quillmark runs, from what the first one kept.
-    m_window.OnProcessPendingEvents = nullptr;
+    m_window.OnPhotoCounted = nullptr;
     m_service.ClearRequests();
     secondRun.StartScan();
     EXPECT_TRUE(CalledIds("flickr.photos.comments.getList").empty());
