@@ -70,8 +70,9 @@ void FillGroups(groups::GroupTable& table, const std::vector<std::string>& marke
 int32_t CutAndMatch(MatchSetup& setup, const std::string& reply)
 {
     setup.Photos->Reset(setup.Groups->GroupCount());
-    setup.Groups->ResetRunCounters();
-    scan::AwardMatcher matcher(*setup.Groups, *setup.Photos, setup.Window);
+    scan::GroupCounts counts;
+    scan::AwardMatcher matcher(*setup.Groups, counts, *setup.Photos, setup.Window);
+    matcher.StartRun();
     matcher.StartPhoto();
     scan::CommentCutter comments;
     comments.Assign(reply);

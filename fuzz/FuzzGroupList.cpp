@@ -37,7 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_REQUIRE(group.Marker.front() != '#');
             FUZZ_REQUIRE(static_cast<unsigned char>(group.Marker.front()) > 32);
             FUZZ_REQUIRE(static_cast<unsigned char>(group.Marker.back()) > 32);
-            FUZZ_REQUIRE(group.AwardCount == 0 && group.PhotoCount == 0);
         }
     } else {
         // A faulty list is refused whole, with exactly one message that shows the group.

@@ -8,10 +8,7 @@ namespace groups {
 // The threshold value that is never reached ("-" in the group list).
 inline constexpr uint16_t NoThreshold = 65535;
 
-// LastPhotoIndex before a run's first award: a value no photo table index reaches.
-inline constexpr int32_t NoPhotoYet = 2147483647;
-
-// One group definition from GroupInfo.txt plus the counters of the current scan.
+// One group definition from GroupInfo.txt; a run keeps its counts apart (scan::GroupCounts).
 struct Group {
     std::string Name;
     std::string Marker;        // text every award comment of the group holds; never empty
@@ -19,9 +16,6 @@ struct Group {
     uint16_t Required = 0;     // NoThreshold: never
     uint16_t SecondChance = 0; // NoThreshold: never
     uint16_t LastChance = 0;   // NoThreshold: never
-    int32_t AwardCount = 0;
-    int32_t PhotoCount = 0;
-    int32_t LastPhotoIndex = 0;
 };
 
 // The fixed table of groups, numbered from 1; entries 1 to GroupCount() are in use, in file order.
@@ -32,10 +26,6 @@ public:
     // Raises base::ListError for a number outside 1..MaxGroups.
     Group& operator[](int i);
     const Group& operator[](int i) const;
-
-    // Zeroes the award and photo counts of every entry and sets LastPhotoIndex to NoPhotoYet;
-    // the definitions stay.
-    void ResetRunCounters();
 
     uint16_t GroupCount() const { return m_groupCount; }
     // A new group in entry GroupCount() + 1, in use from now on; raises base::ListError when all

@@ -12,8 +12,9 @@ bool PassesRefinement(const std::string& refinement, const std::string& comment)
     return refinement.empty() || comment.find(refinement) != std::string::npos;
 }
 
-AwardMatcher::AwardMatcher(groups::GroupTable& groups, PhotoTable& photos, const ScanView& window)
-    : m_groups(groups), m_photos(photos), m_window(window)
+AwardMatcher::AwardMatcher(const groups::GroupTable& groups, GroupCounts& counts, PhotoTable& photos,
+                           const ScanView& window)
+    : m_groups(groups), m_counts(counts), m_photos(photos), m_window(window)
 {
 }
 
@@ -21,20 +22,21 @@ void AwardMatcher::StartRun()
 {
     m_photoIndex = 0;
     m_awardTotal = 0;
+    m_counts.Reset(m_groups.GroupCount());
 }
 
 void AwardMatcher::MatchComment(const std::string& comment, int64_t date)
 {
     for (int i = 1; i <= m_groups.GroupCount(); ++i) {
-        groups::Group& group = m_groups[i];
+        const groups::Group& group = m_groups[i];
         if (comment.find(group.Marker) == std::string::npos)
             continue;
         if (m_window.IgnoresRefinements() || PassesRefinement(group.Refinement, comment))
-            CountAward(group, i, date);
+            CountAward(i, date);
     }
 }
 
-void AwardMatcher::CountAward(groups::Group& group, int groupNumber, int64_t date)
+void AwardMatcher::CountAward(int groupNumber, int64_t date)
 {
     PhotoEntry& photo = m_photos[m_photoIndex];
     photo.Awards.push_back({static_cast<uint16_t>(groupNumber), date});
@@ -42,6 +44,7 @@ void AwardMatcher::CountAward(groups::Group& group, int groupNumber, int64_t dat
     if (counts.size() <= static_cast<size_t>(groupNumber))
         counts.resize(static_cast<size_t>(groupNumber) + 1, 0);
     ++counts[static_cast<size_t>(groupNumber)];
+    GroupCount& group = m_counts[groupNumber];
     ++group.AwardCount;
     ++m_awardTotal;
     if (group.LastPhotoIndex != m_photoIndex) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "groups/GroupData.h"
+#include "scan/GroupCounts.h"
 #include "scan/ScanView.h"
 #include "scan/PhotoTable.h"
 
@@ -13,13 +14,13 @@ namespace scan {
 // an empty refinement passes, any other must occur in the comment.
 bool PassesRefinement(const std::string& refinement, const std::string& comment);
 
-// Counts the awards found in comment chunks into the photo table, the groups' run counters
+// Counts the awards found in comment chunks into the photo table, the run's counts per group
 // and the run's total.
 class AwardMatcher {
 public:
-    AwardMatcher(groups::GroupTable& groups, PhotoTable& photos, const ScanView& window);
+    AwardMatcher(const groups::GroupTable& groups, GroupCounts& counts, PhotoTable& photos, const ScanView& window);
 
-    // A new run: no photo yet and no award counted.
+    // A new run over the groups as they are now: no photo yet and no award counted.
     void StartRun();
     // The comments matched from now on are those of the next photo table entry; returns its index.
     uint16_t StartPhoto() { return ++m_photoIndex; }
@@ -33,9 +34,10 @@ public:
     void MatchComment(const std::string& comment, int64_t date = 0);
 
 private:
-    void CountAward(groups::Group& group, int groupNumber, int64_t date);
+    void CountAward(int groupNumber, int64_t date);
 
-    groups::GroupTable& m_groups;
+    const groups::GroupTable& m_groups;
+    GroupCounts& m_counts;
     PhotoTable& m_photos;
     const ScanView& m_window;
     uint16_t m_photoIndex = 0;

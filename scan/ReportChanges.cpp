@@ -84,7 +84,8 @@ std::string AwardsPerWeekChart(const std::string& group, const std::array<int, s
            bars + "</svg>";
 }
 
-void AddAwardsPerWeekCharts(base::StringList& reportLines, const groups::GroupTable& groups, const RunChanges& changes)
+void AddAwardsPerWeekCharts(base::StringList& reportLines, const groups::GroupTable& groups, const GroupCounts& counts,
+                            const RunChanges& changes)
 {
     if (changes.AwardsPerWeek.empty())
         return;
@@ -94,7 +95,7 @@ void AddAwardsPerWeekCharts(base::StringList& reportLines, const groups::GroupTa
     for (int j = 1; j <= groups.GroupCount(); ++j) {
         const std::string& name = groups[j].Name;
         const store::WeeklyAwards* weekly = changes.AwardsPerWeekOf(name);
-        if (groups[j].AwardCount == 0 || !weekly || !shown.insert(name).second)
+        if (counts[j].AwardCount == 0 || !weekly || !shown.insert(name).second)
             continue;
         reportLines.Add(AsPageText(name) + " " + AwardsPerWeekChart(name, weekly->Awards, changes.RunStart) + "<br>");
     }

@@ -59,10 +59,10 @@ std::string GroupLine(const groups::Group& group, uint16_t count, const std::str
            "<br>";
 }
 
-std::string SummaryLine(const groups::Group& group)
+std::string SummaryLine(const groups::Group& group, const GroupCount& counted)
 {
-    return AsPageText(group.Name) + " = " + std::to_string(group.AwardCount) + " " + base::_("Awards") + " / " +
-           std::to_string(group.PhotoCount) + " " + base::_("photos") + "<br>";
+    return AsPageText(group.Name) + " = " + std::to_string(counted.AwardCount) + " " + base::_("Awards") + " / " +
+           std::to_string(counted.PhotoCount) + " " + base::_("photos") + "<br>";
 }
 
 } // namespace scan

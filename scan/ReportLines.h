@@ -3,6 +3,7 @@
 #include <string>
 
 #include "groups/GroupData.h"
+#include "scan/GroupCounts.h"
 #include "scan/Star.h"
 
 namespace scan {
@@ -30,6 +31,6 @@ std::string GroupLine(const groups::Group& group, uint16_t count, const std::str
                       const std::string& mark = "");
 
 // Awards and photos of one group over the run, below the table.
-std::string SummaryLine(const groups::Group& group);
+std::string SummaryLine(const groups::Group& group, const GroupCount& counted);
 
 } // namespace scan

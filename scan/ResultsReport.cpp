@@ -115,11 +115,11 @@ bool WriteAndOpenReport(const ReportSources& sources)
         reportLines.Add(base::_("Photos that could not be read:") + " " + std::to_string(sources.UnreadPhotos) +
                         "<br>");
     for (int j = 1; j <= sources.Groups.GroupCount(); ++j) {
-        if (sources.Groups[j].AwardCount > 0)
-            reportLines.Add(SummaryLine(sources.Groups[j]));
+        if (sources.Counts[j].AwardCount > 0)
+            reportLines.Add(SummaryLine(sources.Groups[j], sources.Counts[j]));
     }
     reportLines.Add("</p>");
-    AddAwardsPerWeekCharts(reportLines, sources.Groups, sources.Changes);
+    AddAwardsPerWeekCharts(reportLines, sources.Groups, sources.Counts, sources.Changes);
 
     base::StringList footer;
     footer.LoadFromFile(htmlFolder + "footer.html");

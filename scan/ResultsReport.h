@@ -4,6 +4,7 @@
 #include <string>
 
 #include "groups/GroupData.h"
+#include "scan/GroupCounts.h"
 #include "scan/PhotoTable.h"
 #include "scan/ReportCoverage.h"
 #include "scan/RunChanges.h"
@@ -15,6 +16,7 @@ namespace scan {
 struct ReportSources {
     ScanView& Window;
     const groups::GroupTable& Groups;
+    const GroupCounts& Counts; // the run's, per group
     const PhotoTable& Photos;
     const std::string& DataFolder;      // ends with "/"
     int32_t UnreadPhotos;               // photos of the run whose comments could not be read

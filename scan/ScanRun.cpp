@@ -93,7 +93,7 @@ private:
 
 } // namespace
 
-ScanRun::ScanRun(ScanView& window, groups::GroupTable& groups, const base::Settings& settings,
+ScanRun::ScanRun(ScanView& window, const groups::GroupTable& groups, const base::Settings& settings,
                  const std::string& dataFolder, SignInStore& signIns)
     : m_window(window), m_groups(groups), m_settings(settings), m_dataFolder(dataFolder), m_signIns(signIns)
 {
@@ -417,7 +417,6 @@ void ScanRun::ResetCounters()
     m_commentTotal = 0;
     m_scannedPhotos = 0;
     m_unreadPhotos = 0;
-    m_groups.ResetRunCounters();
     m_photos.Reset(m_groups.GroupCount());
 }
 
@@ -540,8 +539,8 @@ void ScanRun::SaveRunHistory()
 bool ScanRun::ReportLastRun(const std::atomic<bool>& stopRequested)
 {
     FlagGuard busy(m_reportBusy);
-    return WriteAndOpenReport({m_window, m_groups, m_photos, m_dataFolder, m_unreadPhotos, m_abandoned, m_coverage,
-                               stopRequested, m_changes});
+    return WriteAndOpenReport({m_window, m_groups, m_counts, m_photos, m_dataFolder, m_unreadPhotos, m_abandoned,
+                               m_coverage, stopRequested, m_changes});
 }
 
 void ScanRun::ExportReport()

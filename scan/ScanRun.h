@@ -31,8 +31,8 @@ class ScanRun {
 public:
     // window, groups, settings, dataFolder and signIns belong to the window and outlive the run;
     // dataFolder ends with "/".
-    ScanRun(ScanView& window, groups::GroupTable& groups, const base::Settings& settings, const std::string& dataFolder,
-            SignInStore& signIns);
+    ScanRun(ScanView& window, const groups::GroupTable& groups, const base::Settings& settings,
+            const std::string& dataFolder, SignInStore& signIns);
     ~ScanRun();
     ScanRun(const ScanRun&) = delete;
     ScanRun& operator=(const ScanRun&) = delete;
@@ -56,6 +56,8 @@ public:
     int32_t PhotoTotal() const { return m_photoTotal; }
     int32_t CommentTotal() const { return m_commentTotal; }
     int32_t AwardTotal() const { return m_matcher.AwardTotal(); }
+    // The last run's counts per group.
+    const GroupCounts& Counts() const { return m_counts; }
     // Photos of the last run whose comments could not be read.
     int32_t UnreadPhotos() const { return m_unreadPhotos; }
 
@@ -103,7 +105,7 @@ private:
     bool SinglePhoto() const { return m_subject.Kind == store::RunKind::Photo; }
 
     ScanView& m_window;
-    groups::GroupTable& m_groups;
+    const groups::GroupTable& m_groups;
     const base::Settings& m_settings;
     const std::string& m_dataFolder;
     SignInStore& m_signIns;
@@ -122,7 +124,8 @@ private:
     PhotoTable m_photos;
     bool m_tableReported = false; // m_photos holds a run that reached its report
     ReportCoverage m_coverage;    // what m_photos covers
-    AwardMatcher m_matcher{m_groups, m_photos, m_window};
+    GroupCounts m_counts;
+    AwardMatcher m_matcher{m_groups, m_counts, m_photos, m_window};
     CommentCutter m_commentCutter;
     RunStore m_store;
     RunChanges m_changes;       // of the last run, for its report and Export

@@ -31,11 +31,12 @@ AlbumCounts CountAlbum(const standin::StandInAlbum& album, bool similar)
     lines.LoadFromFile(QUILLMARK_SAMPLE_GROUPS);
     groups::GroupTable groups;
     EXPECT_TRUE(groups::LoadGroupList(QUILLMARK_SAMPLE_GROUPS, lines, groups, window)) << window.Status;
-    groups.ResetRunCounters();
 
     scan::PhotoTable photos;
     photos.Reset(groups.GroupCount());
-    scan::AwardMatcher matcher(groups, photos, window);
+    scan::GroupCounts perGroup;
+    scan::AwardMatcher matcher(groups, perGroup, photos, window);
+    matcher.StartRun();
     AlbumCounts counts;
     scan::CommentCutter text;
     // The photo table holds 500 entries, more than the album's photos.
@@ -49,7 +50,7 @@ AlbumCounts CountAlbum(const standin::StandInAlbum& album, bool similar)
         }
     }
     for (int i = 1; i <= groups.GroupCount(); ++i)
-        counts.AwardsByGroup[groups[i].Name] = groups[i].AwardCount;
+        counts.AwardsByGroup[groups[i].Name] = perGroup[i].AwardCount;
     return counts;
 }
 

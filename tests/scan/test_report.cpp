@@ -72,8 +72,7 @@ protected:
         group.Required = r;
         group.SecondChance = s;
         group.LastChance = l;
-        group.AwardCount = awards;
-        group.PhotoCount = photos;
+        m_counts[m_groups.GroupCount()] = {awards, photos};
     }
 
     void SetPhoto(int index, const std::string& id, const std::vector<uint16_t>& counts)
@@ -85,11 +84,12 @@ protected:
 
     void Write()
     {
-        scan::WriteAndOpenReport({m_window, m_groups, m_photos, m_dataFolder, m_unreadPhotos, m_abandoned, m_coverage,
-                                  m_stopRequested, m_changes});
+        scan::WriteAndOpenReport({m_window, m_groups, m_counts, m_photos, m_dataFolder, m_unreadPhotos, m_abandoned,
+                                  m_coverage, m_stopRequested, m_changes});
     }
 
     groups::GroupTable m_groups;
+    scan::GroupCounts m_counts;
     scan::PhotoTable m_photos;
     int32_t m_unreadPhotos = 0;
     std::atomic<bool> m_abandoned = false;

@@ -295,8 +295,8 @@ TEST_F(ScanRunTest, CountsAwardsWritesAndOpensTheReportAndEndsDone)
     EXPECT_EQ(m_run.AwardTotal(), 3);
     EXPECT_EQ(m_window.CommentTotal, "5");
     EXPECT_EQ(m_window.AwardTotal, "3");
-    EXPECT_EQ(m_groups[1].AwardCount, 3);
-    EXPECT_EQ(m_groups[1].PhotoCount, 2);
+    EXPECT_EQ(m_run.Counts()[1].AwardCount, 3);
+    EXPECT_EQ(m_run.Counts()[1].PhotoCount, 2);
     EXPECT_EQ(m_run.Photos()[1].PhotoId, m_album->Photo(3).Id);
     EXPECT_EQ(m_run.Photos()[1].Counts[1], 2);
     EXPECT_EQ(m_run.Photos()[3].Counts[1], 1);

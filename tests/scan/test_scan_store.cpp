@@ -161,15 +161,15 @@ TEST_F(StoreRunTest, NewGroupsAndSimilarNeedNoRead)
     m_groups[1].Refinement = "[!]&lt;b&gt;";
 
     EXPECT_EQ(Start(), std::vector<std::string>{});
-    EXPECT_EQ(m_groups[1].AwardCount, 5);
-    EXPECT_EQ(m_groups[2].AwardCount, 1);
+    EXPECT_EQ(m_run.Counts()[1].AwardCount, 5);
+    EXPECT_EQ(m_run.Counts()[2].AwardCount, 1);
     EXPECT_NE(WrittenPage().find("Again = 1 (1 / - / - ) <span class=\"change\">new: passed</span><br>"),
               std::string::npos)
         << WrittenPage();
 
     m_window.Similar = true;
     EXPECT_EQ(Start(), std::vector<std::string>{});
-    EXPECT_EQ(m_groups[1].AwardCount, 6);
+    EXPECT_EQ(m_run.Counts()[1].AwardCount, 6);
 }
 
 TEST_F(StoreRunTest, APhotoThatCouldNotBeReadIsNotKeptAndAskedForAgain)

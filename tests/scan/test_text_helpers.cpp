@@ -238,12 +238,10 @@ TEST(ReportLines, HostileTextsAndAddressesNeverBecomeMarkup)
     group.Name = "<script>alert(\"x\")</script> & Co";
     group.Required = 1;
     group.SecondChance = group.LastChance = 0xFFFF;
-    group.AwardCount = 2;
-    group.PhotoCount = 1;
     const std::string name = "&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt; & Co";
     EXPECT_EQ(scan::GroupLine(group, 2, "green.gif"),
               "        <img alt=\"\" src=\"green.gif\"> " + name + " = 2 (1 / - / - )<br>");
-    EXPECT_EQ(scan::SummaryLine(group), name + " = 2 Awards / 1 photos<br>");
+    EXPECT_EQ(scan::SummaryLine(group, {2, 1}), name + " = 2 Awards / 1 photos<br>");
 }
 
 } // namespace
