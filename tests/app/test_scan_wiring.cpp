@@ -141,7 +141,7 @@ TEST_F(ClosingDuringARun, WhileThePhotosAreRead)
 {
     // The third photo's reply is held, so the run is still among the photos when the window closes.
     m_service.InjectFault("flickr.photos.comments.getList", 3, standin::StandInFault::Delay(30000));
-    EXPECT_EQ(RunClosingWhen([this] { return CommentCalls() == 2; }), 0);
+    EXPECT_EQ(RunClosingWhen([this] { return CommentCalls() >= 2; }), 0);
     EXPECT_GE(CommentCalls(), 2);
     EXPECT_LE(CommentCalls(), 3);
     ExpectNothingWrittenOrOpened();
