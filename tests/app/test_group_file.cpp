@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "RunWindowTest.h"
+#include "tests/support/OpenRecorder.h"
 #include "tests/support/RecordedMessageBoxes.h"
 #include "tests/support/StartedWindow.h"
 #include "tests/support/TempFolder.h"
@@ -118,6 +119,10 @@ protected:
         m_data.Write("User.dat", "UserID=" + UserId + "\r\nToken=" + m_auth->IssueToken() + "\r\n");
         OpenWindow(base::SignInMethod::Frob);
     }
+
+    // The report goes to the recorder: the real desktop's failure to open it would come at a
+    // moment of its own and take the status bar from the reload this test waits for.
+    OpenRecorder m_recorder;
 };
 
 // A change in the middle of a run waits for the run's end: the run counts with the groups it
@@ -126,18 +131,19 @@ TEST_F(GroupFileDuringRuns, AChangeIsTakenOnceTheRunHasEnded)
 {
     int groupsDuringTheRun = -1;
     bool changed = false;
-    const auto previous = base::SetSleepFunction([&](unsigned) {
+    m_sleeps.OnWait = [&] {
         if (changed)
             return;
         changed = true;
         m_data.Write("GroupInfo.txt", TwoGroups);
         QTest::qWait(1000); // the window sees the change meanwhile
         groupsDuringTheRun = m_mainWindow->groups().GroupCount();
-    });
+    };
     Press("startButton");
-    base::SetSleepFunction(previous);
+    m_sleeps.OnWait = nullptr;
 
     EXPECT_EQ(groupsDuringTheRun, 1);
+    EXPECT_EQ(m_recorder.Opened(1), "file://" + m_data.File("html/results.html") + "\n");
     EXPECT_EQ(Control<QLabel>(*m_mainWindow, "awardTotalLabel")->text(), QStringLiteral("2"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Status() == "The list contains 2 groups"; }, 10000)) << Status();
     EXPECT_EQ(m_mainWindow->groups().GroupCount(), 2);

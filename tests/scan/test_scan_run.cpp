@@ -134,6 +134,7 @@ TEST_F(ScanRunTest, ListsOnlyThePagesThatHoldTheRangeNewestFirst)
         {"across two pages", 1200, 490, 20, {{1}, {2}}},
         {"a later page alone", 1200, 1100, 10, {{3}}},
         {"the last page the search reaches", 5000, 3600, 10, {{8}}},
+        {"the 4,000th alone", 5000, 4000, 1, {{8}}},
         {"beyond the first 4,000", 5000, 4500, 10, {{8}, {2, 4000}}},
         {"across the 4,000th", 5000, 3995, 10, {{8}, {1, 4000}}},
         {"twice beyond", 9000, 8980, 10, {{8}, {8, 4000}, {2, 7999}}},

@@ -173,6 +173,35 @@ TEST_F(StoreFile, MovingAsideTakesTheJournalsAlongAndNeverOverwrites)
     EXPECT_EQ(firsts, 1);
 }
 
+// A journal or log left alone under an earlier set-aside name (its store removed by hand) still
+// takes that name: the next store moved aside in the same second must not be played into it.
+TEST_F(StoreFile, AJournalAloneTakesItsSetAsideName)
+{
+    for (const char* suffix : {"-journal", "-wal"}) {
+        SCOPED_TRACE(suffix);
+        for (int attempt = 0;; ++attempt) {
+            for (const auto& entry : fs::directory_iterator(m_folder.Path))
+                fs::remove(entry.path());
+            WriteWholeFile(m_path, "first");
+            WriteWholeFile(m_path + suffix, "first's companion");
+            const std::string first = store::MoveAside(m_path, SetAsideReason::Unreadable).NewPath;
+            fs::remove(first);
+            WriteWholeFile(m_path, "second");
+            WriteWholeFile(m_path + suffix, "second's companion");
+            const std::string second = store::MoveAside(m_path, SetAsideReason::Unreadable).NewPath;
+
+            // The two names share their stamp only when both moves fall into one second.
+            if (second.starts_with(first) || attempt == 3) {
+                EXPECT_EQ(second, first + "-2");
+                EXPECT_EQ(ReadWholeFile(first + suffix), "first's companion");
+                EXPECT_EQ(ReadWholeFile(second), "second");
+                EXPECT_EQ(ReadWholeFile(second + suffix), "second's companion");
+                break;
+            }
+        }
+    }
+}
+
 TEST_F(StoreFile, AFolderThatCannotHoldTheStoreIsAnError)
 {
     try {
