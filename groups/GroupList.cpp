@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "base/IntConvert.h"
 #include "base/Translation.h"
@@ -22,6 +23,10 @@ std::optional<uint16_t> Threshold(const std::string& value, bool dashAllowed)
 }
 
 enum { NameLine, MarkerLine, RefinementLine, RequiredLine, SecondChanceLine, LastChanceLine, ValueCount };
+
+// No group needs a longer name, marker or refining text; a huge one would be matched against
+// every comment and copied into every report line and the store.
+constexpr size_t MaxTextBytes = 1024;
 using GroupValues = std::array<GroupValue, ValueCount>;
 
 // The first fault of one group: the message's first line, which value it lies in, and what is
@@ -51,6 +56,14 @@ std::optional<Fault> FindFault(GroupValues& values)
     if (values[MarkerLine].Text.empty())
         return Fault{base::_("DEF1 string cannot be empty"), MarkerLine,
                      base::_("the award marker, a group's second line, must not be blank")};
+    const std::pair<int, size_t> texts[] = {{NameLine, name.size() - 2},
+                                            {MarkerLine, values[MarkerLine].Text.size()},
+                                            {RefinementLine, values[RefinementLine].Text.size()}};
+    for (const auto& [value, bytes] : texts) {
+        if (bytes > MaxTextBytes)
+            return Fault{base::_("A line of the group is too long"), value,
+                         base::_("a name, an award marker or a refining text holds 1024 bytes at most")};
+    }
     const struct {
         int Value;
         bool DashAllowed;

@@ -18,7 +18,7 @@ struct CountedAward {
 // One processed photo of the last run.
 struct PhotoEntry {
     std::string PhotoId;              // empty: the entry holds no photo
-    std::vector<uint16_t> Counts;     // Counts[i]: awards of group i; element 0 unused
+    std::vector<int32_t> Counts;      // Counts[i]: awards of group i; element 0 unused
     PhotoDetails Details;             // what its row shows, kept so a report needs no call
     std::vector<CountedAward> Awards; // each award of Counts, in the order counted
 };
@@ -40,6 +40,6 @@ private:
 };
 
 // Counts[group] of a photo, 0 for a group the counts do not reach (an entry never sized).
-uint16_t CountOf(const PhotoEntry& photo, int group);
+int32_t CountOf(const PhotoEntry& photo, int group);
 
 } // namespace scan

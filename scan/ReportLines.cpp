@@ -25,7 +25,7 @@ bool MayBeWritten(std::string_view address)
 
 } // namespace
 
-StatusIcon StatusIconFor(const groups::Group& group, uint16_t count)
+StatusIcon StatusIconFor(const groups::Group& group, int32_t count)
 {
     Star star = Star::Failed;
     if (group.Required != NoThreshold && count >= group.Required)
@@ -51,7 +51,7 @@ std::string RowOpening(const std::string& pageAddress, const std::string& pictur
                  "      <td style=\"vertical-align: top;\">\r\n";
 }
 
-std::string GroupLine(const groups::Group& group, uint16_t count, const std::string& iconFile, const std::string& mark)
+std::string GroupLine(const groups::Group& group, int32_t count, const std::string& iconFile, const std::string& mark)
 {
     const std::string lastChance = group.LastChance == NoThreshold ? "- )" : std::to_string(group.LastChance) + ")";
     return "        <img alt=\"\" src=\"" + iconFile + "\"> " + AsPageText(group.Name) + " = " + std::to_string(count) +

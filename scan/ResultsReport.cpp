@@ -40,7 +40,7 @@ void AddRow(base::StringList& reportLines, const ReportSources& sources, const P
     sources.Window.ProcessPendingEvents();
     std::vector<std::string> groupLines;
     for (int j = 1; j <= sources.Groups.GroupCount(); ++j) {
-        const uint16_t count = CountOf(photo, j);
+        const int32_t count = CountOf(photo, j);
         if (count == 0)
             continue;
         const StatusIcon icon = StatusIconFor(sources.Groups[j], count);

@@ -110,17 +110,17 @@ void RunStore::Fail(const std::string& message)
                     base::_("The rest of this run went on without the store: what it read after that is not kept.");
 }
 
-store::RunRecord RecordOfRun(const store::RunSubject& subject, int64_t startedAt, int firstPosition, int positionCount,
-                             const groups::GroupTable& groups, const PhotoTable& photos)
+store::RunRecord RecordOfRun(const store::RunSubject& subject, int64_t startedAt, int64_t endedAt, int firstPosition,
+                             int positionCount, const groups::GroupTable& groups, const PhotoTable& photos)
 {
-    store::RunRecord run{subject, startedAt, firstPosition, positionCount, {}, {}};
+    store::RunRecord run{subject, startedAt, firstPosition, positionCount, {}, {}, endedAt};
     for (int i = 1; i <= PhotoTable::MaxPhotos; ++i) {
         const PhotoEntry& photo = photos[i];
         if (photo.PhotoId.empty())
             continue;
         run.PhotoIds.push_back(photo.PhotoId);
         for (int j = 1; j <= groups.GroupCount(); ++j) {
-            const uint16_t count = CountOf(photo, j);
+            const int32_t count = CountOf(photo, j);
             if (count == 0)
                 continue;
             store::RunLine line{photo.PhotoId,

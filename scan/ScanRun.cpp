@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <unordered_map>
 
 #include "base/Clock.h"
 #include "base/StopScope.h"
@@ -167,6 +168,7 @@ void ScanRun::StartScan()
     m_window.SetStartEnabled(false);
     m_window.SetStopEnabled(true);
     m_stopRequested = false;
+    m_gaveUpOnBusyService = false;
     // The counters of the last run are not this run's.
     m_window.ShowPhotoTotal(0);
     m_window.ShowCommentTotal(0);
@@ -183,6 +185,11 @@ void ScanRun::StartScan()
     } catch (const base::StepCancelled&) {
         // Stopped before the photos: as in the listing, the run ends without a report.
         m_window.ShowStatus(base::_("Process stopped"));
+    } catch (const flickr::FlickrBusyError&) {
+        // Before the photos: the error's box says why, and the status no longer that it waits.
+        m_window.ShowStatus(base::_("Process stopped"));
+        EndRun(false, exportWasEnabled);
+        throw;
     } catch (...) {
         EndRun(false, exportWasEnabled);
         throw;
@@ -199,6 +206,8 @@ void ScanRun::EndRun(bool completed, bool exportWasEnabled)
         m_window.ShowStatus(EndText());
     if (const std::string failure = m_store.TakeFailure(); !failure.empty() && !m_abandoned)
         m_window.ShowMessage(failure);
+    if (m_flickrClient && !m_flickrClient->BudgetProblem().empty() && !m_abandoned)
+        m_window.ShowMessage(m_flickrClient->BudgetProblem());
     m_window.SetStartEnabled(true);
 }
 
@@ -268,6 +277,8 @@ bool ScanRun::Run()
                 FetchPhotoInformation(m_flickrClient->Photos(), m_photosToScan[0].Id, m_settings.PictureUrl).Details;
         } catch (const base::StepCancelled&) {
             // Stopped: the row keeps its group lines, as after a fetch that failed.
+        } catch (const flickr::FlickrBusyError&) {
+            // The photo was read: its row keeps its group lines, as after a fetch that failed.
         }
     }
     // An empty report would take the place of the last good one.
@@ -275,10 +286,14 @@ bool ScanRun::Run()
         m_window.ShowStatus(base::_("No photo could be read: the previous report is kept"));
         return false;
     }
+    if (m_gaveUpOnBusyService && PhotosRead() == 0) {
+        m_window.ShowStatus(BusyText());
+        return false;
+    }
     if (m_stopRequested && PhotosRead() == 0)
         return false; // stopped before its first photo: "Process stopped" stays
     m_coverage.PhotosScanned = m_scannedPhotos;
-    m_coverage.Stopped = m_stopRequested;
+    m_coverage.Stopped = m_stopRequested || m_gaveUpOnBusyService;
     SaveRunHistory();
     if (!ReportLastRun())
         return false;
@@ -287,9 +302,17 @@ bool ScanRun::Run()
     return true;
 }
 
+std::string ScanRun::BusyText() const
+{
+    return base::FillIn(base::_("Flickr is busy: stopped - %s of %s photos"),
+                        {std::to_string(PhotosRead()), std::to_string(m_photosToCheck)});
+}
+
 std::string ScanRun::EndText() const
 {
-    std::string text = m_stopRequested ? StoppedText(PhotosRead(), m_photosToCheck) : base::_("Done");
+    std::string text = m_gaveUpOnBusyService ? BusyText()
+                       : m_stopRequested     ? StoppedText(PhotosRead(), m_photosToCheck)
+                                             : base::_("Done");
     if (m_unreadPhotos > 0)
         text += " - " + base::_("Photos that could not be read:") + " " + std::to_string(m_unreadPhotos);
     return text;
@@ -456,17 +479,32 @@ void ScanRun::ScanPhotos()
 {
     const int count = static_cast<int>(m_photosToScan.size());
     const auto started = std::chrono::steady_clock::now();
+    // Whether each photo id met so far was read: a listing that names a photo again (a service's
+    // fault) must not have its awards counted twice.
+    std::unordered_map<std::string, bool> photosMet;
     // Newest first: "Start from" counts from the newest photo towards older ones.
     for (int t = 1; t <= count; ++t) {
         const auto elapsed = std::chrono::steady_clock::now() - started;
         m_window.ShowProgress(t, count, ProgressText(t, count, TimeLeft(elapsed, t - 1, count)));
+        const ListedPhoto& photo = m_photosToScan[static_cast<size_t>(t - 1)];
+        if (const auto met = photosMet.find(photo.Id); met != photosMet.end()) {
+            // Its position is done as the photo's first one went.
+            ++m_scannedPhotos;
+            m_unreadPhotos += met->second ? 0 : 1;
+            continue;
+        }
+        const int32_t unreadBefore = m_unreadPhotos;
         try {
-            ScanPhoto(t, m_photosToScan[static_cast<size_t>(t - 1)]);
+            ScanPhoto(t, photo);
+            photosMet.emplace(photo.Id, m_unreadPhotos == unreadBefore);
         } catch (const base::StepCancelled&) {
             // Stopped in the photo's request or its wait: the photo is left out, and the run stops below.
+        } catch (const flickr::FlickrBusyError&) {
+            // Giving up on the service ends the run as a stop does: the photos read are reported.
+            m_gaveUpOnBusyService = true;
         }
-        if (m_stopRequested) {
-            m_window.ShowStatus(base::_("Process stopped"));
+        if (m_stopRequested || m_gaveUpOnBusyService) {
+            m_window.ShowStatus(m_gaveUpOnBusyService ? BusyText() : base::_("Process stopped"));
             m_window.SetStopEnabled(false);
             return;
         }
@@ -526,8 +564,8 @@ std::optional<std::vector<store::StoredComment>> ScanRun::ReadComments(const Lis
 
 void ScanRun::SaveRunHistory()
 {
-    m_changes =
-        m_store.SaveRun(RecordOfRun(m_subject, m_runStartedAt, m_firstPosition, m_photosToCheck, m_groups, m_photos));
+    m_changes = m_store.SaveRun(RecordOfRun(m_subject, m_runStartedAt, base::UnixSeconds(), m_firstPosition,
+                                            m_photosToCheck, m_groups, m_photos));
 }
 
 bool ScanRun::ReportLastRun()

@@ -98,6 +98,8 @@ private:
     bool ReportLastRun();
     // "Done", or how far a stopped run got; then the photos that could not be read, if any.
     std::string EndText() const;
+    // How far a run got that gave up on a busy service.
+    std::string BusyText() const;
     int32_t PhotosRead() const { return m_scannedPhotos - m_unreadPhotos; }
     bool SinglePhoto() const { return m_subject.Kind == store::RunKind::Photo; }
 
@@ -114,7 +116,9 @@ private:
     int32_t m_photoTotal = 0;
     int32_t m_commentTotal = 0;
     bool m_stopRequested = false; // by the last run's Stop
-    std::stop_source m_stop;      // of the run under way
+    // The last run gave up on a service that kept asking for fewer calls (flickr::FlickrBusyError).
+    bool m_gaveUpOnBusyService = false;
+    std::stop_source m_stop; // of the run under way
     // Whose album or which photo, fixed at Start.
     store::RunSubject m_subject;
     PhotoTable m_photos;

@@ -214,6 +214,44 @@ TEST(LoadGroupList, ReportsEveryFaultWithTheGroupAsRead)
     }
 }
 
+// A name, marker or refinement longer than 1 KiB would be matched against every comment and
+// copied into every report line: it is a fault of the file, shown with its line.
+TEST(LoadGroupList, ATextOverOneKibibyteIsAFaultOfItsLine)
+{
+    const std::string most(1024, 'x');
+    const std::string tooLong = most + "y";
+    const std::string fault = "A line of the group is too long";
+    const std::string detail = "a name, an award marker or a refining text holds 1024 bytes at most";
+    const struct {
+        Lines Values;
+        const char* Where; // nullptr: the group is taken
+    } cases[] = {
+        {{"[" + most + "]", most, most, "1", "1", "1"}, nullptr},
+        {{"[" + tooLong + "]", "mark", "", "1", "1", "1"}, "line 1"},
+        {{"[A]", tooLong, "", "1", "1", "1"}, "line 2"},
+        {{"[A]", "mark", "[!]" + most, "1", "1", "1"}, "line 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Where ? c.Where : "at the bound");
+        std::string file;
+        for (const std::string& value : c.Values)
+            file += value + "\n";
+        base::StringList lines = LinesOf(file);
+        GroupTable table;
+        RecordingWindow window;
+        EXPECT_EQ(LoadGroupList(File, lines, table, window), c.Where == nullptr);
+        if (!c.Where) {
+            ASSERT_EQ(table.GroupCount(), 1);
+            EXPECT_EQ(table[1].Name, most);
+            EXPECT_EQ(table[1].Refinement, most);
+            continue;
+        }
+        EXPECT_EQ(table.GroupCount(), 0);
+        EXPECT_EQ(window.Messages, Lines{Box(fault, c.Where, detail, c.Values)});
+        EXPECT_EQ(window.Events.back(), Stopped(fault, c.Where));
+    }
+}
+
 TEST(LoadGroupList, StoresTheValuesOfEachGroup)
 {
     base::StringList lines = LinesOf("# awards\r\n"
@@ -336,6 +374,11 @@ TEST(LoadGroupList, ShowsItsTextsInTheUsersLanguage)
          Box("L'elenco contiene più di 500 gruppi", "riga 3001", "un elenco contiene al massimo 500 gruppi",
              {"[G501]", "mark501", "", "501", "-", "-"}),
          stopped("L'elenco contiene più di 500 gruppi", "riga 3001")},
+        {"[A]\n" + std::string(1025, 'm') + "\n\n1\n1\n1",
+         Box("Una riga del gruppo è troppo lunga", "riga 2",
+             "un nome, un marcatore del premio o un testo di rifinitura contiene al massimo 1024 byte",
+             {"[A]", std::string(1025, 'm'), "", "1", "1", "1"}),
+         stopped("Una riga del gruppo è troppo lunga", "riga 2")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Status);

@@ -7,6 +7,7 @@
 #include "base/Errors.h"
 #include "base/Translation.h"
 #include "net/XmlPullParser.h"
+#include "scan/AwardMatcher.h"
 #include "scan/CoverageBlock.h"
 #include "scan/ReportChanges.h"
 #include "scan/ReportTemplate.h"
@@ -153,6 +154,25 @@ TEST_F(Report, EachGroupLineFollowsItsOwnIconsFilter)
     EXPECT_EQ(page.find("yellow.gif"), std::string::npos);
     EXPECT_NE(page.find("        <img alt=\"\" src=\"red.gif\"> Tom & Co = 1 (- / - / - )<br>\r\n"), std::string::npos);
     EXPECT_NE(page.find("src=\"green.gif\"> Best Shots = 10"), std::string::npos);
+}
+
+// A reply the size cap admits may hold millions of comments: a count past 16 bits keeps its row,
+// its number and its star.
+TEST_F(Report, CountsPastSixteenBitsKeepTheirRowAndStar)
+{
+    m_photos.Reset(4);
+    scan::AwardMatcher matcher(m_groups, m_photos, m_window);
+    matcher.StartRun();
+    for (const int awards : {65536, 65537}) {
+        m_photos[matcher.StartPhoto()].PhotoId = std::to_string(awards);
+        for (int i = 0; i < awards; ++i)
+            matcher.MatchComment("Best Shots");
+    }
+    Write();
+    const std::string page = WrittenPage();
+    EXPECT_NE(page.find("src=\"green.gif\"> Best Shots = 65536 (10 / 7 / - )<br>"), std::string::npos);
+    EXPECT_NE(page.find("src=\"green.gif\"> Best Shots = 65537 (10 / 7 / - )<br>"), std::string::npos);
+    EXPECT_EQ(matcher.AwardTotal(), 131073);
 }
 
 TEST_F(Report, RaisingPhotosToCheckAddsOnlySkippedEntriesLoweringItDropsRows)

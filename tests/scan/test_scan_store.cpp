@@ -96,6 +96,32 @@ TEST_F(StoreRunTest, ARepeatRunAsksOnlyForTheListingAndGivesTheSameReport)
     EXPECT_EQ(WrittenPage(), first);
 }
 
+// A listing that names the newest photo at every position: it is read and counted once.
+TEST_F(StoreRunTest, APhotoListedAgainIsReadAndCountedOnce)
+{
+    m_service.HandleMethod("flickr.photos.search", [this](const standin::StandInRequest& request) {
+        std::string reply = m_album->SearchReply(request.Params);
+        for (int number = 1; number <= 5; ++number) {
+            const std::string id = "id=\"" + Id(number) + "\"";
+            reply.replace(reply.find(id), id.size(), "id=\"" + Id(6) + "\"");
+        }
+        return standin::StandInReply(reply);
+    });
+    EXPECT_EQ(Start(), std::vector<std::string>{Id(6)});
+    EXPECT_EQ(m_window.Status, "Done");
+    EXPECT_EQ(m_window.CommentTotal + "/" + m_window.AwardTotal, "3/2");
+
+    const std::string rows = RowsAndTotals();
+    const std::string line = "Gold = 2 (2 / 1 / - )<br>";
+    EXPECT_NE(rows.find(line), std::string::npos) << rows;
+    EXPECT_EQ(rows.find(line, rows.find(line) + 1), std::string::npos) << rows;
+    EXPECT_NE(rows.find("Gold = 2 Awards / 1 photos<br>"), std::string::npos) << rows;
+    EXPECT_NE(WrittenPage().find("<title>Gold: awards per week over the last 12 weeks, oldest first: "
+                                 "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0</title>"),
+              std::string::npos)
+        << WrittenPage();
+}
+
 TEST_F(StoreRunTest, AChangedPhotoIsReadAgainItsNewAwardCountedAndItsStarMarked)
 {
     Start();

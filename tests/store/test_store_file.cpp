@@ -20,6 +20,7 @@
 #include "store/Store.h"
 #include "store/StoreErrors.h"
 #include "tests/support/FileMode.h"
+#include "tests/support/MovingClock.h"
 #include "tests/support/TempFolder.h"
 
 extern char** environ;
@@ -279,6 +280,25 @@ TEST_F(StoreFile, ASecondQuillmarkIsRefusedUntilTheFirstHasEnded)
 }
 
 // A program the store's holder starts (the browser, say) must not keep it after the holder ends.
+// Another program (a sqlite3 shell, say) holding SQLite's lock on the file is waited for two
+// seconds through the program's one wait, then the store says why it cannot go on.
+TEST_F(StoreFile, ALockOfAnotherProgramIsWaitedForTwoSecondsAtMost)
+{
+    store::Store kept(m_folder.Folder());
+    store::Connection other(m_path);
+    other.Execute("BEGIN EXCLUSIVE");
+    const MovingClock clock(1'700'000'000);
+    try {
+        kept.Photos().Save({"1", "title", "page", "picture", 1, 1}, {});
+        ADD_FAILURE() << "saved";
+    } catch (const store::StoreError& error) {
+        EXPECT_EQ(error.Message,
+                  "The store \"" + m_path +
+                      "\" cannot be used. Another program has kept it locked for more than two seconds.");
+    }
+    EXPECT_EQ(clock.Now(), 1'700'000'002);
+}
+
 TEST_F(StoreFile, AProgramStartedMeanwhileDoesNotHoldTheStore)
 {
     pid_t sleeper = -1;
