@@ -13,6 +13,8 @@
 #include "flickr/PhotosApi.h"
 #include "flickr/ReplyStatus.h"
 #include "flickr/TestApi.h"
+#include "net/FlattenXmlResponse.h"
+#include "net/Http.h"
 #include "scan/AlbumListing.h"
 #include "scan/CallWaitStatus.h"
 #include "scan/CommentFields.h"
@@ -49,6 +51,9 @@ constexpr const char* RejectedOAuthTokenMessage =
 constexpr const char* UnconfirmedOAuthTokenMessage = "Flickr could not confirm the saved sign-in:\r\n"
                                                      "%s\r\n"
                                                      "The sign-in is kept: press Start to try again.";
+
+// The cause follows, such as "connection refused".
+constexpr const char* UnreachedMessage = "Flickr could not be reached: %s";
 
 constexpr const char* PlainHttpFlickrMessage =
     "%s names a flickr.com address with http://, which Flickr does not answer.\r\n"
@@ -167,6 +172,7 @@ void ScanRun::StartScan()
     m_window.SetStartEnabled(false);
     m_window.SetStopEnabled(true);
     m_stopRequested = false;
+    m_unreachedCause.clear();
     // The counters of the last run are not this run's.
     m_window.ShowPhotoTotal(0);
     m_window.ShowCommentTotal(0);
@@ -183,6 +189,9 @@ void ScanRun::StartScan()
     } catch (const base::StepCancelled&) {
         // Stopped before the photos: as in the listing, the run ends without a report.
         m_window.ShowStatus(base::_("Process stopped"));
+    } catch (const net::UnreachableError& error) {
+        // Nothing later in the run could reach it either.
+        m_unreachedCause = error.Cause;
     } catch (...) {
         EndRun(false, exportWasEnabled);
         throw;
@@ -197,6 +206,12 @@ void ScanRun::EndRun(bool completed, bool exportWasEnabled)
     m_window.SetExportEnabled(m_tableReported && (completed || exportWasEnabled));
     if (completed)
         m_window.ShowStatus(EndText());
+    if (!m_unreachedCause.empty() && !m_abandoned) {
+        const std::string unreached = base::FillIn(base::_(UnreachedMessage), {m_unreachedCause});
+        if (!completed)
+            m_window.ShowStatus(unreached);
+        m_window.ShowMessage(unreached);
+    }
     if (const std::string failure = m_store.TakeFailure(); !failure.empty() && !m_abandoned)
         m_window.ShowMessage(failure);
     m_window.SetStartEnabled(true);
@@ -268,6 +283,9 @@ bool ScanRun::Run()
                 FetchPhotoInformation(m_flickrClient->Photos(), m_photosToScan[0].Id, m_settings.PictureUrl).Details;
         } catch (const base::StepCancelled&) {
             // Stopped: the row keeps its group lines, as after a fetch that failed.
+        } catch (const net::UnreachableError& error) {
+            // The same, and the end of the run says why.
+            m_unreachedCause = error.Cause;
         }
     }
     // An empty report would take the place of the last good one.
@@ -314,7 +332,7 @@ void ScanRun::SignInWithFrobToken()
     const std::string token = m_signIns.FrobToken();
     if (token.empty())
         return;
-    m_flickrClient->Auth().CheckToken(token);
+    FillEmptyUserId(net::FlattenXmlResponse(m_flickrClient->Auth().CheckToken(token)).Values("nsid"));
     m_flickrClient->SignAllCalls(true);
     m_signIns.Save();
 }
@@ -328,12 +346,19 @@ void ScanRun::SignInWithOAuthToken()
     if (token.Token.empty())
         return;
     m_flickrClient->UseOAuthToken(token);
-    CheckOAuthToken();
+    FillEmptyUserId(net::FlattenXmlResponse(CheckOAuthToken()).Values("id"));
     m_flickrClient->SignAllCalls(true);
     m_signIns.Save();
 }
 
-void ScanRun::CheckOAuthToken()
+void ScanRun::FillEmptyUserId(const std::string& signedInUserId)
+{
+    const std::string shown = m_window.UserId();
+    if ((shown.empty() || shown == PlaceholderUserId) && !signedInUserId.empty())
+        m_window.FillUserId(signedInUserId);
+}
+
+std::string ScanRun::CheckOAuthToken()
 {
     bool rejected = false;
     std::string lastFailure;
@@ -356,6 +381,7 @@ void ScanRun::CheckOAuthToken()
     }
     if (!confirmed)
         throw flickr::OAuthError(base::FillIn(base::_(UnconfirmedOAuthTokenMessage), {lastFailure}));
+    return *confirmed;
 }
 
 bool ScanRun::ListAlbum()
@@ -455,15 +481,21 @@ void ScanRun::FitRange(int32_t photoCount)
 void ScanRun::ScanPhotos()
 {
     const int count = static_cast<int>(m_photosToScan.size());
-    const auto started = std::chrono::steady_clock::now();
+    int toFetch = 0;
+    for (const ListedPhoto& photo : m_photosToScan)
+        toFetch += m_store.MustRead(photo.Id, photo.LastUpdate, m_runStartedAt, m_settings.RereadDays) ? 1 : 0;
+    m_pace = FetchPace(toFetch);
     // Newest first: "Start from" counts from the newest photo towards older ones.
     for (int t = 1; t <= count; ++t) {
-        const auto elapsed = std::chrono::steady_clock::now() - started;
-        m_window.ShowProgress(t, count, ProgressText(t, count, TimeLeft(elapsed, t - 1, count)));
+        m_window.ShowProgress(t, count, ProgressText(t, count, m_pace.Left()));
         try {
             ScanPhoto(t, m_photosToScan[static_cast<size_t>(t - 1)]);
         } catch (const base::StepCancelled&) {
             // Stopped in the photo's request or its wait: the photo is left out, and the run stops below.
+        } catch (const net::UnreachableError& error) {
+            // The other photos could not be fetched either: those read are reported as after a Stop.
+            m_unreachedCause = error.Cause;
+            m_stopRequested = true;
         }
         if (m_stopRequested) {
             m_window.ShowStatus(base::_("Process stopped"));
@@ -481,8 +513,11 @@ void ScanRun::ScanPhoto(int t, const ListedPhoto& photo)
     // Unchanged since it was kept: counted from the kept comments with today's groups.
     std::string photoId = photo.Id;
     auto comments = m_store.UnchangedComments(photo.Id, photo.LastUpdate, m_runStartedAt, m_settings.RereadDays);
-    if (!comments)
+    if (!comments) {
+        const auto began = std::chrono::steady_clock::now();
         comments = ReadComments(photo, photoId);
+        m_pace.Fetched(std::chrono::steady_clock::now() - began);
+    }
     // Counted once its request is over: a photo whose request a stop abandoned is left out.
     ++m_scannedPhotos;
 

@@ -62,9 +62,11 @@ protected:
     {
         std::string page = WrittenPage();
         page = page.substr(0, page.find("<div class=\"charts\">"));
-        for (size_t mark = page.find(" <span class=\"change\">"); mark != std::string::npos;
-             mark = page.find(" <span class=\"change\">"))
+        for (size_t mark = page.find(" <span class=\"change\""); mark != std::string::npos;
+             mark = page.find(" <span class=\"change\""))
             page.erase(mark, page.find("</span>", mark) + 7 - mark);
+        if (const size_t changed = page.find("        <a href=\"#first-change\">"); changed != std::string::npos)
+            page.erase(changed, page.find("\n", changed) + 1 - changed);
         return page;
     }
 
@@ -108,8 +110,10 @@ TEST_F(StoreRunTest, AChangedPhotoIsReadAgainItsNewAwardCountedAndItsStarMarked)
     EXPECT_EQ(Start(), (std::vector<std::string>{Id(5), Id(4)}));
     EXPECT_EQ(m_window.AwardTotal, "8");
     const std::string page = WrittenPage();
-    EXPECT_NE(page.find("Gold = 2 (2 / 1 / - ) <span class=\"change\">passed, was: second chance</span><br>"),
-              std::string::npos)
+    EXPECT_NE(
+        page.find(
+            "Gold = 2 (2 / 1 / - ) <span class=\"change\" id=\"first-change\">passed, was: second chance</span><br>"),
+        std::string::npos)
         << page;
     EXPECT_NE(page.find("Gold = 1 (2 / 1 / - ) <span class=\"change\">new: second chance</span><br>"),
               std::string::npos)
@@ -163,7 +167,8 @@ TEST_F(StoreRunTest, NewGroupsAndSimilarNeedNoRead)
     EXPECT_EQ(Start(), std::vector<std::string>{});
     EXPECT_EQ(m_groups[1].AwardCount, 5);
     EXPECT_EQ(m_groups[2].AwardCount, 1);
-    EXPECT_NE(WrittenPage().find("Again = 1 (1 / - / - ) <span class=\"change\">new: passed</span><br>"),
+    EXPECT_NE(WrittenPage().find(
+                  "Again = 1 (1 / - / - ) <span class=\"change\" id=\"first-change\">new: passed</span><br>"),
               std::string::npos)
         << WrittenPage();
 
@@ -207,7 +212,8 @@ TEST_F(StoreRunTest, ASinglePhotoTheStoreHoldsIsCountedFromItWhenUnchanged)
     EXPECT_EQ(CalledIds("flickr.photos.getInfo"), std::vector<std::string>{Id(6)});
     EXPECT_EQ(m_window.AwardTotal, "1");
     // The photo's own history: passed at its previous single-photo run.
-    EXPECT_NE(WrittenPage().find("<span class=\"change\">second chance, was: passed</span>"), std::string::npos)
+    EXPECT_NE(WrittenPage().find("<span class=\"change\" id=\"first-change\">second chance, was: passed</span>"),
+              std::string::npos)
         << WrittenPage();
 
     // A photo the store is to read again: its comments first, its information only for its row.
@@ -284,7 +290,8 @@ TEST_F(StoreRunTest, ASecondQuillmarkIsRefusedWhileARunHoldsTheStore)
     EXPECT_EQ(Start().size(), 6u);
     ASSERT_TRUE(pressed);
     ASSERT_EQ(second.Messages.size(), 1u);
-    EXPECT_NE(second.Messages[0].find("Another Quillmark is using the store"), std::string::npos);
+    EXPECT_NE(second.Messages[0].find("Another Quillmark is running on the store"), std::string::npos);
+    EXPECT_NE(second.Messages[0].find("Wait until its run has ended"), std::string::npos);
     EXPECT_TRUE(second.StartEnabled);
     EXPECT_FALSE(second.ExportEnabled);
     EXPECT_EQ(m_window.Status, "Done");
