@@ -206,6 +206,21 @@ TEST_F(OAuthRunTest, AnUnreachableServiceEndsTheRunWithOneMessageAndItsCause)
     base::UnloadTranslation();
 }
 
+// The sign-in's error box in the window's language, the service's answer line included.
+TEST_F(OAuthRunTest, AFailedSignInStepIsToldInTheWindowsLanguage)
+{
+    ASSERT_EQ(base::LoadTranslation(QUILLMARK_PROGRAM_FOLDER, "it"), std::nullopt);
+    m_settings.SharedSecret = "0000000000000000";
+    m_run.StartScan();
+    base::UnloadTranslation();
+    ASSERT_FALSE(m_window.Messages.empty());
+    EXPECT_EQ(m_window.Messages[0],
+              "L'accesso a Flickr non \u00e8 riuscito durante la richiesta di un token di richiesta.\r\n"
+              "Il servizio su 127.0.0.1:" +
+                  std::to_string(m_service.Port()) +
+                  " ha risposto 401 Unauthorized\r\nMotivo indicato da Flickr: signature_invalid");
+}
+
 // A run with a saved sign-in puts the signed-in account's id into an empty user id field, and
 // leaves an id the user typed alone.
 TEST_F(OAuthRunTest, ASignedInRunFillsAnEmptyUserId)

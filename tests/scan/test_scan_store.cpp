@@ -2,6 +2,7 @@
 // store, the report's marks and charts, and a store that is damaged, newer, busy or unusable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "standin/StandInAlbum.h"
@@ -77,13 +78,20 @@ protected:
 
 TEST_F(StoreRunTest, ARepeatRunAsksOnlyForTheListingAndGivesTheSameReport)
 {
+    const auto timeLeftShown = [this] {
+        return std::any_of(m_window.Progress.begin(), m_window.Progress.end(),
+                           [](const std::string& text) { return text.find(" left") != std::string::npos; });
+    };
     const std::vector<std::string> all = {Id(6), Id(5), Id(4), Id(3), Id(2), Id(1)};
     EXPECT_EQ(Start(), all);
+    EXPECT_TRUE(timeLeftShown()); // once three photos were fetched
     const std::string first = WrittenPage();
     const std::string counters = m_window.CommentTotal + "/" + m_window.AwardTotal;
     EXPECT_EQ(counters, "8/6");
 
+    m_window.Progress.clear();
     EXPECT_EQ(Start(), std::vector<std::string>{});
+    EXPECT_FALSE(timeLeftShown()); // nothing to fetch: no time to tell
     EXPECT_EQ(Calls("flickr.photos.search").size(), 1u);
     EXPECT_EQ(m_window.Status, "Done");
     EXPECT_EQ(m_window.CommentTotal + "/" + m_window.AwardTotal, counters);
