@@ -206,7 +206,7 @@ void MainWindow::createControls()
     m_secondChanceStar = Picture(m_filtersPanel, "secondChanceStar", {6, 47, 17, 17}, icons + "yellow.gif");
     m_secondChanceFilter = CheckBox(m_filtersPanel, "secondChanceFilter", {28, 48, 145, 17}, "Second chance", true);
     m_lastChanceStar = Picture(m_filtersPanel, "lastChanceStar", {6, 71, 17, 17}, icons + "purple.gif");
-    m_lastChanceFilter = CheckBox(m_filtersPanel, "lastChanceFilter", {28, 72, 145, 17}, "Desperate chance", true);
+    m_lastChanceFilter = CheckBox(m_filtersPanel, "lastChanceFilter", {28, 72, 145, 17}, "Last chance", true);
     m_failedStar = Picture(m_filtersPanel, "failedStar", {6, 95, 17, 17}, icons + "red.gif");
     m_failedFilter = CheckBox(m_filtersPanel, "failedFilter", {28, 96, 145, 17}, "Forget it", true);
     m_exportButton = Button(m_filtersPanel, "exportButton", {200, 88, 74, 21}, "Export");
@@ -452,6 +452,7 @@ void MainWindow::chooseAlbum()
 void MainWindow::tidyUserId()
 {
     setUserId(CleanUserId(UserId()));
+    rememberUserId();
 }
 
 void MainWindow::tidyPhotoAddress()
@@ -486,6 +487,7 @@ void MainWindow::startScan()
         return;
     }
     saveChoices();
+    rememberUserId();
     m_scanRun->StartScan();
 }
 
@@ -507,6 +509,19 @@ void MainWindow::openAuthorPage()
 void MainWindow::setUserId(const std::string& userId)
 {
     m_userIdEdit->setText(QString::fromStdString(userId));
+}
+
+void MainWindow::FillUserId(const std::string& userId)
+{
+    setUserId(userId);
+    rememberUserId();
+}
+
+void MainWindow::rememberUserId()
+{
+    const std::string userId = UserId();
+    if (userId != scan::PlaceholderUserId)
+        RememberUserId(m_dataFolder + "User.dat", userId);
 }
 
 std::string MainWindow::UserId() const

@@ -51,6 +51,7 @@ public:
 
     // scan::ScanView
     std::string UserId() const override;
+    void FillUserId(const std::string& userId) override;
     std::string PhotoAddress() const override;
     int PhotosToCheck() const override;
     void SetPhotosToCheck(int count) override;
@@ -110,6 +111,8 @@ private:
     // The photo ID field against the album fields: only one of the two can be typed in.
     void enableSinglePhotoFields(bool single);
     void setUserId(const std::string& userId);
+    // Keeps the field's user id in User.dat at once, so a run that ends early does not lose it.
+    void rememberUserId();
     // User.dat's user id into the window and its tokens into the sign-in store; the prompt when no
     // user id is known.
     void restoreUserSettings();

@@ -23,6 +23,14 @@ bool MayBeWritten(std::string_view address)
     return address.empty() || address.starts_with("http://") || address.starts_with("https://");
 }
 
+// A picture may also lie beside the report, named by a path relative to it (the demo writes its
+// pictures there): without a scheme or a host it can only name a file.
+bool MayBeShown(std::string_view picture)
+{
+    return MayBeWritten(picture) ||
+           (picture.find(':') == std::string_view::npos && !picture.starts_with("/") && !picture.starts_with("\\"));
+}
+
 } // namespace
 
 StatusIcon StatusIconFor(const groups::Group& group, int32_t count)
@@ -44,7 +52,7 @@ std::string RowOpening(const std::string& pageAddress, const std::string& pictur
                       "      <td style=\"vertical-align: center;\">\r\n";
     if (linked)
         row += "        <a href=\"" + AsPageText(pageAddress) + "\">\r\n";
-    if (MayBeWritten(pictureAddress))
+    if (MayBeShown(pictureAddress))
         row += "          <img style=\"border: 0px solid;\" alt=\"\" src=\"" + AsPageText(pictureAddress) + "\">\r\n";
     row += "          <br>" + AsPageText(title) + (linked ? "</a>" : "") + "\r\n";
     return row + "      </td>\r\n"

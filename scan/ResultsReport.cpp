@@ -27,15 +27,26 @@ bool HasAwards(const PhotoEntry& photo, int groupCount)
     return false;
 }
 
+// The mark with the anchor of the first change.
+std::string FirstChangeMark(const std::string& mark)
+{
+    const std::string plain = "class=\"change\"";
+    std::string anchored = mark;
+    if (const size_t at = anchored.find(plain); at != std::string::npos)
+        anchored.insert(at + plain.size(), " id=\"" + std::string(FirstChangeAnchor) + "\"");
+    return anchored;
+}
+
 std::string ChangeMarkOf(const ReportSources& sources, const PhotoEntry& photo, int group)
 {
     const store::StarChange* change = sources.Changes.StarChangeOf(photo.PhotoId, sources.Groups[group].Name);
     return change ? StarChangeMark(*change) : std::string();
 }
 
-// A photo whose every line the filters hide gets no row.
+// A photo whose every line the filters hide gets no row. The first changed line shown carries the
+// anchor the lines above the rows link to.
 void AddRow(base::StringList& reportLines, const ReportSources& sources, const PhotoEntry& photo,
-            HiddenByFilters& hidden)
+            HiddenByFilters& hidden, RowFindings& findings)
 {
     sources.Window.ProcessPendingEvents();
     std::vector<std::string> groupLines;
@@ -44,9 +55,12 @@ void AddRow(base::StringList& reportLines, const ReportSources& sources, const P
         if (count == 0)
             continue;
         const StatusIcon icon = StatusIconFor(sources.Groups[j], count);
-        if (sources.Window.IsStarShown(icon.Status))
-            groupLines.push_back(GroupLine(sources.Groups[j], count, icon.File, ChangeMarkOf(sources, photo, j)));
-        else
+        if (sources.Window.IsStarShown(icon.Status)) {
+            std::string mark = ChangeMarkOf(sources, photo, j);
+            if (!mark.empty() && findings.ChangedLines++ == 0)
+                mark = FirstChangeMark(mark);
+            groupLines.push_back(GroupLine(sources.Groups[j], count, icon.File, mark));
+        } else
             ++hidden.Lines[static_cast<size_t>(icon.Status) - 1];
     }
     if (groupLines.empty()) {
@@ -63,9 +77,10 @@ void AddRow(base::StringList& reportLines, const ReportSources& sources, const P
 // Puts the header above the rows and totals and the footer below them, with their placeholders
 // filled. Templates that place no coverage, as older ones, get it as the first row.
 void PutTemplatesAround(base::StringList& reportLines, const base::StringList& header, const base::StringList& footer,
-                        const ReportSources& sources, int32_t photosInReport, const HiddenByFilters& hidden)
+                        const ReportSources& sources, int32_t photosInReport, const HiddenByFilters& hidden,
+                        const RowFindings& findings)
 {
-    const std::vector<std::string> coverage = CoverageLines(sources.Coverage, photosInReport, hidden);
+    const std::vector<std::string> coverage = CoverageLines(sources.Coverage, photosInReport, hidden, findings);
     TemplateTexts texts = PageTexts(sources.Window);
     std::string block;
     for (const std::string& line : coverage)
@@ -90,6 +105,7 @@ bool WriteAndOpenReport(const ReportSources& sources)
     header.LoadFromFile(htmlFolder + "header.html");
     base::StringList reportLines; // the rows and the totals; the page's top goes above them at the end
     HiddenByFilters hidden;
+    RowFindings findings;
 
     const int photoCount = std::min(sources.Window.PhotosToCheck(), PhotoTable::MaxPhotos);
     for (int i = 1; i <= photoCount; ++i) {
@@ -98,7 +114,9 @@ bool WriteAndOpenReport(const ReportSources& sources)
         sources.Window.ShowProgress(i, photoCount, ProgressText(i, photoCount));
         const PhotoEntry& photo = sources.Photos[i];
         if (HasAwards(photo, sources.Groups.GroupCount()))
-            AddRow(reportLines, sources, photo, hidden);
+            AddRow(reportLines, sources, photo, hidden, findings);
+        else if (!photo.PhotoId.empty() && i <= sources.Coverage.PhotosScanned)
+            ++findings.PhotosWithoutAwards;
         if (sources.Abandoned)
             return false;
     }
@@ -123,7 +141,7 @@ bool WriteAndOpenReport(const ReportSources& sources)
     base::StringList footer;
     footer.LoadFromFile(htmlFolder + "footer.html");
     PutTemplatesAround(reportLines, header, footer, sources, std::min(sources.Coverage.PhotosScanned, photoCount),
-                       hidden);
+                       hidden, findings);
 
     const std::string page = htmlFolder + "results.html";
     SaveLinesReplacing(reportLines, page);

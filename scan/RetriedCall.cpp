@@ -5,6 +5,7 @@
 #include "base/Errors.h"
 #include "base/Sleep.h"
 #include "flickr/FlickrErrors.h"
+#include "net/Http.h"
 
 namespace scan {
 
@@ -21,6 +22,8 @@ std::optional<std::string> RetriedCall(const std::function<std::string()>& call)
         } catch (const flickr::FlickrBusyError&) {
             throw;
         } catch (const base::FileError&) {
+            throw;
+        } catch (const net::UnreachableError&) {
             throw;
         } catch (const std::exception&) {
             base::Sleep(RetryWaitMs);

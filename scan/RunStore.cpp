@@ -51,6 +51,18 @@ std::optional<store::StoredPhoto> RunStore::KeptPhoto(const std::string& photoId
     }
 }
 
+bool RunStore::MustRead(const std::string& photoId, int64_t lastUpdate, int64_t now, int rereadDays)
+{
+    if (!m_store)
+        return true;
+    try {
+        return m_store->Photos().MustRead(photoId, lastUpdate, now, rereadDays);
+    } catch (const store::StoreError& error) {
+        Fail(error.Message);
+        return true;
+    }
+}
+
 std::optional<std::vector<store::StoredComment>>
 RunStore::UnchangedComments(const std::string& photoId, int64_t lastUpdate, int64_t now, int rereadDays)
 {

@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <ctime>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "base/Clock.h"
 #include "base/StopScope.h"
@@ -14,6 +16,8 @@
 #include "flickr/PhotosApi.h"
 #include "flickr/ReplyStatus.h"
 #include "flickr/TestApi.h"
+#include "net/FlattenXmlResponse.h"
+#include "net/Http.h"
 #include "scan/AlbumListing.h"
 #include "scan/CallWaitStatus.h"
 #include "scan/CommentFields.h"
@@ -50,6 +54,9 @@ constexpr const char* RejectedOAuthTokenMessage =
 constexpr const char* UnconfirmedOAuthTokenMessage = "Flickr could not confirm the saved sign-in:\r\n"
                                                      "%s\r\n"
                                                      "The sign-in is kept: press Start to try again.";
+
+// The cause follows, such as "connection refused".
+constexpr const char* UnreachedMessage = "Flickr could not be reached: %s";
 
 constexpr const char* PlainHttpFlickrMessage =
     "%s names a flickr.com address with http://, which Flickr does not answer.\r\n"
@@ -169,6 +176,7 @@ void ScanRun::StartScan()
     m_window.SetStopEnabled(true);
     m_stopRequested = false;
     m_gaveUpOnBusyService = false;
+    m_unreachedCause.clear();
     // The counters of the last run are not this run's.
     m_window.ShowPhotoTotal(0);
     m_window.ShowCommentTotal(0);
@@ -190,6 +198,9 @@ void ScanRun::StartScan()
         m_window.ShowStatus(base::_("Process stopped"));
         EndRun(false, exportWasEnabled);
         throw;
+    } catch (const net::UnreachableError& error) {
+        // Nothing later in the run could reach it either.
+        m_unreachedCause = error.Cause;
     } catch (...) {
         EndRun(false, exportWasEnabled);
         throw;
@@ -204,6 +215,12 @@ void ScanRun::EndRun(bool completed, bool exportWasEnabled)
     m_window.SetExportEnabled(m_tableReported && (completed || exportWasEnabled));
     if (completed)
         m_window.ShowStatus(EndText());
+    if (!m_unreachedCause.empty() && !m_abandoned) {
+        const std::string unreached = base::FillIn(base::_(UnreachedMessage), {m_unreachedCause});
+        if (!completed)
+            m_window.ShowStatus(unreached);
+        m_window.ShowMessage(unreached);
+    }
     if (const std::string failure = m_store.TakeFailure(); !failure.empty() && !m_abandoned)
         m_window.ShowMessage(failure);
     if (m_flickrClient && !m_flickrClient->BudgetProblem().empty() && !m_abandoned)
@@ -279,6 +296,9 @@ bool ScanRun::Run()
             // Stopped: the row keeps its group lines, as after a fetch that failed.
         } catch (const flickr::FlickrBusyError&) {
             // The photo was read: its row keeps its group lines, as after a fetch that failed.
+        } catch (const net::UnreachableError& error) {
+            // The same, and the end of the run says why.
+            m_unreachedCause = error.Cause;
         }
     }
     // An empty report would take the place of the last good one.
@@ -337,7 +357,7 @@ void ScanRun::SignInWithFrobToken()
     const std::string token = m_signIns.FrobToken();
     if (token.empty())
         return;
-    m_flickrClient->Auth().CheckToken(token);
+    FillEmptyUserId(net::FlattenXmlResponse(m_flickrClient->Auth().CheckToken(token)).Values("nsid"));
     m_flickrClient->SignAllCalls(true);
     m_signIns.Save();
 }
@@ -351,12 +371,19 @@ void ScanRun::SignInWithOAuthToken()
     if (token.Token.empty())
         return;
     m_flickrClient->UseOAuthToken(token);
-    CheckOAuthToken();
+    FillEmptyUserId(net::FlattenXmlResponse(CheckOAuthToken()).Values("id"));
     m_flickrClient->SignAllCalls(true);
     m_signIns.Save();
 }
 
-void ScanRun::CheckOAuthToken()
+void ScanRun::FillEmptyUserId(const std::string& signedInUserId)
+{
+    const std::string shown = m_window.UserId();
+    if ((shown.empty() || shown == PlaceholderUserId) && !signedInUserId.empty())
+        m_window.FillUserId(signedInUserId);
+}
+
+std::string ScanRun::CheckOAuthToken()
 {
     bool rejected = false;
     std::string lastFailure;
@@ -379,6 +406,7 @@ void ScanRun::CheckOAuthToken()
     }
     if (!confirmed)
         throw flickr::OAuthError(base::FillIn(base::_(UnconfirmedOAuthTokenMessage), {lastFailure}));
+    return *confirmed;
 }
 
 bool ScanRun::ListAlbum()
@@ -478,14 +506,17 @@ void ScanRun::FitRange(int32_t photoCount)
 void ScanRun::ScanPhotos()
 {
     const int count = static_cast<int>(m_photosToScan.size());
-    const auto started = std::chrono::steady_clock::now();
     // Whether each photo id met so far was read: a listing that names a photo again (a service's
     // fault) must not have its awards counted twice.
     std::unordered_map<std::string, bool> photosMet;
+    std::unordered_set<std::string_view> toFetch;
+    for (const ListedPhoto& photo : m_photosToScan)
+        if (m_store.MustRead(photo.Id, photo.LastUpdate, m_runStartedAt, m_settings.RereadDays))
+            toFetch.insert(photo.Id);
+    m_pace = FetchPace(static_cast<int>(toFetch.size()));
     // Newest first: "Start from" counts from the newest photo towards older ones.
     for (int t = 1; t <= count; ++t) {
-        const auto elapsed = std::chrono::steady_clock::now() - started;
-        m_window.ShowProgress(t, count, ProgressText(t, count, TimeLeft(elapsed, t - 1, count)));
+        m_window.ShowProgress(t, count, ProgressText(t, count, m_pace.Left()));
         const ListedPhoto& photo = m_photosToScan[static_cast<size_t>(t - 1)];
         if (const auto met = photosMet.find(photo.Id); met != photosMet.end()) {
             // Its position is done as the photo's first one went.
@@ -502,6 +533,10 @@ void ScanRun::ScanPhotos()
         } catch (const flickr::FlickrBusyError&) {
             // Giving up on the service ends the run as a stop does: the photos read are reported.
             m_gaveUpOnBusyService = true;
+        } catch (const net::UnreachableError& error) {
+            // The other photos could not be fetched either: those read are reported as after a Stop.
+            m_unreachedCause = error.Cause;
+            m_stopRequested = true;
         }
         if (m_stopRequested || m_gaveUpOnBusyService) {
             m_window.ShowStatus(m_gaveUpOnBusyService ? BusyText() : base::_("Process stopped"));
@@ -519,8 +554,11 @@ void ScanRun::ScanPhoto(int t, const ListedPhoto& photo)
     // Unchanged since it was kept: counted from the kept comments with today's groups.
     std::string photoId = photo.Id;
     auto comments = m_store.UnchangedComments(photo.Id, photo.LastUpdate, m_runStartedAt, m_settings.RereadDays);
-    if (!comments)
+    if (!comments) {
+        const auto began = std::chrono::steady_clock::now();
         comments = ReadComments(photo, photoId);
+        m_pace.Fetched(std::chrono::steady_clock::now() - began);
+    }
     // Counted once its request is over: a photo whose request a stop abandoned is left out.
     ++m_scannedPhotos;
 

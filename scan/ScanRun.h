@@ -15,6 +15,7 @@
 #include "scan/PhotoTable.h"
 #include "scan/ReportCoverage.h"
 #include "scan/RunChanges.h"
+#include "scan/RunProgress.h"
 #include "scan/RunStore.h"
 #include "scan/ScanView.h"
 #include "scan/SignInStore.h"
@@ -75,8 +76,10 @@ private:
     // flickr.test.login with the OAuth token, tried again like other calls; a token the service
     // says is no good (flickr::SaysTokenIsNoGood) is forgotten and ends the run with a message
     // that says a new sign-in will be asked for. A check that keeps failing otherwise ends the
-    // run with a message too, and the token is kept.
-    void CheckOAuthToken();
+    // run with a message too, and the token is kept. Returns the service's reply.
+    std::string CheckOAuthToken();
+    // The signed-in account's id goes into a user id field left empty.
+    void FillEmptyUserId(const std::string& signedInUserId);
     // Lists the photos of the range asked for into m_photosToScan; false when the run ends there.
     bool ListAlbum();
     bool ListingUnreadable();
@@ -118,7 +121,8 @@ private:
     bool m_stopRequested = false; // by the last run's Stop
     // The last run gave up on a service that kept asking for fewer calls (flickr::FlickrBusyError).
     bool m_gaveUpOnBusyService = false;
-    std::stop_source m_stop; // of the run under way
+    std::string m_unreachedCause; // why the service could not be reached; empty when it could
+    std::stop_source m_stop;      // of the run under way
     // Whose album or which photo, fixed at Start.
     store::RunSubject m_subject;
     PhotoTable m_photos;
@@ -134,6 +138,7 @@ private:
     bool m_reportBusy = false;
     bool m_abandoned = false;
     int32_t m_scannedPhotos = 0;
+    FetchPace m_pace; // of the photos' fetching, for the time left
     int32_t m_unreadPhotos = 0;
 };
 

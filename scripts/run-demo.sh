@@ -46,7 +46,8 @@ trap stop_service EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-"$build/bin/quillmark-standin" --demo >"$work/port" 2>"$work/errors" &
+# The report's pictures are written beside it, so it still shows them once the service has ended.
+"$build/bin/quillmark-standin" --demo --report-folder "$demo/html" >"$work/port" 2>"$work/errors" &
 standin=$!
 
 port=""
@@ -64,7 +65,8 @@ fi
 
 service="http://127.0.0.1:$port/"
 # The demo signs in the way a user of the real service does: with OAuth, through the browser.
-# Its photo pages and pictures are served by the demo service too, so the report works offline.
+# Its photo pages and pictures are served by the demo service too, so the report works offline;
+# the report's own pictures lie beside it (html/pictures/), so it shows them after the demo too.
 QUILLMARK_SERVICE_URL="$service" QUILLMARK_UPDATE_URL="${service}quillmark/version" \
   QUILLMARK_AUTH=oauth QUILLMARK_OAUTH_URL="${service}services/oauth/" \
-  QUILLMARK_PHOTO_PAGE_URL="${service}photos/" QUILLMARK_PICTURE_URL="${service}pictures/" "$demo/Quillmark"
+  QUILLMARK_PHOTO_PAGE_URL="${service}photos/" QUILLMARK_PICTURE_URL=pictures/ "$demo/Quillmark"

@@ -34,7 +34,8 @@ InstanceLock::InstanceLock(const std::string& storePath)
     ::close(m_descriptor);
     if (error == EWOULDBLOCK)
         throw StoreBusyError(base::FillIn(
-            base::_("Another Quillmark is using the store \"%s\".\r\nClose that Quillmark first, then try again."),
+            base::_("Another Quillmark is running on the store \"%s\".\r\nWait until its run has ended, or stop "
+                    "it, then press Start again."),
             {storePath}));
     throw UnusableStoreError(storePath, std::strerror(error), 0);
 }

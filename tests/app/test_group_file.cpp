@@ -81,7 +81,8 @@ TEST(GroupFile, AFaultSaysWhereAndMendingTheFileOnDiskEnablesStart)
     EXPECT_EQ(boxes.Messages[0], "Group name is wrong\r\n" + data.File("GroupInfo.txt") +
                                      ", line 7: a blank line stands where a group's name should be; separate "
                                      "groups with a line that begins with #, not with a blank line\r\n\r\n"
-                                     "\r\n[Group B]\r\nAWARD-B\r\n\r\n1\r\n-");
+                                     "Group name: \r\nAward marker: [Group B]\r\nRefining text: AWARD-B\r\n"
+                                     "Required awards: \r\nSecond chance: 1\r\nLast chance: -");
     EXPECT_FALSE(StartEnabled(*window));
     EXPECT_EQ(window->UserId(), "00000000@N00");
 

@@ -102,7 +102,7 @@ TEST_F(UpdateCheckFaults, EveryFaultOfTheVersionEndpoint)
     const std::string xmlPage = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"fail\">\n"
                                 "\t<err code=\"201\" msg=\"Service currently unavailable\" />\n</rsp>\n";
     const Case cases[] = {
-        {"refused", Refused, {}, "", 0, "HttpError", false},
+        {"refused", Refused, {}, "", 0, "UnreachableError", false},
         {"closed before the reply", Fault, standin::StandInFault::CloseBefore(), "", 1, "HttpError", false},
         {"closed mid-reply", Fault, standin::StandInFault::CloseMiddle(), "", 1, "HttpError", false},
         {"status 500", Fault, standin::StandInFault::HttpStatus(500), "", 1, "HttpError", false},

@@ -22,12 +22,18 @@ base::StringList LinesOf(const std::string& text)
 const std::string File = "/home/someone/Quillmark/GroupInfo.txt";
 
 // The box text: the fault, where it lies in the file and what is wrong there, a blank line, then
-// the six values as read.
-std::string Box(const std::string& fault, const std::string& where, const std::string& detail, const Lines& values)
+// the six values as read, each with its name.
+const Lines EnglishNames = {"Group name",      "Award marker",  "Refining text",
+                            "Required awards", "Second chance", "Last chance"};
+const Lines ItalianNames = {"Nome del gruppo", "Marcatore del premio", "Testo di affinamento",
+                            "Premi richiesti", "Seconda possibilità",  "Ultima possibilità"};
+
+std::string Box(const std::string& fault, const std::string& where, const std::string& detail, const Lines& values,
+                const Lines& names = EnglishNames)
 {
     std::string text = fault + "\r\n" + File + ", " + where + ": " + detail + "\r\n";
-    for (const std::string& value : values)
-        text += "\r\n" + value;
+    for (size_t i = 0; i < values.size(); ++i)
+        text += "\r\n" + names[i] + ": " + values[i];
     return text;
 }
 
@@ -175,7 +181,8 @@ TEST(LoadGroupList, ReportsEveryFaultWithTheGroupAsRead)
          false,
          0,
          {Checking,
-          "message:" + Box(RequiredFault, "after its last line", "the file ends before the group's six lines do",
+          "message:" + Box(RequiredFault, "after its last line",
+                           "the file ends before the group's line \"Required awards\", the fourth of its six lines",
                            {"[B]", "markB", "def", "--->", "", ""}),
           Stopped(RequiredFault, "after its last line")}},
         {"second chance not a number",
@@ -337,42 +344,44 @@ TEST(LoadGroupList, ShowsItsTextsInTheUsersLanguage)
         std::string Status;  // the last status text
     } cases[] = {
         {GroupText(1) + GroupText(2), "", "L'elenco contiene 2 gruppi"},
-        {"A\nm\n\n1\n1\n1", Box("Il nome del gruppo è errato", "riga 1", brackets, {"A", "m", "", "1", "1", "1"}),
+        {"A\nm\n\n1\n1\n1",
+         Box("Il nome del gruppo è errato", "riga 1", brackets, {"A", "m", "", "1", "1", "1"}, ItalianNames),
          stopped("Il nome del gruppo è errato", "riga 1")},
         {GroupText(1) + "\n" + GroupText(2),
          Box("Il nome del gruppo è errato", "riga 7",
              "una riga vuota sta dove dovrebbe esserci il nome di un gruppo; separa i gruppi con una riga che inizia "
              "con #, non con una riga vuota",
-             {"", "[G2]", "mark2", "", "2", "-"}),
+             {"", "[G2]", "mark2", "", "2", "-"}, ItalianNames),
          stopped("Il nome del gruppo è errato", "riga 7")},
         {"[]\nm\n\n1\n1\n1",
          Box("Il nome del gruppo è errato", "riga 1", "il nome tra le parentesi quadre è vuoto",
-             {"[]", "m", "", "1", "1", "1"}),
+             {"[]", "m", "", "1", "1", "1"}, ItalianNames),
          stopped("Il nome del gruppo è errato", "riga 1")},
         {"[A]\n\n\n1\n1\n1",
          Box("La stringa DEF1 non può essere vuota", "riga 2",
              "il marcatore del premio, la seconda riga di un gruppo, non può essere vuoto",
-             {"[A]", "", "", "1", "1", "1"}),
+             {"[A]", "", "", "1", "1", "1"}, ItalianNames),
          stopped("La stringa DEF1 non può essere vuota", "riga 2")},
         {"[A]\nm\n\nx\n1\n1",
          Box("La riga \"Premi richiesti\" contiene un numero non valido", "riga 4", "scrivi un numero intero",
-             {"[A]", "m", "", "--->x", "1", "1"}),
+             {"[A]", "m", "", "--->x", "1", "1"}, ItalianNames),
          stopped("La riga \"Premi richiesti\" contiene un numero non valido", "riga 4")},
         {"[A]\nm\n\n1\nx\n1",
          Box("La riga \"Seconda possibilità\" contiene un numero non valido", "riga 5",
-             "scrivi un numero intero, oppure - per nessuno", {"[A]", "m", "", "1", "--->x", "1"}),
+             "scrivi un numero intero, oppure - per nessuno", {"[A]", "m", "", "1", "--->x", "1"}, ItalianNames),
          stopped("La riga \"Seconda possibilità\" contiene un numero non valido", "riga 5")},
         {"[A]\nm\n\n1\n1\nx",
          Box("La riga \"Ultima possibilità\" contiene un numero non valido", "riga 6",
-             "scrivi un numero intero, oppure - per nessuno", {"[A]", "m", "", "1", "1", "--->x"}),
+             "scrivi un numero intero, oppure - per nessuno", {"[A]", "m", "", "1", "1", "--->x"}, ItalianNames),
          stopped("La riga \"Ultima possibilità\" contiene un numero non valido", "riga 6")},
         {"[A]\nm",
          Box("La riga \"Premi richiesti\" contiene un numero non valido", "dopo la sua ultima riga",
-             "il file finisce prima delle sei righe del gruppo", {"[A]", "m", "", "--->", "", ""}),
+             "il file finisce prima della riga \"Premi richiesti\" del gruppo, la quarta delle sue sei righe",
+             {"[A]", "m", "", "--->", "", ""}, ItalianNames),
          stopped("La riga \"Premi richiesti\" contiene un numero non valido", "dopo la sua ultima riga")},
         {Groups(501),
          Box("L'elenco contiene più di 500 gruppi", "riga 3001", "un elenco contiene al massimo 500 gruppi",
-             {"[G501]", "mark501", "", "501", "-", "-"}),
+             {"[G501]", "mark501", "", "501", "-", "-"}, ItalianNames),
          stopped("L'elenco contiene più di 500 gruppi", "riga 3001")},
         {"[A]\n" + std::string(1025, 'm') + "\n\n1\n1\n1",
          Box("Una riga del gruppo è troppo lunga", "riga 2",

@@ -61,7 +61,7 @@ struct PostFault {
 
 class PostFaults : public HttpLayer, public testing::WithParamInterface<PostFault> {};
 
-TEST_P(PostFaults, RaiseWithHostAndStatusButNoQuery)
+TEST_P(PostFaults, NameHostAndStatusNotQuery)
 {
     const PostFault& c = GetParam();
     const std::string method = std::string("fault.") + c.Name;

@@ -341,7 +341,7 @@ TEST_F(ScanRunTest, StopDuringTheListingLeavesTheLastRunsExportAsItWas)
     m_run.ExportReport();
     EXPECT_EQ(m_window.Status, "Report rebuilt");
     EXPECT_EQ(WrittenPage().find("Stopped"), std::string::npos);
-    EXPECT_NE(WrittenPage().find("        Photos 1 to 5 of 600<br>\r\n"), std::string::npos);
+    EXPECT_NE(WrittenPage().find("        Photos 1 to 5 of 600 \u2014"), std::string::npos);
 }
 
 // A stop between the comments of a photo: the photo is finished, and the report covers the
@@ -367,7 +367,7 @@ TEST_F(ScanRunTest, StopDuringThePhotosReportsThePhotosReadAndSaysSo)
     EXPECT_NE(page.find("<br>Photo 4</a>"), std::string::npos);
     EXPECT_NE(page.find("src=\"green.gif\"> Gold = 2 (2 / 1 / - )<br>"), std::string::npos);
     // The page covers the two photos read, not the five asked for.
-    EXPECT_NE(page.find("        Photos 1 to 2 of 5<br>\r\n"), std::string::npos);
+    EXPECT_NE(page.find("        Photos 1 to 2 of 5 \u2014"), std::string::npos);
     EXPECT_NE(page.find("        Stopped before the end: the report covers the photos scanned until then<br>\r\n"),
               std::string::npos);
     EXPECT_NE(page.find("<p>\r\nStopped - 2 of 5 photos<br>\r\nGold = 2 Awards / 1 photos<br>"), std::string::npos);
@@ -410,14 +410,14 @@ TEST_F(ScanRunTest, TheReportSaysWhatTheRunCovered)
     ASSERT_NE(album.find(start), std::string::npos) << album;
     const std::string when = album.substr(album.find(start) + start.size(), 16);
     EXPECT_TRUE(when == minute(before) || when == minute(after)) << when;
-    EXPECT_NE(album.find("<br>\r\n        Photos 11 to 15 of 30<br>\r\n      </td>"), std::string::npos) << album;
+    EXPECT_NE(album.find("<br>\r\n        Photos 11 to 15 of 30 \u2014"), std::string::npos) << album;
 
     m_window.UserIdText = "87654321@N00";
     m_window.StartFromValue = 1;
     m_window.PhotosToCheckValue = 3;
     m_run.ExportReport();
-    EXPECT_EQ(coverage(),
-              album.substr(0, album.find("Photos 11")) + "Photos 11 to 13 of 30<br>\r\n      </td>\r\n    ");
+    EXPECT_EQ(coverage(), album.substr(0, album.find("Photos 11")) +
+                              "Photos 11 to 13 of 30 \u2014 2 without awards<br>\r\n      </td>\r\n    ");
 
     const std::string address = "https://www.flickr.com/photos/someone/" + m_album->Photo(18).Id;
     m_window.PhotoAddressText = address;
@@ -823,8 +823,12 @@ TEST_F(ScanRunTest, WithoutAUserIdStartSaysWhatToTypeAndWithoutTheKeyWhatToSet)
         m_window.Events.clear();
         m_window.UserIdText = userId;
         m_run.StartScan();
-        EXPECT_EQ(m_window.Events, std::vector<std::string>{"message:Please insert your user ID\r\n\r\n"
-                                                            "NOTE: the user ID is something like 12345678@N90"})
+        EXPECT_EQ(m_window.Events,
+                  std::vector<std::string>{"message:Please insert your user ID\r\n\r\n"
+                                           "NOTE: the user ID is something like 12345678@N90\r\n"
+                                           "Flickr shows yours, once you are signed in there, under \"Useful Values\" "
+                                           "on any page of its API Explorer, such as "
+                                           "https://www.flickr.com/services/api/explore/flickr.test.login"})
             << userId;
     }
     EXPECT_TRUE(m_service.Requests().empty());
