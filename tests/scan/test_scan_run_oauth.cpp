@@ -192,8 +192,9 @@ TEST_F(OAuthRunTest, AnUnreachableServiceEndsTheRunWithOneMessageAndItsCause)
     for (const auto& [language, text] : {std::pair{"", "Flickr could not be reached: connection refused"},
                                          std::pair{"it", "Impossibile raggiungere Flickr: connessione rifiutata"}}) {
         SCOPED_TRACE(language);
-        if (*language)
+        if (*language) {
             ASSERT_EQ(base::LoadTranslation(QUILLMARK_PROGRAM_FOLDER, language), std::nullopt);
+        }
         m_window.Messages.clear();
         m_run.StartScan();
         EXPECT_EQ(m_window.Messages, std::vector<std::string>{text});
