@@ -385,8 +385,8 @@ TEST(LoadGroupList, ShowsItsTextsInTheUsersLanguage)
          stopped("L'elenco contiene più di 500 gruppi", "riga 3001")},
         {"[A]\n" + std::string(1025, 'm') + "\n\n1\n1\n1",
          Box("Una riga del gruppo è troppo lunga", "riga 2",
-             "un nome, un marcatore del premio o un testo di rifinitura contiene al massimo 1024 byte",
-             {"[A]", std::string(1025, 'm'), "", "1", "1", "1"}),
+             "un nome, un marcatore del premio o un testo di affinamento contiene al massimo 1024 byte",
+             {"[A]", std::string(1025, 'm'), "", "1", "1", "1"}, ItalianNames),
          stopped("Una riga del gruppo è troppo lunga", "riga 2")},
     };
     for (const auto& c : cases) {
