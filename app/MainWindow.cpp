@@ -337,8 +337,7 @@ void MainWindow::loadStartupDataOrQuit()
             groupFile, [this] { RunHandler([this] { reloadChangedGroups(); }); }, this);
     if (!m_ruleFileWatch)
         m_ruleFileWatch = new FileChangeWatch(
-            m_dataFolder + groups::GroupRulesFileName, [this] { RunHandler([this] { reloadChangedRules(); }); },
-            this);
+            m_dataFolder + groups::GroupRulesFileName, [this] { RunHandler([this] { reloadChangedRules(); }); }, this);
     base::StringList groupLines;
     groupLines.LoadFromFile(groupFile);
     if (loadGroups(groupLines)) {

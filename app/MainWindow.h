@@ -150,8 +150,8 @@ private:
     std::vector<std::string> m_groupLines; // GroupInfo.txt as last loaded
     bool m_userSettingsRestored = false;
     bool m_choicesRead = false;
-    FileChangeWatch* m_groupFileWatch = nullptr; // from the start-up step on
-    FileChangeWatch* m_ruleFileWatch = nullptr;  // from the start-up step on
+    FileChangeWatch* m_groupFileWatch = nullptr;         // from the start-up step on
+    FileChangeWatch* m_ruleFileWatch = nullptr;          // from the start-up step on
     std::optional<std::vector<std::string>> m_ruleLines; // GroupRules.txt as last loaded; none: absent
     bool m_rulesGood = true;                             // GroupRules.txt is absent or without fault
     OpenFailureWatch* m_openFailures;

@@ -66,7 +66,8 @@ std::optional<Fault> ReadRules(const base::StringList& lines, GroupTable& groups
         AwardText* const awardAbove = std::exchange(lastAward, nullptr);
         if (line.front() == '[') {
             if (line.size() < 2 || line.back() != ']')
-                return Fault{number, base::_("a group's name stands between square brackets, such as [Golden Hour Awards]")};
+                return Fault{number,
+                             base::_("a group's name stands between square brackets, such as [Golden Hour Awards]")};
             const std::string name(line.substr(1, line.size() - 2));
             if (name.empty())
                 return Fault{number, base::_("the name between the square brackets is empty")};
@@ -91,7 +92,10 @@ std::optional<Fault> ReadRules(const base::StringList& lines, GroupTable& groups
         const struct {
             const char* Key;
             bool Text; // a text that must not be empty
-        } keys[] = {{"exempt", false},       {"award", true}, {"refinement", true}, {"disqualifier", true},
+        } keys[] = {{"exempt", false},
+                    {"award", true},
+                    {"refinement", true},
+                    {"disqualifier", true},
                     {"owner's comments", false}};
         std::optional<std::string> value;
         std::string_view key;

@@ -57,7 +57,7 @@ private:
     const ScanView& m_window;
     uint16_t m_photoIndex = 0;
     int32_t m_awardTotal = 0;
-    std::string m_ownerId;                                 // of the photo being matched
+    std::string m_ownerId;                                  // of the photo being matched
     std::vector<std::pair<int, std::string>> m_membersSeen; // group and member counted on the photo, once per member
 };
 

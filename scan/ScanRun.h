@@ -121,7 +121,7 @@ private:
     std::stop_source m_stop;      // of the run under way
     // Whose album or which photo, fixed at Start.
     store::RunSubject m_subject;
-    std::string m_photoOwner; // the album's user, or the single photo's owner once known
+    std::string m_photoOwner;                                // the album's user, or the single photo's owner once known
     std::vector<store::StoredComment> m_singlePhotoComments; // for CountAgainWithOwner
     PhotoTable m_photos;
     bool m_tableReported = false; // m_photos holds a run that reached its report

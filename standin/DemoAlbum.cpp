@@ -122,11 +122,11 @@ const char* const GoldenAndBlue =
 const char* const GoldenHourClassic =
     "Golden Hour Award, classic banner: "
     "<a href=\"https://www.flickr.com/groups/goldenhour_classic/\">Golden Hour Awards</a>";
-const char* const OwnersThanks = "Thank you for the Golden Hour Award "
-                                 "(<a href=\"https://www.flickr.com/groups/goldenhourawards/\">Golden Hour Awards</a>)!";
-const char* const DeletedAward =
-    "Posted on the wrong photo, please delete: Golden Hour Award "
-    "(<a href=\"https://www.flickr.com/groups/goldenhourawards/\">Golden Hour Awards</a>)";
+const char* const OwnersThanks =
+    "Thank you for the Golden Hour Award "
+    "(<a href=\"https://www.flickr.com/groups/goldenhourawards/\">Golden Hour Awards</a>)!";
+const char* const DeletedAward = "Posted on the wrong photo, please delete: Golden Hour Award "
+                                 "(<a href=\"https://www.flickr.com/groups/goldenhourawards/\">Golden Hour Awards</a>)";
 const char* const AwardDeskId = "41260735@N02";
 const char* const AwardDeskName = "goldenhour_desk";
 

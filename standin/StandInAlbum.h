@@ -14,7 +14,7 @@ namespace standin {
 
 struct AlbumComment {
     std::string AuthorName;
-    std::string Text;     // plain text: the reply escapes it as the service does; empty: no text
+    std::string Text;       // plain text: the reply escapes it as the service does; empty: no text
     std::string AuthorId{}; // empty: the name followed by "@N00"
 };
 

@@ -152,8 +152,9 @@ class GroupRulesFromTheWindow : public RunWindowTest {
 protected:
     GroupRulesFromTheWindow() : RunWindowTest(2)
     {
-        m_album->Photo(2).Comments = {
-            {"anna", "AWARD-A"}, {"anna", "AWARD-A"}, {"Me", "thanks for the AWARD-A", UserId}};
+        m_album->Photo(2).Comments = {{"anna", "AWARD-A"},
+                                      {"anna", "AWARD-A"},
+                                      {"Me", "thanks for the AWARD-A", UserId}};
         m_album->Photo(1).Comments = {{"tom", "AWARD-A, please delete"}, {"kees", "OLD-BANNER-A"}};
         m_data.Write("User.dat", "UserID=" + UserId + "\r\nToken=" + m_auth->IssueToken() + "\r\n");
         m_data.Write("GroupRules.txt", "[Group A]\r\nonce per member\r\n");
@@ -162,10 +163,7 @@ protected:
         m_mainWindow = StartedWindow(settings, m_data.Folder());
     }
 
-    std::string AwardTotal() const
-    {
-        return Control<QLabel>(*m_mainWindow, "awardTotalLabel")->text().toStdString();
-    }
+    std::string AwardTotal() const { return Control<QLabel>(*m_mainWindow, "awardTotalLabel")->text().toStdString(); }
 };
 
 TEST_F(GroupRulesFromTheWindow, RulesAreReadAtStartAndAgainWhenSavedAndCountFromTheStore)
@@ -195,7 +193,10 @@ TEST_F(GroupRulesFromTheWindow, RulesAreReadAtStartAndAgainWhenSavedAndCountFrom
 
     m_data.Write("GroupRules.txt", "[Group A]\r\nonce a day\r\n");
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return Status() == "A group rule is wrong (GroupRules.txt, line 2) - Start is disabled until the file is fixed"; },
+        [&] {
+            return Status() ==
+                   "A group rule is wrong (GroupRules.txt, line 2) - Start is disabled until the file is fixed";
+        },
         10000))
         << Status();
     EXPECT_FALSE(Button("startButton")->isEnabled());

@@ -107,8 +107,8 @@ TEST_F(GroupRulesFile, AFaultNamesItsLineAndWhatIsWrongAndLeavesNoRules)
         EXPECT_FALSE(Load(c.Text)) << c.Text;
         const std::string faulty(base::Trim(LinesOf(c.Text).Lines[c.Line - 1])); // shown as read, trimmed
         ASSERT_EQ(m_window.Messages.size(), 1u) << c.Text;
-        EXPECT_EQ(m_window.Messages[0], "A group rule is wrong\r\n" + File + ", line " + std::to_string(c.Line) +
-                                            ": " + c.Detail + "\r\n\r\n" + faulty)
+        EXPECT_EQ(m_window.Messages[0], "A group rule is wrong\r\n" + File + ", line " + std::to_string(c.Line) + ": " +
+                                            c.Detail + "\r\n\r\n" + faulty)
             << c.Text;
         EXPECT_EQ(m_window.Status, "A group rule is wrong (GroupRules.txt, line " + std::to_string(c.Line) +
                                        ") - Start is disabled until the file is fixed");

@@ -149,12 +149,12 @@ TEST_F(RuleMatching, RulesWorkTogetherAndSimilarLoosensOnlyTheRefinements)
     const RuleCase everything{"every rule",
                               all,
                               {{"1@N00", "Gold Award"},
-                               {"1@N00", "Gold Banner 2024"},   // the same member again
-                               {Owner, "Gold Award, thanks"},   // the owner's
-                               {Owner, "Gold Award, thanks"},   // ...and again: never counted
-                               {"2@N00", "Gold Banner 2023"},   // the further text's refinement fails
+                               {"1@N00", "Gold Banner 2024"}, // the same member again
+                               {Owner, "Gold Award, thanks"}, // the owner's
+                               {Owner, "Gold Award, thanks"}, // ...and again: never counted
+                               {"2@N00", "Gold Banner 2023"}, // the further text's refinement fails
                                {"3@N00", "Gold Award, please delete"},
-                               {"3@N00", "Gold Award"},         // a voided comment used no turn
+                               {"3@N00", "Gold Award"}, // a voided comment used no turn
                                {"9@N00", "Gold Award"},
                                {"9@N00", "Gold Banner 2024"}},
                               4};
