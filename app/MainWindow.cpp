@@ -28,7 +28,9 @@
 #include "app/UserSettings.h"
 #include "app/WindowFont.h"
 #include "groups/GroupList.h"
+#include "groups/GroupRulesFile.h"
 #include "base/DesktopOpen.h"
+#include "base/Format.h"
 #include "base/Translation.h"
 #include "base/Trim.h"
 #include "base/Version.h"
@@ -43,6 +45,7 @@ constexpr int ClientHeight = 227;
 
 constexpr const char* GroupFileMissing = "Unable to find the GroupInfo.txt file";
 constexpr const char* NoGroupsStatus = "GroupInfo.txt defines no group: Start is disabled until it does";
+constexpr const char* RulesReadStatus = "GroupRules.txt read: rules for %s groups";
 
 constexpr const char* PhotoAddressPrompt =
     "Paste the address of the photo's page into \"Photo ID\", as your browser shows it, such as "
@@ -332,10 +335,15 @@ void MainWindow::loadStartupDataOrQuit()
     if (!m_groupFileWatch)
         m_groupFileWatch = new FileChangeWatch(
             groupFile, [this] { RunHandler([this] { reloadChangedGroups(); }); }, this);
+    if (!m_ruleFileWatch)
+        m_ruleFileWatch = new FileChangeWatch(
+            m_dataFolder + groups::GroupRulesFileName, [this] { RunHandler([this] { reloadChangedRules(); }); }, this);
     base::StringList groupLines;
     groupLines.LoadFromFile(groupFile);
-    if (loadGroups(groupLines))
+    if (loadGroups(groupLines)) {
         restoreUserSettings();
+        loadRules();
+    }
     enableStartForGroups();
 }
 
@@ -350,9 +358,23 @@ bool MainWindow::loadGroups(const base::StringList& groupLines)
     return loaded;
 }
 
+void MainWindow::loadRules()
+{
+    const std::string path = m_dataFolder + groups::GroupRulesFileName;
+    base::StringList ruleLines;
+    if (!ruleLines.LoadFromFileIfPresent(path)) {
+        m_ruleLines.reset();
+        groups::ClearGroupRules(m_groups);
+        m_rulesGood = true;
+        return;
+    }
+    m_ruleLines = ruleLines.Lines;
+    m_rulesGood = groups::LoadGroupRules(path, ruleLines, m_groups, *this);
+}
+
 void MainWindow::enableStartForGroups()
 {
-    SetStartEnabled(m_groups.GroupCount() > 0);
+    SetStartEnabled(m_groups.GroupCount() > 0 && m_rulesGood);
 }
 
 void MainWindow::reloadChangedGroups()
@@ -376,8 +398,39 @@ void MainWindow::reloadChangedGroups()
         return;
     // The last run's counts belong to the groups it ran with.
     SetExportEnabled(false);
-    if (loadGroups(groupLines) && !m_userSettingsRestored)
-        restoreUserSettings();
+    if (loadGroups(groupLines)) {
+        if (!m_userSettingsRestored)
+            restoreUserSettings();
+        loadRules();
+    }
+    enableStartForGroups();
+}
+
+void MainWindow::reloadChangedRules()
+{
+    if (m_scanRun->IsBusy()) {
+        m_ruleFileWatch->LookAgainLater();
+        return;
+    }
+    // Without groups there is nothing to give rules to: the next good GroupInfo.txt reads them.
+    if (m_groups.GroupCount() == 0)
+        return;
+    base::StringList ruleLines;
+    const bool present = ruleLines.LoadFromFileIfPresent(m_dataFolder + groups::GroupRulesFileName);
+    if (present ? m_ruleLines == ruleLines.Lines : !m_ruleLines)
+        return;
+    // The last run's counts belong to the rules it ran with.
+    SetExportEnabled(false);
+    loadRules();
+    if (m_rulesGood && m_ruleLines) {
+        int withRules = 0;
+        for (int i = 1; i <= m_groups.GroupCount(); ++i)
+            withRules += m_groups[i].Rules != groups::GroupRules{};
+        ShowStatus(base::FillIn(base::_(RulesReadStatus), {std::to_string(withRules)}));
+    } else if (m_rulesGood) {
+        ShowStatus(base::_("The list contains") + " " + std::to_string(m_groups.GroupCount()) + " " +
+                   base::_("groups"));
+    }
     enableStartForGroups();
 }
 

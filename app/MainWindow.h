@@ -2,6 +2,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,11 +120,17 @@ private:
     // Loads the group table from the lines of GroupInfo.txt, Start disabled meanwhile; a faulty
     // or empty file leaves a status that says why. True when the file was read without error.
     bool loadGroups(const base::StringList& groupLines);
-    // Start waits for groups to count.
+    // Gives the groups the rules of GroupRules.txt, or none when it is absent; a faulty file
+    // keeps Start disabled and leaves a status that says why.
+    void loadRules();
+    // Start waits for groups to count and for rules without fault.
     void enableStartForGroups();
     // GroupInfo.txt has changed on disk: loaded again once no run or report is using the groups,
     // and User.dat read if a faulty file kept the start-up from reading it.
     void reloadChangedGroups();
+    // GroupRules.txt has changed on disk, or appeared or gone: read again once no run or report
+    // is using the groups. The next run counts with it from the store, with no call.
+    void reloadChangedRules();
     // The desktop could not open the address: say so, with the address (a file's as its path)
     // where it can be copied.
     void showOpenFailure(const std::string& address);
@@ -146,7 +153,10 @@ private:
     std::vector<std::string> m_groupLines; // GroupInfo.txt as last loaded
     bool m_userSettingsRestored = false;
     bool m_choicesRead = false;
-    FileChangeWatch* m_groupFileWatch = nullptr; // from the start-up step on
+    FileChangeWatch* m_groupFileWatch = nullptr;         // from the start-up step on
+    FileChangeWatch* m_ruleFileWatch = nullptr;          // from the start-up step on
+    std::optional<std::vector<std::string>> m_ruleLines; // GroupRules.txt as last loaded; none: absent
+    bool m_rulesGood = true;                             // GroupRules.txt is absent or without fault
     OpenFailureWatch* m_openFailures;
     SignInPage m_signInPage; // the page the sign-in's boxes show
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "groups/GroupRules.h"
+
 namespace groups {
 
 // The threshold value that is never reached ("-" in the group list).
@@ -22,6 +24,7 @@ struct Group {
     int32_t AwardCount = 0;
     int32_t PhotoCount = 0;
     int32_t LastPhotoIndex = 0;
+    GroupRules Rules{}; // from GroupRules.txt; the defaults without it
 };
 
 // The fixed table of groups, numbered from 1; entries 1 to GroupCount() are in use, in file order.
@@ -41,12 +44,21 @@ public:
     // A new group in entry GroupCount() + 1, in use from now on; raises base::ListError when all
     // MaxGroups entries are.
     Group& AddGroup();
-    // No entry is in use any more.
-    void RemoveGroups() { m_groupCount = 0; }
+    // No entry is in use any more, nor are rules.
+    void RemoveGroups()
+    {
+        m_groupCount = 0;
+        m_rulesInUse = false;
+    }
+
+    // A GroupRules.txt gave the groups their rules: the report then names who gave the awards.
+    bool RulesInUse() const { return m_rulesInUse; }
+    void SetRulesInUse(bool inUse) { m_rulesInUse = inUse; }
 
 private:
     std::array<Group, MaxGroups> m_entries{};
     uint16_t m_groupCount = 0;
+    bool m_rulesInUse = false;
 };
 
 } // namespace groups

@@ -8,11 +8,12 @@
 
 namespace scan {
 
-// An award counted for a photo: its group's number and its comment's date (seconds since 1970,
-// 0 when the comment did not say).
+// An award counted for a photo: its group's number, its comment's date (seconds since 1970, 0
+// when the comment did not say) and who gave it (the author's name, else id; empty: unknown).
 struct CountedAward {
     uint16_t Group = 0;
     int64_t Date = 0;
+    std::string Member;
 };
 
 // One processed photo of the last run.

@@ -59,12 +59,19 @@ std::string RowOpening(const std::string& pageAddress, const std::string& pictur
                  "      <td style=\"vertical-align: top;\">\r\n";
 }
 
-std::string GroupLine(const groups::Group& group, int32_t count, const std::string& iconFile, const std::string& mark)
+std::string GroupLine(const groups::Group& group, int32_t count, const std::string& iconFile, const std::string& mark,
+                      const std::string& title)
 {
     const std::string lastChance = group.LastChance == NoThreshold ? "- )" : std::to_string(group.LastChance) + ")";
-    return "        <img alt=\"\" src=\"" + iconFile + "\"> " + AsPageText(group.Name) + " = " + std::to_string(count) +
-           " (" + Threshold(group.Required) + " / " + Threshold(group.SecondChance) + " / " + lastChance + mark +
-           "<br>";
+    const std::string line = "<img alt=\"\" src=\"" + iconFile + "\"> " + AsPageText(group.Name) + " = " +
+                             std::to_string(count) + " (" + Threshold(group.Required) + " / " +
+                             Threshold(group.SecondChance) + " / " + lastChance + mark;
+    if (title.empty())
+        return "        " + line + "<br>";
+    std::string plainTitle;
+    for (const char c : title)
+        plainTitle += c == '&' ? std::string("&amp;") : std::string(1, c);
+    return "        <span title=\"" + AsPageText(plainTitle) + "\">" + line + "</span><br>";
 }
 
 std::string SummaryLine(const groups::Group& group)

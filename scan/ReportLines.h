@@ -25,9 +25,10 @@ std::string RowOpening(const std::string& pageAddress, const std::string& pictur
 inline constexpr const char* RowClosing = "      </td>\r\n    </tr>";
 
 // One line of a row (the name written as page text): icon, group name, the photo's count and the three
-// thresholds, then mark (markup, may be empty).
+// thresholds, then mark (markup, may be empty); with a title (plain text), the line is a span that
+// shows it on hover.
 std::string GroupLine(const groups::Group& group, int32_t count, const std::string& iconFile,
-                      const std::string& mark = "");
+                      const std::string& mark = "", const std::string& title = "");
 
 // Awards and photos of one group over the run, below the table.
 std::string SummaryLine(const groups::Group& group);

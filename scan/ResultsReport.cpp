@@ -43,6 +43,30 @@ std::string ChangeMarkOf(const ReportSources& sources, const PhotoEntry& photo, 
     return change ? StarChangeMark(*change) : std::string();
 }
 
+// Who gave the photo's counted awards of the group: each member once, in the order counted, with
+// their number of awards when more than one.
+std::string GivenBy(const PhotoEntry& photo, int group)
+{
+    std::vector<std::pair<std::string, int>> members;
+    for (const CountedAward& award : photo.Awards) {
+        if (award.Group != group || award.Member.empty())
+            continue;
+        const auto member = std::find_if(members.begin(), members.end(),
+                                         [&award](const auto& counted) { return counted.first == award.Member; });
+        if (member == members.end())
+            members.emplace_back(award.Member, 1);
+        else
+            ++member->second;
+    }
+    std::string text = base::_("Given by:");
+    for (size_t i = 0; i < members.size(); ++i) {
+        text += (i == 0 ? " " : ", ") + members[i].first;
+        if (members[i].second > 1)
+            text += " (" + std::to_string(members[i].second) + ")";
+    }
+    return text;
+}
+
 // A photo whose every line the filters hide gets no row. The first changed line shown carries the
 // anchor the lines above the rows link to.
 void AddRow(base::StringList& reportLines, const ReportSources& sources, const PhotoEntry& photo,
@@ -59,7 +83,8 @@ void AddRow(base::StringList& reportLines, const ReportSources& sources, const P
             std::string mark = ChangeMarkOf(sources, photo, j);
             if (!mark.empty() && findings.ChangedLines++ == 0)
                 mark = FirstChangeMark(mark);
-            groupLines.push_back(GroupLine(sources.Groups[j], count, icon.File, mark));
+            groupLines.push_back(GroupLine(sources.Groups[j], count, icon.File, mark,
+                                           sources.Groups.RulesInUse() ? GivenBy(photo, j) : std::string()));
         } else
             ++hidden.Lines[static_cast<size_t>(icon.Status) - 1];
     }

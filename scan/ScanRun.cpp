@@ -1,5 +1,6 @@
 #include "scan/ScanRun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <string_view>
@@ -264,6 +265,7 @@ bool ScanRun::Run()
     // A single photo is not listed: one call gives what its row shows. For a photo the store has
     // read before it comes first, as its lastupdate tells whether the kept comments still hold.
     bool informationFirst = false;
+    m_photoOwner = SinglePhoto() ? std::string() : m_subject.Id;
     if (SinglePhoto()) {
         m_photosToScan.assign(1, {});
         m_photosToScan[0].Id = m_subject.Id;
@@ -277,6 +279,7 @@ bool ScanRun::Run()
                 FetchPhotoInformation(m_flickrClient->Photos(), m_photosToScan[0].Id, m_settings.PictureUrl);
             m_photosToScan[0].Details = std::move(information.Details);
             m_photosToScan[0].LastUpdate = information.LastUpdate;
+            m_photoOwner = information.OwnerId;
         }
     } else if (!ListAlbum()) {
         return false;
@@ -290,8 +293,10 @@ bool ScanRun::Run()
         return false;
     if (SinglePhoto() && !informationFirst && m_matcher.AwardTotal() > 0) {
         try {
-            m_photos[1].Details =
-                FetchPhotoInformation(m_flickrClient->Photos(), m_photosToScan[0].Id, m_settings.PictureUrl).Details;
+            PhotoInformation information =
+                FetchPhotoInformation(m_flickrClient->Photos(), m_photosToScan[0].Id, m_settings.PictureUrl);
+            m_photos[1].Details = std::move(information.Details);
+            CountAgainWithOwner(information.OwnerId);
         } catch (const base::StepCancelled&) {
             // Stopped: the row keeps its group lines, as after a fetch that failed.
         } catch (const flickr::FlickrBusyError&) {
@@ -562,20 +567,44 @@ void ScanRun::ScanPhoto(int t, const ListedPhoto& photo)
     // Counted once its request is over: a photo whose request a stop abandoned is left out.
     ++m_scannedPhotos;
 
-    PhotoEntry& entry = m_photos[m_matcher.StartPhoto()];
+    PhotoEntry& entry = m_photos[m_matcher.StartPhoto(m_photoOwner)];
     if (comments) {
         entry.PhotoId = photoId;
         if (!entry.PhotoId.empty())
             entry.Details = photo.Details;
         for (const store::StoredComment& comment : *comments) {
             ++m_commentTotal;
-            m_matcher.MatchComment(comment.Chunk, comment.DateCreated);
+            m_matcher.MatchComment(comment.Chunk, comment.DateCreated, {comment.AuthorId, comment.AuthorName});
             m_window.ProcessPendingEvents();
         }
+        if (SinglePhoto())
+            m_singlePhotoComments = std::move(*comments);
     }
     m_window.ShowCommentTotal(m_commentTotal);
     m_window.ShowAwardTotal(m_matcher.AwardTotal());
     m_window.ProcessPendingEvents();
+}
+
+void ScanRun::CountAgainWithOwner(const std::string& ownerId)
+{
+    const auto leavesOwnerOut = [this] {
+        for (int i = 1; i <= m_groups.GroupCount(); ++i) {
+            if (!m_groups[i].Rules.OwnerCounts)
+                return true;
+        }
+        return false;
+    };
+    if (ownerId.empty() || !leavesOwnerOut())
+        return;
+    PhotoEntry& entry = m_photos[1];
+    entry.Awards.clear();
+    std::fill(entry.Counts.begin(), entry.Counts.end(), 0);
+    m_groups.ResetRunCounters();
+    m_matcher.StartRun();
+    m_matcher.StartPhoto(ownerId);
+    for (const store::StoredComment& comment : m_singlePhotoComments)
+        m_matcher.MatchComment(comment.Chunk, comment.DateCreated, {comment.AuthorId, comment.AuthorName});
+    m_window.ShowAwardTotal(m_matcher.AwardTotal());
 }
 
 std::optional<std::vector<store::StoredComment>> ScanRun::ReadComments(const ListedPhoto& photo, std::string& repliedId)

@@ -95,6 +95,10 @@ private:
     // The photo's comments from the service, kept in the store; none when they could not be
     // read. repliedId: the photo id the reply names.
     std::optional<std::vector<store::StoredComment>> ReadComments(const ListedPhoto& photo, std::string& repliedId);
+    // A single photo's owner is known only from its information, read after its comments when
+    // the store did not hold it: its awards are counted again when a group leaves the owner's
+    // own comments out.
+    void CountAgainWithOwner(const std::string& ownerId);
     // Keeps the run's counts in the store and what changed since its previous run for the report.
     void SaveRunHistory();
     // Writes and opens the report of the last run; false when the window closed before it was saved.
@@ -125,6 +129,8 @@ private:
     std::stop_source m_stop;      // of the run under way
     // Whose album or which photo, fixed at Start.
     store::RunSubject m_subject;
+    std::string m_photoOwner;                                // the album's user, or the single photo's owner once known
+    std::vector<store::StoredComment> m_singlePhotoComments; // for CountAgainWithOwner
     PhotoTable m_photos;
     bool m_tableReported = false; // m_photos holds a run that reached its report
     ReportCoverage m_coverage;    // what m_photos covers

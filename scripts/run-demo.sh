@@ -29,6 +29,7 @@ cp -R "$build/bin/html/." "$demo/html/"
 [ ! -d "$build/bin/locale" ] || cp -R "$build/bin/locale/." "$demo/locale/"
 # The demo album's comments are written for the sample groups; edits made here are kept.
 [ -f "$demo/GroupInfo.txt" ] || cp "$build/bin/GroupInfo.txt" "$demo/GroupInfo.txt"
+[ -f "$demo/GroupRules.txt" ] || [ ! -f "$build/bin/GroupRules.txt" ] || cp "$build/bin/GroupRules.txt" "$demo/GroupRules.txt"
 # Tokens of the demo service last one session, so every session starts without one.
 (umask 077 && printf 'UserID=%s\r\nToken=\r\n' "$demo_user" >"$demo/User.dat")
 chmod 600 "$demo/User.dat"

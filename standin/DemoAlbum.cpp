@@ -121,6 +121,35 @@ const char* const GoldenAndBlue =
     "Golden Hour Award (<a href=\"https://www.flickr.com/groups/goldenhourawards/\">Golden Hour Awards</a>) "
     "and seen in <a href=\"https://www.flickr.com/groups/bluehour_seen/\">Seen in Blue Hour</a>!";
 
+// Comments that the demo's GroupRules.txt treats otherwise than GroupInfo.txt alone would: the
+// group's old banner, the owner's thanks, an award its giver asks to delete, a member's pasted
+// twice and the award desk's, which counts every time.
+const char* const GoldenHourClassic =
+    "Golden Hour Award, classic banner: "
+    "<a href=\"https://www.flickr.com/groups/goldenhour_classic/\">Golden Hour Awards</a>";
+const char* const OwnersThanks =
+    "Thank you for the Golden Hour Award "
+    "(<a href=\"https://www.flickr.com/groups/goldenhourawards/\">Golden Hour Awards</a>)!";
+const char* const DeletedAward = "Posted on the wrong photo, please delete: Golden Hour Award "
+                                 "(<a href=\"https://www.flickr.com/groups/goldenhourawards/\">Golden Hour Awards</a>)";
+const char* const AwardDeskId = "41260735@N02";
+const char* const AwardDeskName = "goldenhour_desk";
+
+// The rule comments of photo number, after its others; none on most photos.
+std::vector<AlbumComment> RuleCommentsOf(int number)
+{
+    const std::string award = GoldenHourAwards[0];
+    switch (DemoPhotoCount - number) {
+    case 0:
+        return {{"Demo Photographer", OwnersThanks, 0, DemoUserId},
+                {AwardDeskName, award, 0, AwardDeskId},
+                {AwardDeskName, award, 0, AwardDeskId}};
+    case 1: return {{"twice_tina", award}, {"twice_tina", award}, {"oldtimer", GoldenHourClassic}};
+    case 2: return {{"mistaken_mo", DeletedAward}, {"bannerfan", GoldenHourClassic}};
+    default: return {};
+    }
+}
+
 enum Tier { tQuiet, tNormal, tPopular, tStar };
 
 // The newest photos are the ones a first Start scans, so they are chosen to show every status.
@@ -229,11 +258,17 @@ std::shared_ptr<StandInAlbum> MakeDemoAlbum(int64_t now)
         photo.DateUploaded = UploadOf(number, day);
         photo.LastUpdate = photo.DateUploaded;
         DemoRandom authors(static_cast<uint64_t>(number) + 1000);
-        const std::vector<std::string> texts = CommentsOf(number);
-        const auto count = static_cast<int64_t>(texts.size());
-        for (int64_t i = 0; i < count; ++i)
-            photo.Comments.push_back({authors.Pick(Members), texts[static_cast<size_t>(i)],
-                                      photo.DateUploaded + (day - photo.DateUploaded) * (i + 1) / (count + 1)});
+        std::vector<AlbumComment> comments;
+        for (const std::string& text : CommentsOf(number))
+            comments.push_back({authors.Pick(Members), text});
+        for (AlbumComment& comment : RuleCommentsOf(number))
+            comments.push_back(std::move(comment));
+        const auto count = static_cast<int64_t>(comments.size());
+        for (int64_t i = 0; i < count; ++i) {
+            AlbumComment& comment = comments[static_cast<size_t>(i)];
+            comment.DateCreated = photo.DateUploaded + (day - photo.DateUploaded) * (i + 1) / (count + 1);
+            photo.Comments.push_back(std::move(comment));
+        }
     }
     return album;
 }

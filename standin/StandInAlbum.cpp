@@ -167,8 +167,9 @@ std::string StandInAlbum::CommentsReply(const std::string& photoId) const
         const std::string id = std::to_string(++commentId);
         const std::string date = std::to_string(
             comment.DateCreated != 0 ? comment.DateCreated : photo->DateUploaded + (commentId % 100000) * 60);
-        body += "\t<comment id=\"12345678-" + photo->Id + "-" + id + "\" author=\"" + EscapeXml(comment.AuthorName) +
-                "@N00\" author_is_deleted=\"0\" authorname=\"" + EscapeXml(comment.AuthorName) +
+        body += "\t<comment id=\"12345678-" + photo->Id + "-" + id + "\" author=\"" +
+                EscapeXml(comment.AuthorId.empty() ? comment.AuthorName + "@N00" : comment.AuthorId) +
+                "\" author_is_deleted=\"0\" authorname=\"" + EscapeXml(comment.AuthorName) +
                 "\" iconserver=\"0\" iconfarm=\"0\" datecreate=\"" + date + "\" permalink=\"" +
                 EscapeXml(PageUrl(*photo)) + "#comment" + id + "\" path_alias=\"\" realname=\"\"";
         if (comment.Text.empty()) {

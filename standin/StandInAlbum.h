@@ -18,6 +18,7 @@ struct AlbumComment {
     std::string Text; // plain text: the reply escapes it as the service does; empty: no text
     // Seconds since 1970; 0: a minute after the photo's upload per comment before it.
     int64_t DateCreated = 0;
+    std::string AuthorId{}; // empty: the name followed by "@N00"
 };
 
 struct AlbumPhoto {

@@ -152,4 +152,73 @@ TEST_F(GroupFileDuringRuns, AChangeIsTakenOnceTheRunHasEnded)
     EXPECT_TRUE(Button("startButton")->isEnabled());
 }
 
+// GroupRules.txt beside it, from the window against the stand-in: read at start, read again when
+// saved, a fault that keeps Start disabled, and gone again; each next run counts the photos kept
+// in the store with the rules as they stand, asking for no comments again.
+class GroupRulesFromTheWindow : public RunWindowTest {
+protected:
+    GroupRulesFromTheWindow() : RunWindowTest(2)
+    {
+        m_album->Photo(2).Comments = {{"anna", "AWARD-A"},
+                                      {"anna", "AWARD-A"},
+                                      {"Me", "thanks for the AWARD-A", UserId}};
+        m_album->Photo(1).Comments = {{"tom", "AWARD-A, please delete"}, {"kees", "OLD-BANNER-A"}};
+        m_data.Write("User.dat", "UserID=" + UserId + "\r\nToken=" + m_auth->IssueToken() + "\r\n");
+        m_data.Write("GroupRules.txt", "[Group A]\r\nonce per member\r\n");
+        base::Settings settings = StandInRunSettings(m_service.BaseUrl(), base::SignInMethod::Frob);
+        settings.RereadDays = 7;
+        m_mainWindow = StartedWindow(settings, m_data.Folder());
+    }
+
+    std::string AwardTotal() const { return Control<QLabel>(*m_mainWindow, "awardTotalLabel")->text().toStdString(); }
+};
+
+TEST_F(GroupRulesFromTheWindow, RulesAreReadAtStartAndAgainWhenSavedAndCountFromTheStore)
+{
+    ASSERT_EQ(Status(), "The list contains 1 groups");
+    Press("startButton");
+    ASSERT_EQ(Status(), "Done");
+    EXPECT_EQ(AwardTotal(), "3"); // anna once, the owner's thanks, the award to delete
+    const std::string first = m_data.Read("html/results.html");
+    EXPECT_NE(first.find("<span title=\"Given by: anna, Me\"><img alt=\"\" src=\"yellow.gif\"> Group A = 2 (3 / 2 / 1)"
+                         "</span><br>"),
+              std::string::npos)
+        << first;
+    const int commentCalls = Calls("flickr.photos.comments.getList");
+    EXPECT_EQ(commentCalls, 2);
+
+    m_data.Write("GroupRules.txt", "[Group A]\r\nonce per member\r\naward: OLD-BANNER-A\r\n"
+                                   "disqualifier: please delete\r\nowner's comments: skip\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Status() == "GroupRules.txt read: rules for 1 groups"; }, 10000))
+        << Status();
+    EXPECT_FALSE(Button("exportButton")->isEnabled()); // the last counts are the old rules'
+    Press("startButton");
+    ASSERT_EQ(Status(), "Done");
+    EXPECT_EQ(AwardTotal(), "2"); // anna once, kees's old banner
+    EXPECT_EQ(Calls("flickr.photos.comments.getList"), commentCalls);
+    EXPECT_NE(m_data.Read("html/results.html").find("<span title=\"Given by: kees\">"), std::string::npos);
+
+    m_data.Write("GroupRules.txt", "[Group A]\r\nonce a day\r\n");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return Status() ==
+                   "A group rule is wrong (GroupRules.txt, line 2) - Start is disabled until the file is fixed";
+        },
+        10000))
+        << Status();
+    EXPECT_FALSE(Button("startButton")->isEnabled());
+    ASSERT_FALSE(m_boxes.Messages.empty());
+    EXPECT_EQ(m_boxes.Messages.back().substr(0, m_boxes.Messages.back().find("\r\n")), "A group rule is wrong");
+
+    // Without the file every award counts again, and the report names no one.
+    std::filesystem::remove(m_data.File("GroupRules.txt"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Status() == "The list contains 1 groups"; }, 10000)) << Status();
+    ASSERT_TRUE(Button("startButton")->isEnabled());
+    Press("startButton");
+    ASSERT_EQ(Status(), "Done");
+    EXPECT_EQ(AwardTotal(), "4");
+    EXPECT_EQ(m_data.Read("html/results.html").find("title=\"Given"), std::string::npos);
+    EXPECT_EQ(Calls("flickr.photos.comments.getList"), commentCalls);
+}
+
 } // namespace

@@ -10,9 +10,11 @@
 #include <set>
 
 #include "groups/GroupList.h"
+#include "groups/GroupRulesFile.h"
 #include "net/Http.h"
 #include "scan/AwardMatcher.h"
 #include "scan/CommentCutter.h"
+#include "scan/CommentFields.h"
 #include "scan/ScanRun.h"
 #include "standin/DemoAlbum.h"
 #include "tests/support/RecordingSignInStore.h"
@@ -77,6 +79,46 @@ TEST(DemoAlbum, HoldsAwardsOfEveryGroupAndCommentsTheRefinementsLeaveOut)
     // Without a refinement "Similar" changes nothing.
     EXPECT_EQ(similar.AwardsByGroup.at("Golden Hour Awards"), strict.AwardsByGroup.at("Golden Hour Awards"));
     EXPECT_GT(strict.CommentsCountingTwice, 0);
+}
+
+// The sample GroupRules.txt, which the demo uses, against the comments written for it: each rule
+// decides the fate of its comments on the newest photos.
+TEST(DemoAlbum, HoldsCommentsThatShowEachRuleOfTheSampleRules)
+{
+    RecordingWindow window;
+    base::StringList lines;
+    lines.LoadFromFile(QUILLMARK_SAMPLE_GROUPS);
+    groups::GroupTable groups;
+    ASSERT_TRUE(groups::LoadGroupList(QUILLMARK_SAMPLE_GROUPS, lines, groups, window));
+    lines.LoadFromFile(QUILLMARK_SAMPLE_RULES);
+    ASSERT_TRUE(groups::LoadGroupRules(QUILLMARK_SAMPLE_RULES, lines, groups, window)) << window.Messages[0];
+    ASSERT_EQ(groups[1].Name, "Golden Hour Awards");
+    groups.ResetRunCounters();
+    scan::PhotoTable photos;
+    photos.Reset(groups.GroupCount());
+    scan::AwardMatcher matcher(groups, photos, window);
+
+    // Whether each comment by the author, holding the text, counted for the group.
+    std::map<std::pair<std::string, std::string>, std::vector<bool>> counted;
+    const auto album = standin::MakeDemoAlbum(Now);
+    for (int number = album->PhotoCount(); number > album->PhotoCount() - 3; --number) {
+        matcher.StartPhoto(standin::DemoUserId);
+        scan::CommentCutter text;
+        text.Assign(album->CommentsReply(album->Photo(number).Id));
+        for (std::string chunk = text.NextCommentChunk(); !chunk.empty(); chunk = text.NextCommentChunk()) {
+            const store::StoredComment comment = scan::ReadCommentFields(chunk);
+            const int before = groups[1].AwardCount;
+            matcher.MatchComment(comment.Chunk, comment.DateCreated, {comment.AuthorId, comment.AuthorName});
+            counted[{comment.AuthorName, comment.Text.substr(0, 20)}].push_back(groups[1].AwardCount > before);
+        }
+    }
+    using Fates = std::vector<bool>;
+    EXPECT_EQ((counted[{"Demo Photographer", "Thank you for the Go"}]), Fates{false}) << "owner's comments: skip";
+    EXPECT_EQ((counted[{"goldenhour_desk", "Beautiful light! You"}]), (Fates{true, true})) << "exempt";
+    EXPECT_EQ((counted[{"twice_tina", "Beautiful light! You"}]), (Fates{true, false})) << "once per member";
+    EXPECT_EQ((counted[{"oldtimer", "Golden Hour Award, c"}]), Fates{true}) << "award:";
+    EXPECT_EQ((counted[{"bannerfan", "Golden Hour Award, c"}]), Fates{true}) << "award:";
+    EXPECT_EQ((counted[{"mistaken_mo", "Posted on the wrong "}]), Fates{false}) << "disqualifier:";
 }
 
 // The ten newest photos, those a first Start scans, have comments from every one of the last

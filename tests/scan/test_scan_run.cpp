@@ -974,4 +974,28 @@ TEST_F(ScanRunTest, ExportRebuildsTheReportAndNothingStartsWhileItIsBuilt)
     EXPECT_EQ(m_window.Opened.size(), 2u);
 }
 
+// A single photo's owner is named only by its information: the owner's own comments are left out
+// whether the information comes after the comments (a photo the store does not hold yet) or
+// before them (one it holds).
+TEST_F(ScanRunTest, ASinglePhotosOwnCommentsAreLeftOutOnceItsOwnerIsKnown)
+{
+    UseAlbum(2, [](standin::StandInAlbum& album) {
+        album.Photo(2).Comments = {{"Me", "thanks for the GoldAward", UserId}, {"anna", "GoldAward"}};
+    });
+    m_groups[1].Rules.OwnerCounts = false;
+    m_groups.SetRulesInUse(true);
+    m_window.PhotoAddressText = "https://www.flickr.com/photos/someone/" + m_album->Photo(2).Id;
+    // 0: the information is asked for after the comments; 7: the store holds the photo now, and
+    // its information comes first.
+    for (const int rereadDays : {0, 7}) {
+        SCOPED_TRACE(rereadDays);
+        m_settings.RereadDays = rereadDays;
+        m_run.StartScan();
+        ASSERT_EQ(m_window.Status, "Done");
+        EXPECT_EQ(m_window.AwardTotal, "1");
+        EXPECT_EQ(m_groups[1].AwardCount, 1);
+        EXPECT_NE(WrittenPage().find("<span title=\"Given by: anna\">"), std::string::npos) << WrittenPage();
+    }
+}
+
 } // namespace
