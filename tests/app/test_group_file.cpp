@@ -161,7 +161,7 @@ protected:
     {
         m_album->Photo(2).Comments = {{"anna", "AWARD-A"},
                                       {"anna", "AWARD-A"},
-                                      {"Me", "thanks for the AWARD-A", UserId}};
+                                      {"Me", "thanks for the AWARD-A", 0, UserId}};
         m_album->Photo(1).Comments = {{"tom", "AWARD-A, please delete"}, {"kees", "OLD-BANNER-A"}};
         m_data.Write("User.dat", "UserID=" + UserId + "\r\nToken=" + m_auth->IssueToken() + "\r\n");
         m_data.Write("GroupRules.txt", "[Group A]\r\nonce per member\r\n");

@@ -980,7 +980,7 @@ TEST_F(ScanRunTest, ExportRebuildsTheReportAndNothingStartsWhileItIsBuilt)
 TEST_F(ScanRunTest, ASinglePhotosOwnCommentsAreLeftOutOnceItsOwnerIsKnown)
 {
     UseAlbum(2, [](standin::StandInAlbum& album) {
-        album.Photo(2).Comments = {{"Me", "thanks for the GoldAward", UserId}, {"anna", "GoldAward"}};
+        album.Photo(2).Comments = {{"Me", "thanks for the GoldAward", 0, UserId}, {"anna", "GoldAward"}};
     });
     m_groups[1].Rules.OwnerCounts = false;
     m_groups.SetRulesInUse(true);
