@@ -28,7 +28,9 @@
 #include "app/UserSettings.h"
 #include "app/WindowFont.h"
 #include "groups/GroupList.h"
+#include "groups/GroupRulesFile.h"
 #include "base/DesktopOpen.h"
+#include "base/Format.h"
 #include "base/Translation.h"
 #include "base/Trim.h"
 #include "base/Version.h"
@@ -43,6 +45,7 @@ constexpr int ClientHeight = 227;
 
 constexpr const char* GroupFileMissing = "Unable to find the GroupInfo.txt file";
 constexpr const char* NoGroupsStatus = "GroupInfo.txt defines no group: Start is disabled until it does";
+constexpr const char* RulesReadStatus = "GroupRules.txt read: rules for %s groups";
 
 constexpr const char* PhotoAddressPrompt =
     "Paste the address of the photo's page into \"Photo ID\", as your browser shows it, such as "
@@ -226,7 +229,7 @@ void MainWindow::createControls()
     m_secondChanceStar = Picture(m_filtersPanel, "secondChanceStar", {6, 47, 17, 17}, icons + "yellow.gif");
     m_secondChanceFilter = CheckBox(m_filtersPanel, "secondChanceFilter", {28, 48, 145, 17}, "Second chance", true);
     m_lastChanceStar = Picture(m_filtersPanel, "lastChanceStar", {6, 71, 17, 17}, icons + "purple.gif");
-    m_lastChanceFilter = CheckBox(m_filtersPanel, "lastChanceFilter", {28, 72, 145, 17}, "Desperate chance", true);
+    m_lastChanceFilter = CheckBox(m_filtersPanel, "lastChanceFilter", {28, 72, 145, 17}, "Last chance", true);
     m_failedStar = Picture(m_filtersPanel, "failedStar", {6, 95, 17, 17}, icons + "red.gif");
     m_failedFilter = CheckBox(m_filtersPanel, "failedFilter", {28, 96, 145, 17}, "Forget it", true);
     m_exportButton = Button(m_filtersPanel, "exportButton", {200, 88, 74, 21}, "Export");
@@ -351,10 +354,15 @@ void MainWindow::loadStartupDataOrQuit()
     if (!m_groupFileWatch)
         m_groupFileWatch = new FileChangeWatch(
             groupFile, [this] { RunHandler([this] { reloadChangedGroups(); }); }, this);
+    if (!m_ruleFileWatch)
+        m_ruleFileWatch = new FileChangeWatch(
+            m_dataFolder + groups::GroupRulesFileName, [this] { RunHandler([this] { reloadChangedRules(); }); }, this);
     base::StringList groupLines;
     groupLines.LoadFromFile(groupFile);
-    if (loadGroups(groupLines))
+    if (loadGroups(groupLines)) {
         restoreUserSettings();
+        loadRules();
+    }
     enableStartForGroups();
 }
 
@@ -369,9 +377,23 @@ bool MainWindow::loadGroups(const base::StringList& groupLines)
     return loaded;
 }
 
+void MainWindow::loadRules()
+{
+    const std::string path = m_dataFolder + groups::GroupRulesFileName;
+    base::StringList ruleLines;
+    if (!ruleLines.LoadFromFileIfPresent(path)) {
+        m_ruleLines.reset();
+        groups::ClearGroupRules(m_groups);
+        m_rulesGood = true;
+        return;
+    }
+    m_ruleLines = ruleLines.Lines;
+    m_rulesGood = groups::LoadGroupRules(path, ruleLines, m_groups, *this);
+}
+
 void MainWindow::enableStartForGroups()
 {
-    SetStartEnabled(m_groups.GroupCount() > 0);
+    SetStartEnabled(m_groups.GroupCount() > 0 && m_rulesGood);
 }
 
 void MainWindow::reloadChangedGroups()
@@ -395,8 +417,39 @@ void MainWindow::reloadChangedGroups()
         return;
     // The last run's counts belong to the groups it ran with.
     SetExportEnabled(false);
-    if (loadGroups(groupLines) && !m_userSettingsRestored)
-        restoreUserSettings();
+    if (loadGroups(groupLines)) {
+        if (!m_userSettingsRestored)
+            restoreUserSettings();
+        loadRules();
+    }
+    enableStartForGroups();
+}
+
+void MainWindow::reloadChangedRules()
+{
+    if (m_runThread.Busy()) {
+        m_ruleFileWatch->LookAgainLater();
+        return;
+    }
+    // Without groups there is nothing to give rules to: the next good GroupInfo.txt reads them.
+    if (m_groups.GroupCount() == 0)
+        return;
+    base::StringList ruleLines;
+    const bool present = ruleLines.LoadFromFileIfPresent(m_dataFolder + groups::GroupRulesFileName);
+    if (present ? m_ruleLines == ruleLines.Lines : !m_ruleLines)
+        return;
+    // The last run's counts belong to the rules it ran with.
+    SetExportEnabled(false);
+    loadRules();
+    if (m_rulesGood && m_ruleLines) {
+        int withRules = 0;
+        for (int i = 1; i <= m_groups.GroupCount(); ++i)
+            withRules += m_groups[i].Rules != groups::GroupRules{};
+        ShowStatus(base::FillIn(base::_(RulesReadStatus), {std::to_string(withRules)}));
+    } else if (m_rulesGood) {
+        ShowStatus(base::_("The list contains") + " " + std::to_string(m_groups.GroupCount()) + " " +
+                   base::_("groups"));
+    }
     enableStartForGroups();
 }
 
@@ -477,6 +530,7 @@ void MainWindow::chooseAlbum()
 void MainWindow::tidyUserId()
 {
     setUserId(CleanUserId(UserId()));
+    rememberUserId();
 }
 
 void MainWindow::tidyPhotoAddress()
@@ -511,6 +565,7 @@ void MainWindow::startScan()
         return;
     }
     saveChoices();
+    rememberUserId();
     if (!m_closed)
         m_runThread.Start([this] { m_scanRun->StartScan(); });
 }
@@ -534,6 +589,19 @@ void MainWindow::openAuthorPage()
 void MainWindow::setUserId(const std::string& userId)
 {
     m_userIdEdit->setText(QString::fromStdString(userId));
+}
+
+void MainWindow::FillUserId(const std::string& userId)
+{
+    setUserId(userId);
+    rememberUserId();
+}
+
+void MainWindow::rememberUserId()
+{
+    const std::string userId = UserId();
+    if (userId != scan::PlaceholderUserId)
+        RememberUserId(m_dataFolder + "User.dat", userId);
 }
 
 std::string MainWindow::UserId() const

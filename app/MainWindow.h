@@ -2,6 +2,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,7 @@ public:
 
     // scan::ScanView
     std::string UserId() const override;
+    void FillUserId(const std::string& userId) override;
     std::string PhotoAddress() const override;
     int PhotosToCheck() const override;
     void SetPhotosToCheck(int count) override;
@@ -120,17 +122,25 @@ private:
     // The photo ID field against the album fields: only one of the two can be typed in.
     void enableSinglePhotoFields(bool single);
     void setUserId(const std::string& userId);
+    // Keeps the field's user id in User.dat at once, so a run that ends early does not lose it.
+    void rememberUserId();
     // User.dat's user id into the window and its tokens into the sign-in store; the prompt when no
     // user id is known.
     void restoreUserSettings();
     // Loads the group table from the lines of GroupInfo.txt, Start disabled meanwhile; a faulty
     // or empty file leaves a status that says why. True when the file was read without error.
     bool loadGroups(const base::StringList& groupLines);
-    // Start waits for groups to count.
+    // Gives the groups the rules of GroupRules.txt, or none when it is absent; a faulty file
+    // keeps Start disabled and leaves a status that says why.
+    void loadRules();
+    // Start waits for groups to count and for rules without fault.
     void enableStartForGroups();
     // GroupInfo.txt has changed on disk: loaded again once no run or report is using the groups,
     // and User.dat read if a faulty file kept the start-up from reading it.
     void reloadChangedGroups();
+    // GroupRules.txt has changed on disk, or appeared or gone: read again once no run or report
+    // is using the groups. The next run counts with it from the store, with no call.
+    void reloadChangedRules();
     // The desktop could not open the address: say so, with the address (a file's as its path)
     // where it can be copied.
     void showOpenFailure(const std::string& address);
@@ -156,7 +166,10 @@ private:
     std::vector<std::string> m_groupLines; // GroupInfo.txt as last loaded
     bool m_userSettingsRestored = false;
     bool m_choicesRead = false;
-    FileChangeWatch* m_groupFileWatch = nullptr; // from the start-up step on
+    FileChangeWatch* m_groupFileWatch = nullptr;         // from the start-up step on
+    FileChangeWatch* m_ruleFileWatch = nullptr;          // from the start-up step on
+    std::optional<std::vector<std::string>> m_ruleLines; // GroupRules.txt as last loaded; none: absent
+    bool m_rulesGood = true;                             // GroupRules.txt is absent or without fault
     OpenFailureWatch* m_openFailures;
     SignInPage m_signInPage; // the page the sign-in's boxes show
 

@@ -13,6 +13,10 @@ std::string QueuedScanView::UserId() const
 {
     return Ask<std::string>([this] { return m_window.UserId(); }, {});
 }
+void QueuedScanView::FillUserId(const std::string& userId)
+{
+    Post([this, userId] { m_window.FillUserId(userId); });
+}
 std::string QueuedScanView::PhotoAddress() const
 {
     return Ask<std::string>([this] { return m_window.PhotoAddress(); }, {});

@@ -22,6 +22,7 @@ public:
     void NoteStarShown(scan::Star star, bool shown) { m_starsShown[Index(star)] = shown; }
 
     std::string UserId() const override;
+    void FillUserId(const std::string& userId) override;
     std::string PhotoAddress() const override;
     int PhotosToCheck() const override;
     void SetPhotosToCheck(int count) override;

@@ -35,7 +35,7 @@ void PhotoTable::Reset(uint16_t groupCount)
     }
 }
 
-uint16_t CountOf(const PhotoEntry& photo, int group)
+int32_t CountOf(const PhotoEntry& photo, int group)
 {
     if (group < 0 || static_cast<size_t>(group) >= photo.Counts.size())
         return 0;

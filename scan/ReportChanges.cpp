@@ -27,7 +27,7 @@ std::string StarWord(int star)
     switch (static_cast<Star>(star)) {
     case Star::Passed: return base::_("passed");
     case Star::SecondChance: return base::_("second chance");
-    case Star::LastChance: return base::_("desperate chance");
+    case Star::LastChance: return base::_("last chance");
     case Star::Failed: break;
     }
     return base::_("forget it");
@@ -90,15 +90,19 @@ void AddAwardsPerWeekCharts(base::StringList& reportLines, const groups::GroupTa
     if (changes.AwardsPerWeek.empty())
         return;
     reportLines.Add("<div class=\"charts\">");
-    reportLines.Add("<b>" + AsPageText(base::_("Awards per week over the last 12 weeks")) + "</b><br>");
+    reportLines.Add("<b>" + AsPageText(base::_("Awards per week over the last 12 weeks")) + "</b>");
+    // A table, so the charts line up whatever the names' lengths.
+    reportLines.Add("<table>");
     std::set<std::string> shown;
     for (int j = 1; j <= groups.GroupCount(); ++j) {
         const std::string& name = groups[j].Name;
         const store::WeeklyAwards* weekly = changes.AwardsPerWeekOf(name);
         if (counts[j].AwardCount == 0 || !weekly || !shown.insert(name).second)
             continue;
-        reportLines.Add(AsPageText(name) + " " + AwardsPerWeekChart(name, weekly->Awards, changes.RunStart) + "<br>");
+        reportLines.Add("<tr><td>" + AsPageText(name) + "</td><td>" +
+                        AwardsPerWeekChart(name, weekly->Awards, changes.RunStart) + "</td></tr>");
     }
+    reportLines.Add("</table>");
     reportLines.Add("</div>");
 }
 

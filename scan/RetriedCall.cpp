@@ -18,6 +18,8 @@ std::optional<std::string> RetriedCall(const std::function<std::string()>& call)
             return call();
         } catch (const flickr::FlickrBusyError&) {
             throw;
+        } catch (const net::UnreachableError&) {
+            throw;
         } catch (const net::HttpError&) {
             base::Sleep(RetryWaitMs);
         } catch (const flickr::FlickrError&) {

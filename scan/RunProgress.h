@@ -11,6 +11,25 @@ namespace scan {
 // and retries all counted), once enough steps are done for the pace to mean something.
 std::optional<std::chrono::seconds> TimeLeft(std::chrono::steady_clock::duration elapsed, int done, int total);
 
+// The time left of a run's photos. Only a photo whose comments are fetched takes time worth
+// counting (its call, the pause after it, its retries and waits); one the store answers takes a
+// moment, so the pace is that of the photos fetched so far, times the photos still to fetch.
+class FetchPace {
+public:
+    explicit FetchPace(int toFetch = 0) : m_toFetch(toFetch) {}
+    void Fetched(std::chrono::steady_clock::duration took)
+    {
+        ++m_fetched;
+        m_spent += took;
+    }
+    std::optional<std::chrono::seconds> Left() const { return TimeLeft(m_spent, m_fetched, m_toFetch); }
+
+private:
+    int m_toFetch;
+    int m_fetched = 0;
+    std::chrono::steady_clock::duration m_spent{};
+};
+
 // The text on the progress bar: "3 / 10", and the time left when it is known.
 std::string ProgressText(int current, int total, std::optional<std::chrono::seconds> left = std::nullopt);
 

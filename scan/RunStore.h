@@ -47,6 +47,8 @@ public:
 
     // The photo as kept; none when it is not, or without a store.
     std::optional<store::StoredPhoto> KeptPhoto(const std::string& photoId);
+    // Whether a listed photo's comments must be fetched (store::MustRead); always without a store.
+    bool MustRead(const std::string& photoId, int64_t lastUpdate, int64_t now, int rereadDays);
     // The kept comments of a listed photo when it need not be read again (store::MustRead);
     // none when it must be read.
     std::optional<std::vector<store::StoredComment>> UnchangedComments(const std::string& photoId, int64_t lastUpdate,
@@ -72,7 +74,7 @@ private:
 
 // The run's record for the history: the photos of the table that were counted, and per photo
 // and group with awards its line (the group's name, the star, the awards' dates).
-store::RunRecord RecordOfRun(const store::RunSubject& subject, int64_t startedAt, int firstPosition, int positionCount,
-                             const groups::GroupTable& groups, const PhotoTable& photos);
+store::RunRecord RecordOfRun(const store::RunSubject& subject, int64_t startedAt, int64_t endedAt, int firstPosition,
+                             int positionCount, const groups::GroupTable& groups, const PhotoTable& photos);
 
 } // namespace scan

@@ -1,7 +1,11 @@
 #include "scan/ScanRun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "base/Clock.h"
 #include "base/StopScope.h"
@@ -13,6 +17,8 @@
 #include "flickr/PhotosApi.h"
 #include "flickr/ReplyStatus.h"
 #include "flickr/TestApi.h"
+#include "net/FlattenXmlResponse.h"
+#include "net/Http.h"
 #include "scan/AlbumListing.h"
 #include "scan/CallWaitStatus.h"
 #include "scan/CommentFields.h"
@@ -49,6 +55,9 @@ constexpr const char* RejectedOAuthTokenMessage =
 constexpr const char* UnconfirmedOAuthTokenMessage = "Flickr could not confirm the saved sign-in:\r\n"
                                                      "%s\r\n"
                                                      "The sign-in is kept: press Start to try again.";
+
+// The cause follows, such as "connection refused".
+constexpr const char* UnreachedMessage = "Flickr could not be reached: %s";
 
 constexpr const char* PlainHttpFlickrMessage =
     "%s names a flickr.com address with http://, which Flickr does not answer.\r\n"
@@ -174,6 +183,8 @@ void ScanRun::StartScan()
     m_stopRequested = m_abandoned.load();
     m_window.SetStartEnabled(false);
     m_window.SetStopEnabled(true);
+    m_gaveUpOnBusyService = false;
+    m_unreachedCause.clear();
     // The counters of the last run are not this run's.
     m_window.ShowPhotoTotal(0);
     m_window.ShowCommentTotal(0);
@@ -190,6 +201,14 @@ void ScanRun::StartScan()
     } catch (const base::StepCancelled&) {
         // Stopped before the photos: as in the listing, the run ends without a report.
         m_window.ShowStatus(base::_("Process stopped"));
+    } catch (const flickr::FlickrBusyError&) {
+        // Before the photos: the error's box says why, and the status no longer that it waits.
+        m_window.ShowStatus(base::_("Process stopped"));
+        EndRun(false, exportWasEnabled);
+        throw;
+    } catch (const net::UnreachableError& error) {
+        // Nothing later in the run could reach it either.
+        m_unreachedCause = error.Cause;
     } catch (...) {
         EndRun(false, exportWasEnabled);
         throw;
@@ -204,8 +223,16 @@ void ScanRun::EndRun(bool completed, bool exportWasEnabled)
     m_window.SetExportEnabled(m_tableReported && (completed || exportWasEnabled));
     if (completed)
         m_window.ShowStatus(EndText());
+    if (!m_unreachedCause.empty() && !m_abandoned) {
+        const std::string unreached = base::FillIn(base::_(UnreachedMessage), {m_unreachedCause});
+        if (!completed)
+            m_window.ShowStatus(unreached);
+        m_window.ShowMessage(unreached);
+    }
     if (const std::string failure = m_store.TakeFailure(); !failure.empty() && !m_abandoned)
         m_window.ShowMessage(failure);
+    if (m_flickrClient && !m_flickrClient->BudgetProblem().empty() && !m_abandoned)
+        m_window.ShowMessage(m_flickrClient->BudgetProblem());
     m_window.SetStartEnabled(true);
 }
 
@@ -245,6 +272,7 @@ bool ScanRun::Run()
     // A single photo is not listed: one call gives what its row shows. For a photo the store has
     // read before it comes first, as its lastupdate tells whether the kept comments still hold.
     bool informationFirst = false;
+    m_photoOwner = SinglePhoto() ? std::string() : m_subject.Id;
     if (SinglePhoto()) {
         m_photosToScan.assign(1, {});
         m_photosToScan[0].Id = m_subject.Id;
@@ -258,6 +286,7 @@ bool ScanRun::Run()
                 FetchPhotoInformation(m_flickrClient->Photos(), m_photosToScan[0].Id, m_settings.PictureUrl);
             m_photosToScan[0].Details = std::move(information.Details);
             m_photosToScan[0].LastUpdate = information.LastUpdate;
+            m_photoOwner = information.OwnerId;
         }
     } else if (!ListAlbum()) {
         return false;
@@ -271,10 +300,17 @@ bool ScanRun::Run()
         return false;
     if (SinglePhoto() && !informationFirst && m_matcher.AwardTotal() > 0) {
         try {
-            m_photos[1].Details =
-                FetchPhotoInformation(m_flickrClient->Photos(), m_photosToScan[0].Id, m_settings.PictureUrl).Details;
+            PhotoInformation information =
+                FetchPhotoInformation(m_flickrClient->Photos(), m_photosToScan[0].Id, m_settings.PictureUrl);
+            m_photos[1].Details = std::move(information.Details);
+            CountAgainWithOwner(information.OwnerId);
         } catch (const base::StepCancelled&) {
             // Stopped: the row keeps its group lines, as after a fetch that failed.
+        } catch (const flickr::FlickrBusyError&) {
+            // The photo was read: its row keeps its group lines, as after a fetch that failed.
+        } catch (const net::UnreachableError& error) {
+            // The same, and the end of the run says why.
+            m_unreachedCause = error.Cause;
         }
     }
     // An empty report would take the place of the last good one.
@@ -282,10 +318,14 @@ bool ScanRun::Run()
         m_window.ShowStatus(base::_("No photo could be read: the previous report is kept"));
         return false;
     }
+    if (m_gaveUpOnBusyService && PhotosRead() == 0) {
+        m_window.ShowStatus(BusyText());
+        return false;
+    }
     if (m_stopRequested && PhotosRead() == 0)
         return false; // stopped before its first photo: "Process stopped" stays
     m_coverage.PhotosScanned = m_scannedPhotos;
-    m_coverage.Stopped = m_stopRequested;
+    m_coverage.Stopped = m_stopRequested || m_gaveUpOnBusyService;
     SaveRunHistory();
     const bool reported = ReportLastRun(m_stopRequested);
     // A Stop while the page was made: Export says so as the page did.
@@ -297,9 +337,17 @@ bool ScanRun::Run()
     return true;
 }
 
+std::string ScanRun::BusyText() const
+{
+    return base::FillIn(base::_("Flickr is busy: stopped - %s of %s photos"),
+                        {std::to_string(PhotosRead()), std::to_string(m_photosToCheck)});
+}
+
 std::string ScanRun::EndText() const
 {
-    std::string text = m_stopRequested ? StoppedText(PhotosRead(), m_photosToCheck) : base::_("Done");
+    std::string text = m_gaveUpOnBusyService ? BusyText()
+                       : m_stopRequested     ? StoppedText(PhotosRead(), m_photosToCheck)
+                                             : base::_("Done");
     if (m_unreadPhotos > 0)
         text += " - " + base::_("Photos that could not be read:") + " " + std::to_string(m_unreadPhotos);
     return text;
@@ -324,7 +372,7 @@ void ScanRun::SignInWithFrobToken()
     const std::string token = m_signIns.FrobToken();
     if (token.empty())
         return;
-    m_flickrClient->Auth().CheckToken(token);
+    FillEmptyUserId(net::FlattenXmlResponse(m_flickrClient->Auth().CheckToken(token)).Values("nsid"));
     m_flickrClient->SignAllCalls(true);
     m_signIns.Save();
 }
@@ -338,12 +386,19 @@ void ScanRun::SignInWithOAuthToken()
     if (token.Token.empty())
         return;
     m_flickrClient->UseOAuthToken(token);
-    CheckOAuthToken();
+    FillEmptyUserId(net::FlattenXmlResponse(CheckOAuthToken()).Values("id"));
     m_flickrClient->SignAllCalls(true);
     m_signIns.Save();
 }
 
-void ScanRun::CheckOAuthToken()
+void ScanRun::FillEmptyUserId(const std::string& signedInUserId)
+{
+    const std::string shown = m_window.UserId();
+    if ((shown.empty() || shown == PlaceholderUserId) && !signedInUserId.empty())
+        m_window.FillUserId(signedInUserId);
+}
+
+std::string ScanRun::CheckOAuthToken()
 {
     bool rejected = false;
     std::string lastFailure;
@@ -366,6 +421,7 @@ void ScanRun::CheckOAuthToken()
     }
     if (!confirmed)
         throw flickr::OAuthError(base::FillIn(base::_(UnconfirmedOAuthTokenMessage), {lastFailure}));
+    return *confirmed;
 }
 
 bool ScanRun::ListAlbum()
@@ -463,18 +519,40 @@ void ScanRun::FitRange(int32_t photoCount)
 void ScanRun::ScanPhotos()
 {
     const int count = static_cast<int>(m_photosToScan.size());
-    const auto started = std::chrono::steady_clock::now();
+    // Whether each photo id met so far was read: a listing that names a photo again (a service's
+    // fault) must not have its awards counted twice.
+    std::unordered_map<std::string, bool> photosMet;
+    std::unordered_set<std::string_view> toFetch;
+    for (const ListedPhoto& photo : m_photosToScan)
+        if (m_store.MustRead(photo.Id, photo.LastUpdate, m_runStartedAt, m_settings.RereadDays))
+            toFetch.insert(photo.Id);
+    m_pace = FetchPace(static_cast<int>(toFetch.size()));
     // Newest first: "Start from" counts from the newest photo towards older ones.
     for (int t = 1; t <= count; ++t) {
-        const auto elapsed = std::chrono::steady_clock::now() - started;
-        m_window.ShowProgress(t, count, ProgressText(t, count, TimeLeft(elapsed, t - 1, count)));
+        m_window.ShowProgress(t, count, ProgressText(t, count, m_pace.Left()));
+        const ListedPhoto& photo = m_photosToScan[static_cast<size_t>(t - 1)];
+        if (const auto met = photosMet.find(photo.Id); met != photosMet.end()) {
+            // Its position is done as the photo's first one went.
+            ++m_scannedPhotos;
+            m_unreadPhotos += met->second ? 0 : 1;
+            continue;
+        }
+        const int32_t unreadBefore = m_unreadPhotos;
         try {
-            ScanPhoto(t, m_photosToScan[static_cast<size_t>(t - 1)]);
+            ScanPhoto(t, photo);
+            photosMet.emplace(photo.Id, m_unreadPhotos == unreadBefore);
         } catch (const base::StepCancelled&) {
             // Stopped in the photo's request or its wait: the photo is left out, and the run stops below.
+        } catch (const flickr::FlickrBusyError&) {
+            // Giving up on the service ends the run as a stop does: the photos read are reported.
+            m_gaveUpOnBusyService = true;
+        } catch (const net::UnreachableError& error) {
+            // The other photos could not be fetched either: those read are reported as after a Stop.
+            m_unreachedCause = error.Cause;
+            m_stopRequested = true;
         }
-        if (m_stopRequested) {
-            m_window.ShowStatus(base::_("Process stopped"));
+        if (m_stopRequested || m_gaveUpOnBusyService) {
+            m_window.ShowStatus(m_gaveUpOnBusyService ? BusyText() : base::_("Process stopped"));
             m_window.SetStopEnabled(false);
             return;
         }
@@ -489,22 +567,48 @@ void ScanRun::ScanPhoto(int t, const ListedPhoto& photo)
     // Unchanged since it was kept: counted from the kept comments with today's groups.
     std::string photoId = photo.Id;
     auto comments = m_store.UnchangedComments(photo.Id, photo.LastUpdate, m_runStartedAt, m_settings.RereadDays);
-    if (!comments)
+    if (!comments) {
+        const auto began = std::chrono::steady_clock::now();
         comments = ReadComments(photo, photoId);
+        m_pace.Fetched(std::chrono::steady_clock::now() - began);
+    }
     // Counted once its request is over: a photo whose request a stop abandoned is left out.
     ++m_scannedPhotos;
 
-    PhotoEntry& entry = m_photos[m_matcher.StartPhoto()];
+    PhotoEntry& entry = m_photos[m_matcher.StartPhoto(m_photoOwner)];
     if (comments) {
         entry.PhotoId = photoId;
         if (!entry.PhotoId.empty())
             entry.Details = photo.Details;
         for (const store::StoredComment& comment : *comments) {
             ++m_commentTotal;
-            m_matcher.MatchComment(comment.Chunk, comment.DateCreated);
+            m_matcher.MatchComment(comment.Chunk, comment.DateCreated, {comment.AuthorId, comment.AuthorName});
         }
+        if (SinglePhoto())
+            m_singlePhotoComments = std::move(*comments);
     }
     m_window.ShowCommentTotal(m_commentTotal);
+    m_window.ShowAwardTotal(m_matcher.AwardTotal());
+}
+
+void ScanRun::CountAgainWithOwner(const std::string& ownerId)
+{
+    const auto leavesOwnerOut = [this] {
+        for (int i = 1; i <= m_groups.GroupCount(); ++i) {
+            if (!m_groups[i].Rules.OwnerCounts)
+                return true;
+        }
+        return false;
+    };
+    if (ownerId.empty() || !leavesOwnerOut())
+        return;
+    PhotoEntry& entry = m_photos[1];
+    entry.Awards.clear();
+    std::fill(entry.Counts.begin(), entry.Counts.end(), 0);
+    m_matcher.StartRun();
+    m_matcher.StartPhoto(ownerId);
+    for (const store::StoredComment& comment : m_singlePhotoComments)
+        m_matcher.MatchComment(comment.Chunk, comment.DateCreated, {comment.AuthorId, comment.AuthorName});
     m_window.ShowAwardTotal(m_matcher.AwardTotal());
 }
 
@@ -532,8 +636,8 @@ std::optional<std::vector<store::StoredComment>> ScanRun::ReadComments(const Lis
 
 void ScanRun::SaveRunHistory()
 {
-    m_changes =
-        m_store.SaveRun(RecordOfRun(m_subject, m_runStartedAt, m_firstPosition, m_photosToCheck, m_groups, m_photos));
+    m_changes = m_store.SaveRun(RecordOfRun(m_subject, m_runStartedAt, base::UnixSeconds(), m_firstPosition,
+                                            m_photosToCheck, m_groups, m_photos));
 }
 
 bool ScanRun::ReportLastRun(const std::atomic<bool>& stopRequested)

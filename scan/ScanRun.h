@@ -17,6 +17,7 @@
 #include "scan/PhotoTable.h"
 #include "scan/ReportCoverage.h"
 #include "scan/RunChanges.h"
+#include "scan/RunProgress.h"
 #include "scan/RunStore.h"
 #include "scan/ScanView.h"
 #include "scan/SignInStore.h"
@@ -77,8 +78,10 @@ private:
     // flickr.test.login with the OAuth token, tried again like other calls; a token the service
     // says is no good (flickr::SaysTokenIsNoGood) is forgotten and ends the run with a message
     // that says a new sign-in will be asked for. A check that keeps failing otherwise ends the
-    // run with a message too, and the token is kept.
-    void CheckOAuthToken();
+    // run with a message too, and the token is kept. Returns the service's reply.
+    std::string CheckOAuthToken();
+    // The signed-in account's id goes into a user id field left empty.
+    void FillEmptyUserId(const std::string& signedInUserId);
     // Lists the photos of the range asked for into m_photosToScan; false when the run ends there.
     bool ListAlbum();
     bool ListingUnreadable();
@@ -94,6 +97,10 @@ private:
     // The photo's comments from the service, kept in the store; none when they could not be
     // read. repliedId: the photo id the reply names.
     std::optional<std::vector<store::StoredComment>> ReadComments(const ListedPhoto& photo, std::string& repliedId);
+    // A single photo's owner is known only from its information, read after its comments when
+    // the store did not hold it: its awards are counted again when a group leaves the owner's
+    // own comments out.
+    void CountAgainWithOwner(const std::string& ownerId);
     // Keeps the run's counts in the store and what changed since its previous run for the report.
     void SaveRunHistory();
     // Writes and opens the report of the last run; false when the window closed before it was
@@ -101,6 +108,8 @@ private:
     bool ReportLastRun(const std::atomic<bool>& stopRequested);
     // "Done", or how far a stopped run got; then the photos that could not be read, if any.
     std::string EndText() const;
+    // How far a run got that gave up on a busy service.
+    std::string BusyText() const;
     int32_t PhotosRead() const { return m_scannedPhotos - m_unreadPhotos; }
     bool SinglePhoto() const { return m_subject.Kind == store::RunKind::Photo; }
 
@@ -117,10 +126,15 @@ private:
     int32_t m_photoTotal = 0;
     int32_t m_commentTotal = 0;
     std::atomic<bool> m_stopRequested = false; // by the last run's Stop
-    std::mutex m_stopLock;                     // for m_stop, which a Stop reaches from another thread
-    std::stop_source m_stop;                   // of the run under way
+    // The last run gave up on a service that kept asking for fewer calls (flickr::FlickrBusyError).
+    bool m_gaveUpOnBusyService = false;
+    std::string m_unreachedCause; // why the service could not be reached; empty when it could
+    std::mutex m_stopLock;        // for m_stop, which a Stop reaches from another thread
+    std::stop_source m_stop;      // of the run under way
     // Whose album or which photo, fixed at Start.
     store::RunSubject m_subject;
+    std::string m_photoOwner;                                // the album's user, or the single photo's owner once known
+    std::vector<store::StoredComment> m_singlePhotoComments; // for CountAgainWithOwner
     PhotoTable m_photos;
     bool m_tableReported = false; // m_photos holds a run that reached its report
     ReportCoverage m_coverage;    // what m_photos covers
@@ -135,6 +149,7 @@ private:
     std::atomic<bool> m_reportBusy = false;
     std::atomic<bool> m_abandoned = false;
     int32_t m_scannedPhotos = 0;
+    FetchPace m_pace; // of the photos' fetching, for the time left
     int32_t m_unreadPhotos = 0;
 };
 

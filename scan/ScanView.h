@@ -13,7 +13,9 @@ namespace scan {
 inline constexpr const char* PlaceholderUserId = "00000000@N00";
 // What the user is asked when no user id is known; the English text is the translation key.
 inline constexpr const char* UserIdPrompt =
-    "Please insert your user ID\r\n\r\nNOTE: the user ID is something like 12345678@N90";
+    "Please insert your user ID\r\n\r\nNOTE: the user ID is something like 12345678@N90\r\n"
+    "Flickr shows yours, once you are signed in there, under \"Useful Values\" on any page of its API "
+    "Explorer, such as https://www.flickr.com/services/api/explore/flickr.test.login";
 
 // How the wait for the browser's return from the sign-in page ended.
 enum class SignInWaitEnd { Arrived, TypeCode, Cancelled, TimedOut };
@@ -25,6 +27,8 @@ enum class SignInWaitEnd { Arrived, TypeCode, Cancelled, TimedOut };
 class ScanView : public groups::GroupListView {
 public:
     virtual std::string UserId() const = 0;
+    // Puts the signed-in account's id into the user id field, which was empty.
+    virtual void FillUserId(const std::string& userId) = 0;
     virtual std::string PhotoAddress() const = 0; // empty in album mode
 
     virtual int PhotosToCheck() const = 0;

@@ -218,8 +218,10 @@ TEST_F(LiveWindowTest, ExportIsDisabledDuringARunAndTheChoicesStillCount)
     EXPECT_EQ(Label("awardTotalLabel"), "4");
     EXPECT_EQ(Page().find(SecondChanceLine), std::string::npos);
     // Group B's first award is new since the first run.
-    EXPECT_NE(Page().find("src=\"green.gif\"> Group B = 1 (1 / - / - ) <span class=\"change\">new: passed</span><br>"),
-              std::string::npos);
+    EXPECT_NE(
+        Page().find(
+            "src=\"green.gif\"> Group B = 1 (1 / - / - ) <span class=\"change\" id=\"first-change\">new: passed</span><br>"),
+        std::string::npos);
     const std::string opened = m_recorder.Opened(2);
     EXPECT_EQ(std::count(opened.begin(), opened.end(), '\n'), 2);
     ExpectIdleAfterTheRun();

@@ -284,3 +284,19 @@ TEST(RunProgress, TimeLeftAtThePaceSoFar)
             << c.Done << " of " << c.Total;
     EXPECT_EQ(scan::StoppedText(37, 100), "Stopped - 37 of 100 photos");
 }
+
+// A repeat run: the photos the store answers neither speed up nor slow down the estimate, which
+// is the fetched photos' pace (pauses and waits included) times those still to fetch.
+TEST(RunProgress, TimeLeftCountsOnlyPhotosFetched)
+{
+    using namespace std::chrono;
+    scan::FetchPace pace(5);
+    EXPECT_FALSE(pace.Left());
+    for (const auto took : {seconds(2), seconds(3), seconds(4)})
+        pace.Fetched(took);
+    EXPECT_EQ(pace.Left(), seconds(6)); // 3 s a photo, 2 to fetch, however many the store gave
+    pace.Fetched(seconds(1));
+    pace.Fetched(seconds(1));
+    EXPECT_FALSE(pace.Left()); // all fetched: the store's photos that remain take no time to tell
+    EXPECT_FALSE(scan::FetchPace(0).Left());
+}

@@ -37,6 +37,11 @@ public:
     std::optional<std::string> SignInCode; // what the code box answers; nothing: Cancel
 
     std::string UserId() const override { return UserIdText; }
+    void FillUserId(const std::string& userId) override
+    {
+        UserIdText = userId;
+        Events.push_back("userid:" + userId);
+    }
     std::string PhotoAddress() const override { return PhotoAddressText; }
     int PhotosToCheck() const override { return PhotosToCheckValue; }
     void SetPhotosToCheck(int value) override
