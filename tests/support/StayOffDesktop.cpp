@@ -3,30 +3,16 @@
 // own recorder then opens nothing in the user's browser; a test's own recorder or PATH still
 // comes before this one.
 #include <cstdlib>
-#include <filesystem>
-#include <string>
 
-#include "tests/support/TempFolder.h"
+#include "tests/support/OpenRecorder.h"
 
 namespace {
 
-class DesktopStandIn {
-public:
-    DesktopStandIn()
-    {
-        m_bin.Write("xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + m_bin.File("opened") + "\"\n");
-        std::filesystem::permissions(m_bin.File("xdg-open"), std::filesystem::perms::owner_all);
-        const char* path = std::getenv("PATH");
-        setenv("PATH", (m_bin.Path.string() + (path ? std::string(":") + path : std::string())).c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    DesktopStandIn(const DesktopStandIn&) = delete;
-    DesktopStandIn& operator=(const DesktopStandIn&) = delete;
-
-private:
-    TempFolder m_bin;
+struct OffscreenWindows {
+    OffscreenWindows() { setenv("QT_QPA_PLATFORM", "offscreen", 1); }
 };
 
-const DesktopStandIn standIn;
+const OpenRecorder desktopOpen;
+const OffscreenWindows offscreen;
 
 } // namespace
