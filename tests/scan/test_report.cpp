@@ -176,7 +176,7 @@ TEST_F(Report, CountsPastSixteenBitsKeepTheirRowAndStar)
     EXPECT_EQ(matcher.AwardTotal(), 131073);
 }
 
-TEST_F(Report, RaisingPhotosToCheckAddsOnlySkippedEntriesLoweringItDropsRows)
+TEST_F(Report, PhotosToCheckAddsLeftOutEntriesOrDropsRows)
 {
     const auto rows = [this] {
         const std::string page = WrittenPage();
