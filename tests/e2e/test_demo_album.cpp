@@ -29,14 +29,20 @@ struct AlbumCounts {
     int CommentsCountingTwice = 0;
 };
 
+// The sample GroupInfo.txt the demo uses, loaded as the window loads it.
+bool LoadSampleGroups(groups::GroupTable& groups, RecordingWindow& window)
+{
+    base::StringList lines;
+    lines.LoadFromFile(QUILLMARK_SAMPLE_GROUPS);
+    return groups::LoadGroupList(QUILLMARK_SAMPLE_GROUPS, lines, groups, window);
+}
+
 AlbumCounts CountAlbum(const standin::StandInAlbum& album, bool similar)
 {
     RecordingWindow window;
     window.Similar = similar;
-    base::StringList lines;
-    lines.LoadFromFile(QUILLMARK_SAMPLE_GROUPS);
     groups::GroupTable groups;
-    EXPECT_TRUE(groups::LoadGroupList(QUILLMARK_SAMPLE_GROUPS, lines, groups, window)) << window.Status;
+    EXPECT_TRUE(LoadSampleGroups(groups, window)) << window.Status;
 
     scan::PhotoTable photos;
     photos.Reset(groups.GroupCount());
@@ -87,10 +93,9 @@ TEST(DemoAlbum, HoldsAwardsOfEveryGroupAndCommentsTheRefinementsLeaveOut)
 TEST(DemoAlbum, HoldsCommentsThatShowEachRuleOfTheSampleRules)
 {
     RecordingWindow window;
-    base::StringList lines;
-    lines.LoadFromFile(QUILLMARK_SAMPLE_GROUPS);
     groups::GroupTable groups;
-    ASSERT_TRUE(groups::LoadGroupList(QUILLMARK_SAMPLE_GROUPS, lines, groups, window));
+    ASSERT_TRUE(LoadSampleGroups(groups, window));
+    base::StringList lines;
     lines.LoadFromFile(QUILLMARK_SAMPLE_RULES);
     ASSERT_TRUE(groups::LoadGroupRules(QUILLMARK_SAMPLE_RULES, lines, groups, window)) << window.Messages[0];
     ASSERT_EQ(groups[1].Name, "Golden Hour Awards");
@@ -167,10 +172,8 @@ TEST(DemoAlbum, SinglePhotoRowShowsWhatTheDemoServes)
     TempFolder folder;
     WriteSmallReportTemplates(folder.Path);
     groups::GroupTable groups;
-    base::StringList lines;
-    lines.LoadFromFile(QUILLMARK_SAMPLE_GROUPS);
     RecordingWindow window;
-    ASSERT_TRUE(groups::LoadGroupList(QUILLMARK_SAMPLE_GROUPS, lines, groups, window));
+    ASSERT_TRUE(LoadSampleGroups(groups, window));
 
     const auto album = standin::MakeDemoAlbum(std::time(nullptr));
     int number = album->PhotoCount();
@@ -210,10 +213,8 @@ TEST(DemoAlbum, SecondStartOfASessionMarksChanges)
     const base::Settings settings = StandInRunSettings(service.BaseUrl(), base::SignInMethod::OAuth);
     WriteSmallReportTemplates(folder.Path);
     groups::GroupTable groups;
-    base::StringList lines;
-    lines.LoadFromFile(QUILLMARK_SAMPLE_GROUPS);
     RecordingWindow window;
-    ASSERT_TRUE(groups::LoadGroupList(QUILLMARK_SAMPLE_GROUPS, lines, groups, window));
+    ASSERT_TRUE(LoadSampleGroups(groups, window));
     window.UserIdText = standin::DemoUserId;
     window.OkCancelAnswer = false; // no sign-in: the demo answers without one
     RecordingSignInStore signIns;
