@@ -27,13 +27,13 @@
 #include "app/UpdateCheck.h"
 #include "app/UserSettings.h"
 #include "app/WindowFont.h"
-#include "groups/GroupList.h"
-#include "groups/GroupRulesFile.h"
 #include "base/DesktopOpen.h"
 #include "base/Format.h"
 #include "base/Translation.h"
 #include "base/Trim.h"
 #include "base/Version.h"
+#include "groups/GroupList.h"
+#include "groups/GroupRulesFile.h"
 #include "scan/ScanRun.h"
 
 namespace app {
@@ -175,10 +175,10 @@ void MainWindow::endWork()
 void MainWindow::noteRunChoices()
 {
     connect(m_similarCheck, &QCheckBox::toggled, this, [this](bool on) { m_runView->NoteSimilar(on); });
-    const std::pair<QCheckBox*, scan::Star> filters[] = {{m_passedFilter, scan::Star::Passed},
-                                                         {m_secondChanceFilter, scan::Star::SecondChance},
-                                                         {m_lastChanceFilter, scan::Star::LastChance},
-                                                         {m_failedFilter, scan::Star::Failed}};
+    const std::pair<QCheckBox*, awards::Star> filters[] = {{m_passedFilter, awards::Star::Passed},
+                                                           {m_secondChanceFilter, awards::Star::SecondChance},
+                                                           {m_lastChanceFilter, awards::Star::LastChance},
+                                                           {m_failedFilter, awards::Star::Failed}};
     for (const auto& [filter, star] : filters)
         connect(filter, &QCheckBox::toggled, this, [this, star](bool on) { m_runView->NoteStarShown(star, on); });
 }
@@ -642,13 +642,13 @@ void MainWindow::SetRereadsEverything(bool reread)
     m_rereadCheck->setChecked(reread);
 }
 
-bool MainWindow::IsStarShown(scan::Star star) const
+bool MainWindow::IsStarShown(awards::Star star) const
 {
     switch (star) {
-    case scan::Star::Passed: return m_passedFilter->isChecked();
-    case scan::Star::SecondChance: return m_secondChanceFilter->isChecked();
-    case scan::Star::LastChance: return m_lastChanceFilter->isChecked();
-    case scan::Star::Failed: return m_failedFilter->isChecked();
+    case awards::Star::Passed: return m_passedFilter->isChecked();
+    case awards::Star::SecondChance: return m_secondChanceFilter->isChecked();
+    case awards::Star::LastChance: return m_lastChanceFilter->isChecked();
+    case awards::Star::Failed: return m_failedFilter->isChecked();
     }
     return false;
 }

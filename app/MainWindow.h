@@ -66,7 +66,7 @@ public:
     int StartFrom() const override;
     void SetStartFrom(int position) override;
     bool IgnoresRefinements() const override;
-    bool IsStarShown(scan::Star star) const override;
+    bool IsStarShown(awards::Star star) const override;
     bool RereadsEverything() const override;
     void SetRereadsEverything(bool reread) override;
     void ShowPhotoTotal(int count) override;

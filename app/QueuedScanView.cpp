@@ -5,7 +5,7 @@ namespace app {
 QueuedScanView::QueuedScanView(scan::ScanView& window, WindowThreadCalls& calls)
     : m_window(window), m_calls(calls), m_similar(window.IgnoresRefinements())
 {
-    for (const scan::Star star : scan::AllStars)
+    for (const awards::Star star : awards::AllStars)
         m_starsShown[Index(star)] = window.IsStarShown(star);
 }
 

@@ -19,7 +19,7 @@ public:
 
     // The window's thread tells of a change of "Similar" or of a star filter.
     void NoteSimilar(bool similar) { m_similar = similar; }
-    void NoteStarShown(scan::Star star, bool shown) { m_starsShown[Index(star)] = shown; }
+    void NoteStarShown(awards::Star star, bool shown) { m_starsShown[Index(star)] = shown; }
 
     std::string UserId() const override;
     void FillUserId(const std::string& userId) override;
@@ -29,7 +29,7 @@ public:
     int StartFrom() const override;
     void SetStartFrom(int position) override;
     bool IgnoresRefinements() const override { return m_similar; }
-    bool IsStarShown(scan::Star star) const override { return m_starsShown[Index(star)]; }
+    bool IsStarShown(awards::Star star) const override { return m_starsShown[Index(star)]; }
     bool RereadsEverything() const override;
     void SetRereadsEverything(bool reread) override;
     void ShowPhotoTotal(int count) override;
@@ -50,7 +50,7 @@ public:
     std::optional<std::string> AskForSignInCode() override;
 
 private:
-    static size_t Index(scan::Star star) { return static_cast<size_t>(star) - 1; }
+    static size_t Index(awards::Star star) { return static_cast<size_t>(star) - 1; }
     template <class Answer>
     Answer Ask(std::function<Answer()> call, Answer ifClosed) const
     {

@@ -10,12 +10,12 @@
 #include <memory>
 
 #include "Bench.h"
+#include "awards/AwardMatcher.h"
+#include "awards/CommentCutter.h"
+#include "awards/PhotoTable.h"
 #include "flickr/ReplyStatus.h"
 #include "groups/GroupData.h"
-#include "scan/AwardMatcher.h"
-#include "scan/CommentCutter.h"
 #include "scan/CommentFields.h"
-#include "scan/PhotoTable.h"
 #include "tests/support/RecordingWindow.h"
 
 namespace bench {
@@ -54,7 +54,7 @@ std::vector<std::string> Markers(const std::vector<std::string>& replies)
 
 struct MatchSetup {
     std::unique_ptr<groups::GroupTable> Groups = std::make_unique<groups::GroupTable>();
-    std::unique_ptr<scan::PhotoTable> Photos = std::make_unique<scan::PhotoTable>();
+    std::unique_ptr<awards::PhotoTable> Photos = std::make_unique<awards::PhotoTable>();
     RecordingWindow Window;
 };
 
@@ -88,7 +88,7 @@ void TurnEveryRuleOn(groups::GroupTable& table)
 std::vector<std::pair<std::string, std::string>> AuthorsOf(const std::string& reply)
 {
     std::vector<std::pair<std::string, std::string>> authors;
-    scan::CommentCutter comments;
+    awards::CommentCutter comments;
     comments.Assign(reply);
     for (std::string chunk = comments.NextCommentChunk(); !chunk.empty(); chunk = comments.NextCommentChunk()) {
         const store::StoredComment comment = scan::ReadCommentFields(chunk);
@@ -102,11 +102,11 @@ int32_t CutAndMatch(MatchSetup& setup, const std::string& reply,
                     const std::vector<std::pair<std::string, std::string>>& authors = {})
 {
     setup.Photos->Reset(setup.Groups->GroupCount());
-    scan::GroupCounts counts;
-    scan::AwardMatcher matcher(*setup.Groups, counts, *setup.Photos, setup.Window);
+    awards::GroupCounts counts;
+    awards::AwardMatcher matcher(*setup.Groups, counts, *setup.Photos, setup.Window);
     matcher.StartRun();
     matcher.StartPhoto(authors.empty() ? std::string() : authors.front().first);
-    scan::CommentCutter comments;
+    awards::CommentCutter comments;
     comments.Assign(reply);
     size_t next = 0;
     for (std::string chunk = comments.NextCommentChunk(); !chunk.empty(); chunk = comments.NextCommentChunk()) {

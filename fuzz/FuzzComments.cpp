@@ -10,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "awards/AwardMatcher.h"
+#include "awards/CommentCutter.h"
+#include "awards/PhotoTable.h"
 #include "flickr/FlickrErrors.h"
 #include "flickr/ReplyStatus.h"
 #include "fuzz/FuzzCheck.h"
 #include "groups/GroupData.h"
-#include "scan/AwardMatcher.h"
-#include "scan/CommentCutter.h"
-#include "scan/PhotoTable.h"
 #include "tests/support/RecordingWindow.h"
 
 namespace {
@@ -53,7 +53,7 @@ const std::vector<Definition> DefaultTable = {
 
 std::vector<std::string> CutAll(const std::string& reply)
 {
-    scan::CommentCutter text;
+    awards::CommentCutter text;
     text.Assign(reply);
     std::vector<std::string> chunks;
     size_t searchFrom = 0;
@@ -115,12 +115,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             group.Marker = definition.Marker;
             group.Refinement = definition.Refinement;
         }
-        auto photos = std::make_unique<scan::PhotoTable>();
+        auto photos = std::make_unique<awards::PhotoTable>();
         photos->Reset(groups->GroupCount());
         RecordingWindow window;
         window.Similar = similar;
-        scan::GroupCounts counts;
-        scan::AwardMatcher matcher(*groups, counts, *photos, window);
+        awards::GroupCounts counts;
+        awards::AwardMatcher matcher(*groups, counts, *photos, window);
         matcher.StartRun();
         for (int photo = 1; photo <= 2; ++photo) {
             matcher.StartPhoto();
@@ -131,11 +131,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         int32_t total = 0;
         for (int i = 1; i <= groups->GroupCount(); ++i) {
             const groups::Group& group = (*groups)[i];
-            const int first = scan::CountOf((*photos)[1], i);
+            const int first = awards::CountOf((*photos)[1], i);
             size_t carrying = 0;
             for (const std::string& chunk : chunks)
                 carrying += chunk.find(group.Marker) != std::string::npos;
-            FUZZ_REQUIRE(first == scan::CountOf((*photos)[2], i));
+            FUZZ_REQUIRE(first == awards::CountOf((*photos)[2], i));
             FUZZ_REQUIRE(static_cast<size_t>(first) <= carrying);
             if (similar)
                 FUZZ_REQUIRE(static_cast<size_t>(first) == carrying);

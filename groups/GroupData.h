@@ -10,7 +10,7 @@ namespace groups {
 // The threshold value that is never reached ("-" in the group list).
 inline constexpr uint16_t NoThreshold = 65535;
 
-// One group definition from GroupInfo.txt; a run keeps its counts apart (scan::GroupCounts).
+// One group definition from GroupInfo.txt; a run keeps its counts apart (awards::GroupCounts).
 struct Group {
     std::string Name;
     std::string Marker;        // text every award comment of the group holds; never empty

@@ -5,14 +5,14 @@
 #include <string_view>
 #include <vector>
 
-#include "scan/PhotoDetails.h"
+#include "scan/PhotoInformation.h"
 
 namespace scan {
 
 // One photo as the album's listing gives it.
 struct ListedPhoto {
     std::string Id;
-    PhotoDetails Details;
+    awards::PhotoDetails Details;
     int64_t UploadTime = 0; // seconds since 1970; 0 when the listing does not say
     int64_t LastUpdate = 0; // seconds since 1970, the photo's last change; 0 when not said
 };

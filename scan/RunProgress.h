@@ -1,9 +1,7 @@
 #pragma once
-// How far a run has got, in the words of the progress bar, the status bar and the report.
+// How far a run has got, and the time the rest will take.
 #include <chrono>
-#include <cstdint>
 #include <optional>
-#include <string>
 
 namespace scan {
 
@@ -29,12 +27,5 @@ private:
     int m_fetched = 0;
     std::chrono::steady_clock::duration m_spent{};
 };
-
-// The text on the progress bar: "3 / 10", and the time left when it is known.
-std::string ProgressText(int current, int total, std::optional<std::chrono::seconds> left = std::nullopt);
-
-// "Stopped - 37 of 100 photos", translated: a stopped run's photos whose comments were read, of
-// the photos it set out to read.
-std::string StoppedText(int32_t photosRead, int32_t photosAsked);
 
 } // namespace scan

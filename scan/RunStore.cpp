@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "base/Translation.h"
-#include "scan/ReportLines.h"
+#include "report/ReportLines.h"
 #include "store/Store.h"
 #include "store/StoreErrors.h"
 
@@ -89,9 +89,9 @@ void RunStore::Keep(const store::StoredPhoto& photo, const std::vector<store::St
     }
 }
 
-RunChanges RunStore::SaveRun(const store::RunRecord& run)
+report::RunChanges RunStore::SaveRun(const store::RunRecord& run)
 {
-    RunChanges changes;
+    report::RunChanges changes;
     changes.RunStart = run.StartedAt;
     if (!m_store)
         return changes;
@@ -123,23 +123,23 @@ void RunStore::Fail(const std::string& message)
 }
 
 store::RunRecord RecordOfRun(const store::RunSubject& subject, int64_t startedAt, int64_t endedAt, int firstPosition,
-                             int positionCount, const groups::GroupTable& groups, const PhotoTable& photos)
+                             int positionCount, const groups::GroupTable& groups, const awards::PhotoTable& photos)
 {
     store::RunRecord run{subject, startedAt, firstPosition, positionCount, {}, {}, endedAt};
-    for (int i = 1; i <= PhotoTable::MaxPhotos; ++i) {
-        const PhotoEntry& photo = photos[i];
+    for (int i = 1; i <= awards::PhotoTable::MaxPhotos; ++i) {
+        const awards::PhotoEntry& photo = photos[i];
         if (photo.PhotoId.empty())
             continue;
         run.PhotoIds.push_back(photo.PhotoId);
         for (int j = 1; j <= groups.GroupCount(); ++j) {
-            const int32_t count = CountOf(photo, j);
+            const int32_t count = awards::CountOf(photo, j);
             if (count == 0)
                 continue;
             store::RunLine line{photo.PhotoId,
                                 groups[j].Name,
-                                static_cast<int>(StatusIconFor(groups[j], count).Status),
+                                static_cast<int>(report::StatusIconFor(groups[j], count).Status),
                                 {}};
-            for (const CountedAward& award : photo.Awards) {
+            for (const awards::CountedAward& award : photo.Awards) {
                 if (award.Group == j)
                     line.AwardDates.push_back(award.Date);
             }

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "awards/PhotoTable.h"
 #include "groups/GroupData.h"
-#include "scan/PhotoTable.h"
-#include "scan/RunChanges.h"
+#include "report/RunChanges.h"
 #include "store/RunHistory.h"
 #include "store/StoredPhoto.h"
 
@@ -58,7 +58,7 @@ public:
 
     // Keeps the run's counts and reads what changed since the previous run of its subject;
     // empty changes without a store.
-    RunChanges SaveRun(const store::RunRecord& run);
+    report::RunChanges SaveRun(const store::RunRecord& run);
 
     // What went wrong with the store during the run, once; empty when nothing did. The store is
     // closed from that moment on.
@@ -75,6 +75,6 @@ private:
 // The run's record for the history: the photos of the table that were counted, and per photo
 // and group with awards its line (the group's name, the star, the awards' dates).
 store::RunRecord RecordOfRun(const store::RunSubject& subject, int64_t startedAt, int64_t endedAt, int firstPosition,
-                             int positionCount, const groups::GroupTable& groups, const PhotoTable& photos);
+                             int positionCount, const groups::GroupTable& groups, const awards::PhotoTable& photos);
 
 } // namespace scan

@@ -19,13 +19,14 @@
 #include "flickr/TestApi.h"
 #include "net/FlattenXmlResponse.h"
 #include "net/Http.h"
+#include "report/ProgressWords.h"
+#include "report/ResultsReport.h"
 #include "scan/AlbumListing.h"
 #include "scan/CallWaitStatus.h"
 #include "scan/CommentFields.h"
 #include "scan/PhotoAddress.h"
-#include "scan/PhotoDetails.h"
+#include "scan/PhotoInformation.h"
 #include "scan/QuotedValue.h"
-#include "scan/ResultsReport.h"
 #include "scan/RetriedCall.h"
 #include "scan/RunProgress.h"
 #include "scan/SignIn.h"
@@ -346,7 +347,7 @@ std::string ScanRun::BusyText() const
 std::string ScanRun::EndText() const
 {
     std::string text = m_gaveUpOnBusyService ? BusyText()
-                       : m_stopRequested     ? StoppedText(PhotosRead(), m_photosToCheck)
+                       : m_stopRequested     ? report::StoppedText(PhotosRead(), m_photosToCheck)
                                              : base::_("Done");
     if (m_unreadPhotos > 0)
         text += " - " + base::_("Photos that could not be read:") + " " + std::to_string(m_unreadPhotos);
@@ -430,7 +431,8 @@ bool ScanRun::ListAlbum()
                          [this, &listing](int32_t page) {
                              m_window.ShowStatus(base::_("Processing photos list page") + " " + std::to_string(page) +
                                                  " / " + std::to_string(listing.PageCount()));
-                             m_window.ShowProgress(page, listing.PageCount(), ProgressText(page, listing.PageCount()));
+                             m_window.ShowProgress(page, listing.PageCount(),
+                                                   report::ProgressText(page, listing.PageCount()));
                              return !m_stopRequested;
                          });
     ListingEnd end = listing.Begin(std::max(m_window.StartFrom(), 1));
@@ -504,8 +506,8 @@ void ScanRun::FitRange(int32_t photoCount)
         startFrom = photoCount;
     }
     int photosToCheck = m_window.PhotosToCheck();
-    if (photosToCheck > PhotoTable::MaxPhotos) {
-        photosToCheck = PhotoTable::MaxPhotos;
+    if (photosToCheck > awards::PhotoTable::MaxPhotos) {
+        photosToCheck = awards::PhotoTable::MaxPhotos;
         m_window.SetPhotosToCheck(photosToCheck);
     }
     if (photosToCheck > photoCount - startFrom + 1) {
@@ -529,7 +531,7 @@ void ScanRun::ScanPhotos()
     m_pace = FetchPace(static_cast<int>(toFetch.size()));
     // Newest first: "Start from" counts from the newest photo towards older ones.
     for (int t = 1; t <= count; ++t) {
-        m_window.ShowProgress(t, count, ProgressText(t, count, m_pace.Left()));
+        m_window.ShowProgress(t, count, report::ProgressText(t, count, m_pace.Left()));
         const ListedPhoto& photo = m_photosToScan[static_cast<size_t>(t - 1)];
         if (const auto met = photosMet.find(photo.Id); met != photosMet.end()) {
             // Its position is done as the photo's first one went.
@@ -575,7 +577,7 @@ void ScanRun::ScanPhoto(int t, const ListedPhoto& photo)
     // Counted once its request is over: a photo whose request a stop abandoned is left out.
     ++m_scannedPhotos;
 
-    PhotoEntry& entry = m_photos[m_matcher.StartPhoto(m_photoOwner)];
+    awards::PhotoEntry& entry = m_photos[m_matcher.StartPhoto(m_photoOwner)];
     if (comments) {
         entry.PhotoId = photoId;
         if (!entry.PhotoId.empty())
@@ -602,7 +604,7 @@ void ScanRun::CountAgainWithOwner(const std::string& ownerId)
     };
     if (ownerId.empty() || !leavesOwnerOut())
         return;
-    PhotoEntry& entry = m_photos[1];
+    awards::PhotoEntry& entry = m_photos[1];
     entry.Awards.clear();
     std::fill(entry.Counts.begin(), entry.Counts.end(), 0);
     m_matcher.StartRun();
@@ -643,8 +645,8 @@ void ScanRun::SaveRunHistory()
 bool ScanRun::ReportLastRun(const std::atomic<bool>& stopRequested)
 {
     FlagGuard busy(m_reportBusy);
-    return WriteAndOpenReport({m_window, m_groups, m_counts, m_photos, m_dataFolder, m_unreadPhotos, m_abandoned,
-                               m_coverage, stopRequested, m_changes});
+    return report::WriteAndOpenReport({m_window, m_groups, m_counts, m_photos, m_dataFolder, m_unreadPhotos,
+                                       m_abandoned, m_coverage, stopRequested, m_changes});
 }
 
 void ScanRun::ExportReport()

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "awards/AwardMatcher.h"
+#include "awards/CommentCutter.h"
+#include "awards/PhotoTable.h"
 #include "base/Settings.h"
 #include "flickr/FlickrClient.h"
 #include "groups/GroupData.h"
-#include "scan/AwardMatcher.h"
-#include "scan/CommentCutter.h"
+#include "report/ReportCoverage.h"
+#include "report/RunChanges.h"
 #include "scan/ListingPage.h"
-#include "scan/PhotoTable.h"
-#include "scan/ReportCoverage.h"
-#include "scan/RunChanges.h"
 #include "scan/RunProgress.h"
 #include "scan/RunStore.h"
 #include "scan/ScanView.h"
@@ -53,12 +53,12 @@ public:
     void Abandon();
 
     // The counters of the last run.
-    const PhotoTable& Photos() const { return m_photos; }
+    const awards::PhotoTable& Photos() const { return m_photos; }
     int32_t PhotoTotal() const { return m_photoTotal; }
     int32_t CommentTotal() const { return m_commentTotal; }
     int32_t AwardTotal() const { return m_matcher.AwardTotal(); }
     // The last run's counts per group.
-    const GroupCounts& Counts() const { return m_counts; }
+    const awards::GroupCounts& Counts() const { return m_counts; }
     // Photos of the last run whose comments could not be read.
     int32_t UnreadPhotos() const { return m_unreadPhotos; }
 
@@ -135,15 +135,15 @@ private:
     store::RunSubject m_subject;
     std::string m_photoOwner;                                // the album's user, or the single photo's owner once known
     std::vector<store::StoredComment> m_singlePhotoComments; // for CountAgainWithOwner
-    PhotoTable m_photos;
-    bool m_tableReported = false; // m_photos holds a run that reached its report
-    ReportCoverage m_coverage;    // what m_photos covers
-    GroupCounts m_counts;
-    AwardMatcher m_matcher{m_groups, m_counts, m_photos, m_window};
-    CommentCutter m_commentCutter;
+    awards::PhotoTable m_photos;
+    bool m_tableReported = false;      // m_photos holds a run that reached its report
+    report::ReportCoverage m_coverage; // what m_photos covers
+    awards::GroupCounts m_counts;
+    awards::AwardMatcher m_matcher{m_groups, m_counts, m_photos, [this] { return m_window.IgnoresRefinements(); }};
+    awards::CommentCutter m_commentCutter;
     RunStore m_store;
-    RunChanges m_changes;       // of the last run, for its report and Export
-    int64_t m_runStartedAt = 0; // seconds since 1970
+    report::RunChanges m_changes; // of the last run, for its report and Export
+    int64_t m_runStartedAt = 0;   // seconds since 1970
 
     std::atomic<bool> m_running = false;
     std::atomic<bool> m_reportBusy = false;

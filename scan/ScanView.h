@@ -4,8 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "groups/GroupListView.h"
-#include "scan/Star.h"
+#include "report/ReportView.h"
 
 namespace scan {
 
@@ -24,22 +23,19 @@ enum class SignInWaitEnd { Arrived, TypeCode, Cancelled, TimedOut };
 // thread: the window implements it with every call made on the window's thread (a question
 // waits there for its answer, other calls are queued), logic tests with a recording fake that
 // answers in place. Keeps the logic folders free of any toolkit header.
-class ScanView : public groups::GroupListView {
+class ScanView : public report::ReportView {
 public:
     virtual std::string UserId() const = 0;
     // Puts the signed-in account's id into the user id field, which was empty.
     virtual void FillUserId(const std::string& userId) = 0;
     virtual std::string PhotoAddress() const = 0; // empty in album mode
 
-    virtual int PhotosToCheck() const = 0;
     virtual void SetPhotosToCheck(int count) = 0;
     virtual int StartFrom() const = 0;
     virtual void SetStartFrom(int position) = 0;
 
     // "Similar": every group's refining text is ignored.
     virtual bool IgnoresRefinements() const = 0;
-    // Whether the report shows the group lines of that star.
-    virtual bool IsStarShown(Star star) const = 0;
     // "Read every photo again": the next run asks the service for every photo the store holds,
     // not only for the new and changed ones. The run clears it once the store has taken it.
     virtual bool RereadsEverything() const = 0;
@@ -54,20 +50,12 @@ public:
     virtual void SetExportEnabled(bool enabled) = 0;
     virtual bool IsExportEnabled() const = 0;
 
-    // The run's progress bar beside the status text: current of total (listing pages, photos,
-    // report rows) with text on it; a total of 0 shows work under way without a measure.
-    virtual void ShowProgress(int current, int total, const std::string& text) = 0;
     // The bar goes away at the end of the run.
     virtual void HideProgress() = 0;
 
     // A modal message box with OK and Cancel; true for OK.
     virtual bool ShowOkCancelMessage(const std::string& text) = 0;
 
-    // Hands an address to the desktop's open action; false when it could not be handed over at
-    // once. When it cannot be opened (no xdg-open, or one that finds no browser, which may be
-    // known only a moment later) the window says so and shows the address, a file's as its path,
-    // where it can be copied.
-    virtual bool OpenAddress(const std::string& address) = 0;
     // Hands the sign-in's page to the desktop's open action without a word of its own: the
     // sign-in's boxes that follow show its address, and say when it could not be opened.
     virtual void OpenSignInPage(const std::string& address) = 0;

@@ -8,9 +8,9 @@
 #include "base/Trim.h"
 #include "flickr/AuthApi.h"
 #include "net/CallbackListener.h"
-#include "net/Http.h"
 #include "net/FlattenXmlResponse.h"
-#include "scan/PageText.h"
+#include "net/Http.h"
+#include "report/PageText.h"
 
 namespace scan {
 
@@ -19,7 +19,7 @@ namespace {
 std::string HtmlPage(const std::string& text)
 {
     return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Quillmark</title></head>\n<body><p>" +
-           AsPageText(text) + "</p></body></html>\n";
+           report::AsPageText(text) + "</p></body></html>\n";
 }
 
 // Nothing when no port can be had: the user then types the code.

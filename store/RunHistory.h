@@ -23,7 +23,7 @@ struct RunSubject {
 struct RunLine {
     std::string PhotoId;
     std::string Group;
-    int Star = 0; // scan::Star's value
+    int Star = 0; // awards::Star's value
     // The date of each award comment counted, as many as the line's count.
     std::vector<int64_t> AwardDates;
 };

@@ -9,7 +9,7 @@
 #include "app/WindowChoices.h"
 #include "base/Errors.h"
 #include "flickr/CallBudget.h"
-#include "scan/ReportFile.h"
+#include "report/ReportFile.h"
 #include "store/Store.h"
 #include "tests/support/FileMode.h"
 #include "tests/support/TempFolder.h"
@@ -32,7 +32,7 @@ TEST(DataFolderLinks, NoFileIsWrittenThroughALinkAndTheRefusalNamesIt)
         {"FlickrCalls.dat",
          [](const std::string& folder) { flickr::CallBudget(folder + flickr::CallBudget::FileName).TryTake(); }},
         {"html/results.html",
-         [](const std::string& folder) { scan::SaveLinesReplacing({}, folder + "html/results.html"); }},
+         [](const std::string& folder) { report::SaveLinesReplacing({}, folder + "html/results.html"); }},
         {"Quillmark.db", [](const std::string& folder) { store::Store opened(folder); }},
         {"Quillmark.db.lock", [](const std::string& folder) { store::Store opened(folder); }},
     };

@@ -14,16 +14,16 @@
 #include <gtest/gtest.h>
 
 #include "QtPrinting.h"
-#include "tests/support/OpenRecorder.h"
-#include "tests/support/RecordedMessageBoxes.h"
-#include "tests/support/TempFolder.h"
 #include "app/IntSpinEdit.h"
 #include "app/MainWindow.h"
 #include "base/Errors.h"
 #include "base/Settings.h"
 #include "base/Translation.h"
-#include "tests/support/WindowControls.h"
 #include "tests/support/FileMode.h"
+#include "tests/support/OpenRecorder.h"
+#include "tests/support/RecordedMessageBoxes.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WindowControls.h"
 
 namespace {
 
@@ -574,7 +574,7 @@ TEST_F(MainWindowTest, WindowOperationsReachTheControls)
               QStringLiteral("Processing photo 3/10"));
     EXPECT_TRUE(Control<QPushButton>(*m_mainWindow, "stopButton")->isEnabled());
     EXPECT_TRUE(Control<QPushButton>(*m_mainWindow, "exportButton")->isEnabled());
-    using scan::Star;
+    using awards::Star;
     EXPECT_EQ((std::vector<bool>{m_mainWindow->IsStarShown(Star::Passed), m_mainWindow->IsStarShown(Star::SecondChance),
                                  m_mainWindow->IsStarShown(Star::LastChance), m_mainWindow->IsStarShown(Star::Failed)}),
               (std::vector<bool>{true, true, false, true}));

@@ -9,11 +9,11 @@
 #include <regex>
 #include <set>
 
+#include "awards/AwardMatcher.h"
+#include "awards/CommentCutter.h"
 #include "groups/GroupList.h"
 #include "groups/GroupRulesFile.h"
 #include "net/Http.h"
-#include "scan/AwardMatcher.h"
-#include "scan/CommentCutter.h"
 #include "scan/CommentFields.h"
 #include "scan/ScanRun.h"
 #include "standin/DemoAlbum.h"
@@ -44,13 +44,13 @@ AlbumCounts CountAlbum(const standin::StandInAlbum& album, bool similar)
     groups::GroupTable groups;
     EXPECT_TRUE(LoadSampleGroups(groups, window)) << window.Status;
 
-    scan::PhotoTable photos;
+    awards::PhotoTable photos;
     photos.Reset(groups.GroupCount());
-    scan::GroupCounts perGroup;
-    scan::AwardMatcher matcher(groups, perGroup, photos, window);
+    awards::GroupCounts perGroup;
+    awards::AwardMatcher matcher(groups, perGroup, photos, [&window] { return window.IgnoresRefinements(); });
     matcher.StartRun();
     AlbumCounts counts;
-    scan::CommentCutter text;
+    awards::CommentCutter text;
     // The photo table holds 500 entries, more than the album's photos.
     for (int number = 1; number <= album.PhotoCount(); ++number) {
         matcher.StartPhoto();
@@ -99,10 +99,10 @@ TEST(DemoAlbum, HoldsCommentsThatShowEachRuleOfTheSampleRules)
     lines.LoadFromFile(QUILLMARK_SAMPLE_RULES);
     ASSERT_TRUE(groups::LoadGroupRules(QUILLMARK_SAMPLE_RULES, lines, groups, window)) << window.Messages[0];
     ASSERT_EQ(groups[1].Name, "Golden Hour Awards");
-    scan::PhotoTable photos;
+    awards::PhotoTable photos;
     photos.Reset(groups.GroupCount());
-    scan::GroupCounts counts;
-    scan::AwardMatcher matcher(groups, counts, photos, window);
+    awards::GroupCounts counts;
+    awards::AwardMatcher matcher(groups, counts, photos, [&window] { return window.IgnoresRefinements(); });
     matcher.StartRun();
 
     // Whether each comment by the author, holding the text, counted for the group.
@@ -110,7 +110,7 @@ TEST(DemoAlbum, HoldsCommentsThatShowEachRuleOfTheSampleRules)
     const auto album = standin::MakeDemoAlbum(Now);
     for (int number = album->PhotoCount(); number > album->PhotoCount() - 3; --number) {
         matcher.StartPhoto(standin::DemoUserId);
-        scan::CommentCutter text;
+        awards::CommentCutter text;
         text.Assign(album->CommentsReply(album->Photo(number).Id));
         for (std::string chunk = text.NextCommentChunk(); !chunk.empty(); chunk = text.NextCommentChunk()) {
             const store::StoredComment comment = scan::ReadCommentFields(chunk);

@@ -10,7 +10,7 @@
 
 #include "app/UserSettings.h"
 #include "base/StringList.h"
-#include "scan/ReportFile.h"
+#include "report/ReportFile.h"
 #include "tests/support/FileMode.h"
 #include "tests/support/KilledWriter.h"
 #include "tests/support/TempFolder.h"
@@ -45,7 +45,7 @@ struct Version {
         for (unsigned i = 1;; ++i) {
             const Version& version = versions[i % 2];
             app::WriteUserSettings(userDat, version.User);
-            scan::SaveLinesReplacing(version.Report, report);
+            report::SaveLinesReplacing(version.Report, report);
             if (::write(progress, "s", 1) != 1)
                 ::_exit(3);
         }
@@ -66,7 +66,7 @@ TEST_F(SaveKill, EachFileIsTheOldOrTheNewOneWhole)
     const fs::path report = m_folder / "results.html";
     const Version versions[2] = {Version('a'), Version('b')};
     app::WriteUserSettings(userDat, versions[0].User);
-    scan::SaveLinesReplacing(versions[0].Report, report);
+    report::SaveLinesReplacing(versions[0].Report, report);
 
     const auto filesAreWhole = [&](int) {
         const std::string user = ReadWholeFile(userDat);

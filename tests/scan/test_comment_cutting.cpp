@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "scan/CommentCutter.h"
+#include "awards/CommentCutter.h"
 #include "scan/CommentFields.h"
 #include "tests/support/Replies.h"
 
@@ -11,7 +11,7 @@ namespace {
 
 std::vector<std::string> Chunks(const std::string& text)
 {
-    scan::CommentCutter comments;
+    awards::CommentCutter comments;
     comments.Assign(text);
     std::vector<std::string> chunks;
     for (std::string chunk = comments.NextCommentChunk(); !chunk.empty(); chunk = comments.NextCommentChunk())
@@ -61,7 +61,7 @@ TEST(CommentCutting, CutsEveryCommentIntoItsOwnChunk)
 
 TEST(CommentCutting, NothingMoreOnceTheCommentsAreUsedUp)
 {
-    scan::CommentCutter comments;
+    awards::CommentCutter comments;
     comments.Assign("<comment id=\"a\">A</comment>");
     EXPECT_EQ(comments.NextCommentChunk(), "<comment id=\"a\">A");
     EXPECT_EQ(comments.NextCommentChunk(), "");

@@ -4,15 +4,15 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include "ScanTestSupport.h"
+#include "awards/AwardMatcher.h"
 #include "base/Errors.h"
 #include "base/Translation.h"
 #include "net/XmlPullParser.h"
-#include "scan/AwardMatcher.h"
-#include "scan/CoverageBlock.h"
-#include "scan/ReportChanges.h"
-#include "scan/ReportTemplate.h"
-#include "scan/ResultsReport.h"
-#include "ScanTestSupport.h"
+#include "report/CoverageBlock.h"
+#include "report/ReportChanges.h"
+#include "report/ReportTemplate.h"
+#include "report/ResultsReport.h"
 
 namespace {
 
@@ -85,18 +85,18 @@ protected:
 
     void Write()
     {
-        scan::WriteAndOpenReport({m_window, m_groups, m_counts, m_photos, m_dataFolder, m_unreadPhotos, m_abandoned,
-                                  m_coverage, m_stopRequested, m_changes});
+        report::WriteAndOpenReport({m_window, m_groups, m_counts, m_photos, m_dataFolder, m_unreadPhotos, m_abandoned,
+                                    m_coverage, m_stopRequested, m_changes});
     }
 
     groups::GroupTable m_groups;
-    scan::GroupCounts m_counts;
-    scan::PhotoTable m_photos;
+    awards::GroupCounts m_counts;
+    awards::PhotoTable m_photos;
     int32_t m_unreadPhotos = 0;
     std::atomic<bool> m_abandoned = false;
-    scan::ReportCoverage m_coverage;
+    report::ReportCoverage m_coverage;
     std::atomic<bool> m_stopRequested = false; // a Stop while the rows are made
-    scan::RunChanges m_changes;
+    report::RunChanges m_changes;
 };
 
 TEST_F(Report, PageMatchesTheExpectedFileByteForByte)
@@ -162,7 +162,7 @@ TEST_F(Report, EachGroupLineFollowsItsOwnIconsFilter)
 TEST_F(Report, CountsPastSixteenBitsKeepTheirRowAndStar)
 {
     m_photos.Reset(4);
-    scan::AwardMatcher matcher(m_groups, m_counts, m_photos, m_window);
+    awards::AwardMatcher matcher(m_groups, m_counts, m_photos, [this] { return m_window.IgnoresRefinements(); });
     matcher.StartRun();
     for (const int awards : {65536, 65537}) {
         m_photos[matcher.StartPhoto()].PhotoId = std::to_string(awards);
@@ -313,11 +313,11 @@ TEST_F(Report, CoverageSaysWhoseWhenWhichAndWhatWasHidden)
     const std::string when = "Scan of 2025-03-14 09:26<br>";
     const struct {
         const char* Name;
-        scan::ReportCoverage Coverage;
+        report::ReportCoverage Coverage;
         int32_t InReport;
-        scan::HiddenByFilters Hidden;
+        report::HiddenByFilters Hidden;
         std::vector<std::string> Lines;
-        scan::RowFindings Findings = {};
+        report::RowFindings Findings = {};
     } cases[] = {
         {"album range",
          {"12345678@N00", "", started, 101, 100, 2340, false},
@@ -388,32 +388,32 @@ TEST_F(Report, CoverageSaysWhoseWhenWhichAndWhatWasHidden)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        EXPECT_EQ(scan::CoverageLines(c.Coverage, c.InReport, c.Hidden, c.Findings), c.Lines);
+        EXPECT_EQ(report::CoverageLines(c.Coverage, c.InReport, c.Hidden, c.Findings), c.Lines);
     }
 }
 
 TEST_F(Report, CoverageInItalianHasItsPluralsAndNumbers)
 {
     ASSERT_EQ(base::LoadTranslation(QUILLMARK_PROGRAM_FOLDER, "it"), std::nullopt);
-    const scan::ReportCoverage stopped{"1@N00", "", MarchFourteenth(), 1001, 1, 12000, true};
-    const scan::ReportCoverage single{"", "https://www.flickr.com/photos/a/1", MarchFourteenth(), 1, 1, 0, false};
-    EXPECT_EQ(scan::CoverageLines(stopped, 1, {{1, 0, 0, 2}, 1}),
+    const report::ReportCoverage stopped{"1@N00", "", MarchFourteenth(), 1001, 1, 12000, true};
+    const report::ReportCoverage single{"", "https://www.flickr.com/photos/a/1", MarchFourteenth(), 1, 1, 0, false};
+    EXPECT_EQ(report::CoverageLines(stopped, 1, {{1, 0, 0, 2}, 1}),
               (std::vector<std::string>{
                   "ID utente: 1@N00<br>", "Scansione del 2025-03-14 09:26<br>", "Foto 1.001 di 12.000<br>",
                   "Nascoste dai filtri: Superato (1 riga), Lascia perdere (2 righe)<br>",
                   "1 foto non mostrata: i filtri ne nascondono tutte le righe<br>",
                   "Interrotta prima della fine: il rapporto comprende le foto analizzate fino ad allora<br>"}));
-    EXPECT_EQ(scan::CoverageLines(single, 1, {{}, 3}),
+    EXPECT_EQ(report::CoverageLines(single, 1, {{}, 3}),
               (std::vector<std::string>{"Foto singola: https://www.flickr.com/photos/a/1<br>",
                                         "Scansione del 2025-03-14 09:26<br>",
                                         "3 foto non mostrate: i filtri ne nascondono tutte le righe<br>"}));
-    EXPECT_EQ(scan::CoverageLines(stopped, 3, {}, {2, 1234}),
+    EXPECT_EQ(report::CoverageLines(stopped, 3, {}, {2, 1234}),
               (std::vector<std::string>{"ID utente: 1@N00<br>", "Scansione del 2025-03-14 09:26<br>",
                                         "Foto da 1.001 a 1.003 di 12.000 \u2014 2 senza premi<br>",
                                         "<a href=\"#first-change\">1.234 righe cambiate</a><br>",
                                         "Interrotta prima della fine: il rapporto comprende le foto analizzate "
                                         "fino ad allora<br>"}));
-    EXPECT_EQ(scan::GroupedNumber(1234567), "1.234.567");
+    EXPECT_EQ(report::GroupedNumber(1234567), "1.234.567");
     base::UnloadTranslation();
 }
 
@@ -431,12 +431,12 @@ TEST(GroupedNumber, GroupsThousands)
                  {1234567, "1,234,567"},
                  {-1234, "-1,234"}};
     for (const auto& c : cases)
-        EXPECT_EQ(scan::GroupedNumber(c.Number), c.Text);
+        EXPECT_EQ(report::GroupedNumber(c.Number), c.Text);
 }
 
 TEST(FillTemplate, PutsEachKnownNameInItsPlaceOnce)
 {
-    const scan::TemplateTexts texts = {{"title", "Results"}, {"coverage", "{{title}}"}, {"empty", ""}};
+    const report::TemplateTexts texts = {{"title", "Results"}, {"coverage", "{{title}}"}, {"empty", ""}};
     const struct {
         const char* Text;
         const char* Filled;
@@ -453,9 +453,9 @@ TEST(FillTemplate, PutsEachKnownNameInItsPlaceOnce)
         {"", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(scan::FillTemplate(c.Text, texts), c.Filled) << c.Text;
-    EXPECT_TRUE(scan::Places("<div>{{coverage}}</div>", "coverage"));
-    EXPECT_FALSE(scan::Places("<div>{{coverage}</div>", "coverage"));
+        EXPECT_EQ(report::FillTemplate(c.Text, texts), c.Filled) << c.Text;
+    EXPECT_TRUE(report::Places("<div>{{coverage}}</div>", "coverage"));
+    EXPECT_FALSE(report::Places("<div>{{coverage}</div>", "coverage"));
 }
 
 // A template of the user's own, restyled before the placeholders existed, still makes a whole
@@ -549,7 +549,7 @@ TEST(AwardsPerWeekChart, IsPlainSvgWithATitleAndABarPerWeek)
     ::setenv("TZ", "UTC", 1);
     ::tzset();
     const std::array<int, store::ChartWeeks> awards = {0, 1, 56, 0, 0, 0, 0, 0, 0, 0, 0, 3};
-    const std::string chart = scan::AwardsPerWeekChart("A <b>\"group\"</b>", awards, 1'700'000'000);
+    const std::string chart = report::AwardsPerWeekChart("A <b>\"group\"</b>", awards, 1'700'000'000);
 
     net::XmlPullParser parser(chart);
     net::XmlPart part;

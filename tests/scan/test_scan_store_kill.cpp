@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "scan/CommentCutter.h"
+#include "awards/CommentCutter.h"
 #include "scan/CommentFields.h"
 #include "scan/ScanRun.h"
 #include "standin/StandInAlbum.h"
@@ -107,7 +107,7 @@ void ExpectWholePhotos(const TempFolder& folder, const standin::StandInAlbum& al
         if (!opened.Photos().Photo(id))
             continue;
         ++kept;
-        scan::CommentCutter cutter;
+        awards::CommentCutter cutter;
         cutter.Assign(album.CommentsReply(id));
         std::vector<store::StoredComment> expected;
         for (std::string chunk = cutter.NextCommentChunk(); !chunk.empty(); chunk = cutter.NextCommentChunk())

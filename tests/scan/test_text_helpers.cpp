@@ -2,11 +2,12 @@
 
 #include <filesystem>
 
+#include "report/ProgressWords.h"
+#include "report/ReportLines.h"
+#include "report/ResultsReport.h"
 #include "scan/PhotoAddress.h"
-#include "scan/PhotoDetails.h"
+#include "scan/PhotoInformation.h"
 #include "scan/QuotedValue.h"
-#include "scan/ReportLines.h"
-#include "scan/ResultsReport.h"
 #include "scan/RunProgress.h"
 #include "tests/support/Replies.h"
 
@@ -51,7 +52,7 @@ TEST(PhotoDetails, InfoGivesTheRawTitleAndPageAndTheSquarePictureInItsDocumented
     const struct {
         const char* Name;
         std::string Reply;
-        scan::PhotoDetails Expected;
+        awards::PhotoDetails Expected;
     } cases[] = {
         {"whole",
          "<rsp stat=\"ok\">\n<photo id=\"52578982111\" secret=\"d282832bc4\" server=\"65535\" farm=\"66\" "
@@ -70,7 +71,7 @@ TEST(PhotoDetails, InfoGivesTheRawTitleAndPageAndTheSquarePictureInItsDocumented
         {"nothing", "", {}},
     };
     for (const auto& c : cases) {
-        const scan::PhotoDetails details = scan::ReadPhotoInfo(c.Reply, root);
+        const awards::PhotoDetails details = scan::ReadPhotoInfo(c.Reply, root);
         EXPECT_EQ(details.Title, c.Expected.Title) << c.Name;
         EXPECT_EQ(details.PageAddress, c.Expected.PageAddress) << c.Name;
         EXPECT_EQ(details.PictureAddress, c.Expected.PictureAddress) << c.Name;
@@ -174,7 +175,7 @@ TEST(ReportLines, TheFirstThresholdReachedChoosesIconAndStar)
         group.Required = c.R;
         group.SecondChance = c.S;
         group.LastChance = c.L;
-        const auto icon = scan::StatusIconFor(group, c.Count);
+        const auto icon = report::StatusIconFor(group, c.Count);
         EXPECT_EQ(icon.File, c.Icon) << c.R << "/" << c.S << "/" << c.L << " c=" << c.Count;
         EXPECT_EQ(static_cast<int>(icon.Status), c.Star) << c.R << "/" << c.S << "/" << c.L << " c=" << c.Count;
     }
@@ -187,13 +188,13 @@ TEST(ReportLines, GroupLineShowsMissingThresholdsAsDashes)
     group.Required = 10;
     group.SecondChance = 7;
     group.LastChance = 0xFFFF;
-    EXPECT_EQ(scan::GroupLine(group, 8, "yellow.gif"),
+    EXPECT_EQ(report::GroupLine(group, 8, "yellow.gif"),
               "        <img alt=\"\" src=\"yellow.gif\"> Best Shots = 8 (10 / 7 / - )<br>");
     group.LastChance = 5;
-    EXPECT_EQ(scan::GroupLine(group, 5, "purple.gif"),
+    EXPECT_EQ(report::GroupLine(group, 5, "purple.gif"),
               "        <img alt=\"\" src=\"purple.gif\"> Best Shots = 5 (10 / 7 / 5)<br>");
     group.Required = group.SecondChance = 0xFFFF;
-    EXPECT_EQ(scan::GroupLine(group, 1, "red.gif"),
+    EXPECT_EQ(report::GroupLine(group, 1, "red.gif"),
               "        <img alt=\"\" src=\"red.gif\"> Best Shots = 1 (- / - / 5)<br>");
 }
 
@@ -232,16 +233,16 @@ TEST(ReportLines, HostileTextsAndAddressesNeverBecomeMarkup)
         {"scheme only begins alike", "httpx://x/", "https:x.jpg", "T", open + "          <br>T\r\n" + close},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(scan::RowOpening(c.Page, c.Picture, c.Title), c.Row) << c.Name;
+        EXPECT_EQ(report::RowOpening(c.Page, c.Picture, c.Title), c.Row) << c.Name;
 
     groups::Group group;
     group.Name = "<script>alert(\"x\")</script> & Co";
     group.Required = 1;
     group.SecondChance = group.LastChance = 0xFFFF;
     const std::string name = "&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt; & Co";
-    EXPECT_EQ(scan::GroupLine(group, 2, "green.gif"),
+    EXPECT_EQ(report::GroupLine(group, 2, "green.gif"),
               "        <img alt=\"\" src=\"green.gif\"> " + name + " = 2 (1 / - / - )<br>");
-    EXPECT_EQ(scan::SummaryLine(group, {2, 1}), name + " = 2 Awards / 1 photos<br>");
+    EXPECT_EQ(report::SummaryLine(group, {2, 1}), name + " = 2 Awards / 1 photos<br>");
 }
 
 } // namespace
@@ -259,7 +260,7 @@ TEST(FileAddress, PercentEncodesWhatWouldEndOrBendTheAddress)
         {"data/results.html", "file:///data/results.html"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(scan::FileAddress(c.Path), c.Address) << c.Path;
+        EXPECT_EQ(report::FileAddress(c.Path), c.Address) << c.Path;
 }
 
 // The time left shows once three steps are done, at their pace, rounded up; minutes begun count.
@@ -280,9 +281,9 @@ TEST(RunProgress, TimeLeftAtThePaceSoFar)
         {seconds(9), 10, 10, "11 / 10"}, // nothing left to estimate
     };
     for (const auto& c : cases)
-        EXPECT_EQ(scan::ProgressText(c.Done + 1, c.Total, scan::TimeLeft(c.Elapsed, c.Done, c.Total)), c.Text)
+        EXPECT_EQ(report::ProgressText(c.Done + 1, c.Total, scan::TimeLeft(c.Elapsed, c.Done, c.Total)), c.Text)
             << c.Done << " of " << c.Total;
-    EXPECT_EQ(scan::StoppedText(37, 100), "Stopped - 37 of 100 photos");
+    EXPECT_EQ(report::StoppedText(37, 100), "Stopped - 37 of 100 photos");
 }
 
 // A repeat run: the photos the store answers neither speed up nor slow down the estimate, which

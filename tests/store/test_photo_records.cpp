@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "scan/CommentCutter.h"
+#include "awards/CommentCutter.h"
 #include "store/RereadRule.h"
 #include "store/SqliteConnection.h"
 #include "store/Store.h"
@@ -89,7 +89,7 @@ TEST_F(PhotoRecords, ANewReadReplacesThePhotoAndAllItsComments)
 // What the award matching reads from the store is what the cutter cut from the reply, byte for byte.
 TEST_F(PhotoRecords, KeepTheChunksOfAReplyAsCut)
 {
-    scan::CommentCutter cutter;
+    awards::CommentCutter cutter;
     cutter.Assign(OwnReply("photos.comments.getList-10000000001.xml"));
     std::vector<StoredComment> comments;
     for (std::string chunk = cutter.NextCommentChunk(); !chunk.empty(); chunk = cutter.NextCommentChunk())

@@ -56,7 +56,7 @@ public:
         Events.push_back("startfrom:" + std::to_string(value));
     }
     bool IgnoresRefinements() const override { return Similar; }
-    bool IsStarShown(scan::Star star) const override { return StarsShown[static_cast<int>(star) - 1]; }
+    bool IsStarShown(awards::Star star) const override { return StarsShown[static_cast<int>(star) - 1]; }
     bool RereadsEverything() const override { return RereadAll; }
     void SetRereadsEverything(bool reread) override
     {

@@ -1,0 +1,46 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "awards/PhotoDetails.h"
+
+namespace awards {
+
+// An award counted for a photo: its group's number, its comment's date (seconds since 1970, 0
+// when the comment did not say) and who gave it (the author's name, else id; empty: unknown).
+struct CountedAward {
+    uint16_t Group = 0;
+    int64_t Date = 0;
+    std::string Member;
+};
+
+// One processed photo of the last run.
+struct PhotoEntry {
+    std::string PhotoId;              // empty: the entry holds no photo
+    std::vector<int32_t> Counts;      // Counts[i]: awards of group i; element 0 unused
+    PhotoDetails Details;             // what its row shows, kept so a report needs no call
+    std::vector<CountedAward> Awards; // each award of Counts, in the order counted
+};
+
+// The photos of the last run, numbered from 1 in the order they were processed.
+class PhotoTable {
+public:
+    static constexpr int MaxPhotos = 500;
+
+    // 1 to MaxPhotos; raises base::ListError otherwise.
+    PhotoEntry& operator[](int index);
+    const PhotoEntry& operator[](int index) const;
+
+    // Empties every entry and sizes its counts for groups 1 to groupCount, all 0.
+    void Reset(uint16_t groupCount);
+
+private:
+    std::array<PhotoEntry, MaxPhotos> m_entries;
+};
+
+// Counts[group] of a photo, 0 for a group the counts do not reach (an entry never sized).
+int32_t CountOf(const PhotoEntry& photo, int group);
+
+} // namespace awards
