@@ -35,12 +35,12 @@ bool Application::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        showCurrentException();
+        ShowCurrentException();
     }
     return false;
 }
 
-void Application::showCurrentException()
+void Application::ShowCurrentException()
 {
     std::string message;
     try {
@@ -52,10 +52,10 @@ void Application::showCurrentException()
     } catch (...) {
         message = base::_("An unknown error occurred");
     }
-    ShowMessageBox(MessageKind::Error, errorBoxText(message));
+    ShowMessageBox(MessageKind::Error, ErrorBoxText(message));
 }
 
-std::string Application::errorBoxText(std::string message)
+std::string Application::ErrorBoxText(std::string message)
 {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.'))
         message += '.';

@@ -16,11 +16,11 @@ public:
     // Shows the exception being handled in the error box; call it from a catch block. Handlers
     // reached through the widgets' own event code use it, since unwinding through that code
     // leaks its guards.
-    static void showCurrentException();
+    static void ShowCurrentException();
 
     // The error's text as the box shows it: a full stop is added when the last character
     // sorts after ".".
-    static std::string errorBoxText(std::string message);
+    static std::string ErrorBoxText(std::string message);
 };
 
 // Runs a handler of a widget's event; its error goes to the general error handler.
@@ -30,7 +30,7 @@ void RunHandler(Handler&& handler)
     try {
         handler();
     } catch (...) {
-        Application::showCurrentException();
+        Application::ShowCurrentException();
     }
 }
 

@@ -10,22 +10,22 @@ namespace app {
 IntSpinEdit::IntSpinEdit(int minValue, int maxValue, int value, QWidget* parent)
     : QAbstractSpinBox(parent), m_min(minValue), m_max(maxValue)
 {
-    setValue(value);
+    SetValue(value);
 }
 
-int IntSpinEdit::value() const
+int IntSpinEdit::Value() const
 {
     return base::TryStrToInt(lineEdit()->text().toStdString()).value_or(m_min);
 }
 
-void IntSpinEdit::setValue(int value)
+void IntSpinEdit::SetValue(int value)
 {
-    lineEdit()->setText(QString::number(clamp(value)));
+    lineEdit()->setText(QString::number(Clamp(value)));
 }
 
 void IntSpinEdit::stepBy(int steps)
 {
-    setValue(clamp(static_cast<long long>(clamp(value())) + steps));
+    SetValue(Clamp(static_cast<long long>(Clamp(Value())) + steps));
 }
 
 QValidator::State IntSpinEdit::validate(QString& input, int&) const
@@ -42,7 +42,7 @@ QValidator::State IntSpinEdit::validate(QString& input, int&) const
 
 QAbstractSpinBox::StepEnabled IntSpinEdit::stepEnabled() const
 {
-    const int current = value();
+    const int current = Value();
     StepEnabled enabled = StepNone;
     if (current < m_max)
         enabled |= StepUpEnabled;
@@ -54,10 +54,10 @@ QAbstractSpinBox::StepEnabled IntSpinEdit::stepEnabled() const
 void IntSpinEdit::focusOutEvent(QFocusEvent* event)
 {
     QAbstractSpinBox::focusOutEvent(event);
-    setValue(value());
+    SetValue(Value());
 }
 
-int IntSpinEdit::clamp(long long value) const
+int IntSpinEdit::Clamp(long long value) const
 {
     return static_cast<int>(std::clamp<long long>(value, m_min, m_max));
 }

@@ -11,8 +11,8 @@ class IntSpinEdit : public QAbstractSpinBox {
 public:
     IntSpinEdit(int minValue, int maxValue, int value, QWidget* parent = nullptr);
 
-    int value() const;
-    void setValue(int value);
+    int Value() const;
+    void SetValue(int value);
 
     void stepBy(int steps) override;
     QValidator::State validate(QString& input, int& pos) const override;
@@ -22,7 +22,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    int clamp(long long value) const;
+    int Clamp(long long value) const;
 
     int m_min;
     int m_max;

@@ -134,7 +134,7 @@ MainWindow::MainWindow(const base::Settings& settings, std::string dataFolder, Q
       m_signIns(m_dataFolder + "User.dat", [this] { return m_runView->UserId(); }),
       m_calls(new WindowThreadCalls(this)),
       m_openFailures(
-          new OpenFailureWatch([this](const std::string& address) { RunHandler([&] { showOpenFailure(address); }); },
+          new OpenFailureWatch([this](const std::string& address) { RunHandler([&] { ShowOpenFailure(address); }); },
                                this))
 {
     setObjectName(QStringLiteral("mainWindow"));
@@ -144,13 +144,13 @@ MainWindow::MainWindow(const base::Settings& settings, std::string dataFolder, Q
     setFixedSize(ClientWidth, ClientHeight);
     setFont(WindowFont());
 
-    createControls();
-    setupTabOrder();
-    connectHandlers();
+    CreateControls();
+    SetupTabOrder();
+    ConnectHandlers();
     m_runView = std::make_unique<QueuedScanView>(*this, *m_calls);
-    noteRunChoices();
+    NoteRunChoices();
     m_scanRun = std::make_unique<scan::ScanRun>(*m_runView, m_groups, m_settings, m_dataFolder, m_signIns);
-    translateCaptions();
+    TranslateCaptions();
     move(100, 100);
     m_startupTimer->start();
     m_updateCheckTimer->start();
@@ -158,10 +158,10 @@ MainWindow::MainWindow(const base::Settings& settings, std::string dataFolder, Q
 
 MainWindow::~MainWindow()
 {
-    endWork();
+    EndWork();
 }
 
-void MainWindow::endWork()
+void MainWindow::EndWork()
 {
     m_closed = true;
     // The run goes first: a question it waits for is answered "closed", so it reaches its end.
@@ -172,7 +172,7 @@ void MainWindow::endWork()
     m_updateThread.Join();
 }
 
-void MainWindow::noteRunChoices()
+void MainWindow::NoteRunChoices()
 {
     connect(m_similarCheck, &QCheckBox::toggled, this, [this](bool on) { m_runView->NoteSimilar(on); });
     const std::pair<QCheckBox*, awards::Star> filters[] = {{m_passedFilter, awards::Star::Passed},
@@ -183,7 +183,7 @@ void MainWindow::noteRunChoices()
         connect(filter, &QCheckBox::toggled, this, [this, star](bool on) { m_runView->NoteStarShown(star, on); });
 }
 
-void MainWindow::createControls()
+void MainWindow::CreateControls()
 {
     m_albumPanel = Panel(this, "albumPanel", {0, 0, 225, 209});
     m_albumRadio = Place<QRadioButton>(m_albumPanel, "albumRadio", {8, 8, 113, 17}, QStringLiteral("Personal album"));
@@ -270,7 +270,7 @@ void MainWindow::createControls()
     m_updateCheckTimer = OneShotTimer(this, "updateCheckTimer", 250);
 }
 
-void MainWindow::setupTabOrder()
+void MainWindow::SetupTabOrder()
 {
     QWidget* const order[] = {m_photosToCheckEdit, m_startFromEdit,      m_userIdEdit,       m_photoAddressEdit,
                               m_albumRadio,        m_singlePhotoRadio,   m_startButton,      m_stopButton,
@@ -281,18 +281,18 @@ void MainWindow::setupTabOrder()
     m_photosToCheckEdit->setFocus();
 }
 
-void MainWindow::connectHandlers()
+void MainWindow::ConnectHandlers()
 {
     const auto guarded = [this](void (MainWindow::*handler)()) {
         return [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); };
     };
-    connect(m_startupTimer, &QTimer::timeout, this, guarded(&MainWindow::loadStartupDataOrQuit));
-    connect(m_updateCheckTimer, &QTimer::timeout, this, guarded(&MainWindow::checkForUpdate));
-    connect(m_singlePhotoRadio, &QRadioButton::clicked, this, guarded(&MainWindow::chooseSinglePhoto));
-    connect(m_albumRadio, &QRadioButton::clicked, this, guarded(&MainWindow::chooseAlbum));
-    connect(m_startButton, &QPushButton::clicked, this, guarded(&MainWindow::startScan));
-    connect(m_stopButton, &QPushButton::clicked, this, guarded(&MainWindow::requestStop));
-    connect(m_exportButton, &QPushButton::clicked, this, guarded(&MainWindow::exportReport));
+    connect(m_startupTimer, &QTimer::timeout, this, guarded(&MainWindow::LoadStartupDataOrQuit));
+    connect(m_updateCheckTimer, &QTimer::timeout, this, guarded(&MainWindow::CheckForUpdate));
+    connect(m_singlePhotoRadio, &QRadioButton::clicked, this, guarded(&MainWindow::ChooseSinglePhoto));
+    connect(m_albumRadio, &QRadioButton::clicked, this, guarded(&MainWindow::ChooseAlbum));
+    connect(m_startButton, &QPushButton::clicked, this, guarded(&MainWindow::StartScan));
+    connect(m_stopButton, &QPushButton::clicked, this, guarded(&MainWindow::RequestStop));
+    connect(m_exportButton, &QPushButton::clicked, this, guarded(&MainWindow::ExportReport));
     m_userIdEdit->installEventFilter(this);
     m_photoAddressEdit->installEventFilter(this);
     m_authorLink->installEventFilter(this);
@@ -305,13 +305,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         // another window (to copy an address, say) must not clean up a half-typed text.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            RunHandler([this, watched] { watched == m_userIdEdit ? tidyUserId() : tidyPhotoAddress(); });
+            RunHandler([this, watched] { watched == m_userIdEdit ? TidyUserId() : TidyPhotoAddress(); });
     } else if (event->type() == QEvent::KeyPress && watched == m_photoAddressEdit) {
-        if (handlePhotoAddressKey(*static_cast<QKeyEvent*>(event)))
+        if (HandlePhotoAddressKey(*static_cast<QKeyEvent*>(event)))
             return true;
     } else if (event->type() == QEvent::MouseButtonRelease && watched == m_authorLink) {
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            RunHandler([this] { openAuthorPage(); });
+            RunHandler([this] { OpenAuthorPage(); });
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -319,12 +319,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // The run must not go on to write and open a report for a window that has gone.
-    endWork();
-    RunHandler([this] { saveChoices(); });
+    EndWork();
+    RunHandler([this] { SaveChoices(); });
     QWidget::closeEvent(event);
 }
 
-void MainWindow::translateCaptions()
+void MainWindow::TranslateCaptions()
 {
     setWindowTitle(ToQt(base::_(FromQt(windowTitle()))));
     for (QLabel* label : findChildren<QLabel*>()) {
@@ -338,7 +338,7 @@ void MainWindow::translateCaptions()
     }
 }
 
-void MainWindow::loadStartupDataOrQuit()
+void MainWindow::LoadStartupDataOrQuit()
 {
     m_startupTimer->stop();
 
@@ -349,24 +349,24 @@ void MainWindow::loadStartupDataOrQuit()
         QCoreApplication::quit();
         return;
     }
-    applyChoices(ReadWindowChoices(m_dataFolder + "Choices.dat"));
+    ApplyChoices(ReadWindowChoices(m_dataFolder + "Choices.dat"));
     m_choicesRead = true;
     if (!m_groupFileWatch)
         m_groupFileWatch = new FileChangeWatch(
-            groupFile, [this] { RunHandler([this] { reloadChangedGroups(); }); }, this);
+            groupFile, [this] { RunHandler([this] { ReloadChangedGroups(); }); }, this);
     if (!m_ruleFileWatch)
         m_ruleFileWatch = new FileChangeWatch(
-            m_dataFolder + groups::GroupRulesFileName, [this] { RunHandler([this] { reloadChangedRules(); }); }, this);
+            m_dataFolder + groups::GroupRulesFileName, [this] { RunHandler([this] { ReloadChangedRules(); }); }, this);
     base::StringList groupLines;
     groupLines.LoadFromFile(groupFile);
-    if (loadGroups(groupLines)) {
-        restoreUserSettings();
-        loadRules();
+    if (LoadGroups(groupLines)) {
+        RestoreUserSettings();
+        LoadRules();
     }
-    enableStartForGroups();
+    EnableStartForGroups();
 }
 
-bool MainWindow::loadGroups(const base::StringList& groupLines)
+bool MainWindow::LoadGroups(const base::StringList& groupLines)
 {
     SetStartEnabled(false);
     m_groupLines = groupLines.Lines;
@@ -377,7 +377,7 @@ bool MainWindow::loadGroups(const base::StringList& groupLines)
     return loaded;
 }
 
-void MainWindow::loadRules()
+void MainWindow::LoadRules()
 {
     const std::string path = m_dataFolder + groups::GroupRulesFileName;
     base::StringList ruleLines;
@@ -391,12 +391,12 @@ void MainWindow::loadRules()
     m_rulesGood = groups::LoadGroupRules(path, ruleLines, m_groups, *this);
 }
 
-void MainWindow::enableStartForGroups()
+void MainWindow::EnableStartForGroups()
 {
     SetStartEnabled(m_groups.GroupCount() > 0 && m_rulesGood);
 }
 
-void MainWindow::reloadChangedGroups()
+void MainWindow::ReloadChangedGroups()
 {
     if (m_runThread.Busy()) {
         m_groupFileWatch->LookAgainLater();
@@ -417,15 +417,15 @@ void MainWindow::reloadChangedGroups()
         return;
     // The last run's counts belong to the groups it ran with.
     SetExportEnabled(false);
-    if (loadGroups(groupLines)) {
+    if (LoadGroups(groupLines)) {
         if (!m_userSettingsRestored)
-            restoreUserSettings();
-        loadRules();
+            RestoreUserSettings();
+        LoadRules();
     }
-    enableStartForGroups();
+    EnableStartForGroups();
 }
 
-void MainWindow::reloadChangedRules()
+void MainWindow::ReloadChangedRules()
 {
     if (m_runThread.Busy()) {
         m_ruleFileWatch->LookAgainLater();
@@ -440,7 +440,7 @@ void MainWindow::reloadChangedRules()
         return;
     // The last run's counts belong to the rules it ran with.
     SetExportEnabled(false);
-    loadRules();
+    LoadRules();
     if (m_rulesGood && m_ruleLines) {
         int withRules = 0;
         for (int i = 1; i <= m_groups.GroupCount(); ++i)
@@ -450,13 +450,13 @@ void MainWindow::reloadChangedRules()
         ShowStatus(base::_("The list contains") + " " + std::to_string(m_groups.GroupCount()) + " " +
                    base::_("groups"));
     }
-    enableStartForGroups();
+    EnableStartForGroups();
 }
 
-void MainWindow::restoreUserSettings()
+void MainWindow::RestoreUserSettings()
 {
     if (const auto saved = ReadUserSettings(m_dataFolder + "User.dat")) {
-        setUserId(saved->UserId);
+        SetUserId(saved->UserId);
         m_signIns.Restore(*saved);
     }
     m_userSettingsRestored = true;
@@ -464,7 +464,7 @@ void MainWindow::restoreUserSettings()
         ShowMessage(base::_(scan::UserIdPrompt));
 }
 
-void MainWindow::checkForUpdate()
+void MainWindow::CheckForUpdate()
 {
     m_updateCheckTimer->stop();
     if (m_closed || m_updateThread.Busy())
@@ -478,7 +478,7 @@ void MainWindow::checkForUpdate()
         [] { QApplication::restoreOverrideCursor(); });
 }
 
-WindowChoices MainWindow::choices() const
+WindowChoices MainWindow::Choices() const
 {
     return {PhotosToCheck(),
             StartFrom(),
@@ -489,7 +489,7 @@ WindowChoices MainWindow::choices() const
             m_failedFilter->isChecked()};
 }
 
-void MainWindow::applyChoices(const WindowChoices& choices)
+void MainWindow::ApplyChoices(const WindowChoices& choices)
 {
     SetPhotosToCheck(choices.PhotosToCheck);
     SetStartFrom(choices.StartFrom);
@@ -500,13 +500,13 @@ void MainWindow::applyChoices(const WindowChoices& choices)
     m_failedFilter->setChecked(choices.ForgetIt);
 }
 
-void MainWindow::saveChoices()
+void MainWindow::SaveChoices()
 {
     if (m_choicesRead)
-        WriteWindowChoices(m_dataFolder + "Choices.dat", choices());
+        WriteWindowChoices(m_dataFolder + "Choices.dat", Choices());
 }
 
-void MainWindow::enableSinglePhotoFields(bool single)
+void MainWindow::EnableSinglePhotoFields(bool single)
 {
     m_photoAddressLabel->setEnabled(single);
     m_photoAddressEdit->setEnabled(single);
@@ -517,39 +517,39 @@ void MainWindow::enableSinglePhotoFields(bool single)
         albumField->setEnabled(!single);
 }
 
-void MainWindow::chooseSinglePhoto()
+void MainWindow::ChooseSinglePhoto()
 {
-    enableSinglePhotoFields(true);
+    EnableSinglePhotoFields(true);
 }
 
-void MainWindow::chooseAlbum()
+void MainWindow::ChooseAlbum()
 {
-    enableSinglePhotoFields(false);
+    EnableSinglePhotoFields(false);
 }
 
-void MainWindow::tidyUserId()
+void MainWindow::TidyUserId()
 {
-    setUserId(CleanUserId(UserId()));
-    rememberUserId();
+    SetUserId(CleanUserId(UserId()));
+    RememberUserId();
 }
 
-void MainWindow::tidyPhotoAddress()
+void MainWindow::TidyPhotoAddress()
 {
     const std::string typed = PhotoAddress();
     const std::string cleaned = CleanPhotoPageAddress(typed, m_settings.PhotoPagePrefix);
     m_photoAddressEdit->setText(QString::fromStdString(cleaned));
     if (cleaned.empty())
-        explainEmptiedPhotoAddress(typed);
+        ExplainEmptiedPhotoAddress(typed);
 }
 
-void MainWindow::explainEmptiedPhotoAddress(const std::string& typed)
+void MainWindow::ExplainEmptiedPhotoAddress(const std::string& typed)
 {
     const std::string_view shown = base::Trim(typed);
     if (!shown.empty())
         ShowMessage(base::_(NotAPhotoPageMessage) + "\r\n" + std::string(shown) + "\r\n\r\n" + base::_(PhotoPageHint));
 }
 
-bool MainWindow::handlePhotoAddressKey(const QKeyEvent& key)
+bool MainWindow::HandlePhotoAddressKey(const QKeyEvent& key)
 {
     if (key.key() != Qt::Key_A || !(key.modifiers() & Qt::ControlModifier))
         return false;
@@ -557,51 +557,51 @@ bool MainWindow::handlePhotoAddressKey(const QKeyEvent& key)
     return true;
 }
 
-void MainWindow::startScan()
+void MainWindow::StartScan()
 {
     // Without an address the run would take the album of the user id the user has switched away from.
     if (m_singlePhotoRadio->isChecked() && PhotoAddress().empty()) {
         ShowMessage(base::_(PhotoAddressPrompt));
         return;
     }
-    saveChoices();
-    rememberUserId();
+    SaveChoices();
+    RememberUserId();
     if (!m_closed)
         m_runThread.Start([this] { m_scanRun->StartScan(); });
 }
 
-void MainWindow::requestStop()
+void MainWindow::RequestStop()
 {
     m_scanRun->RequestStop();
 }
 
-void MainWindow::exportReport()
+void MainWindow::ExportReport()
 {
     if (!m_closed)
         m_runThread.Start([this] { m_scanRun->ExportReport(); });
 }
 
-void MainWindow::openAuthorPage()
+void MainWindow::OpenAuthorPage()
 {
     OpenAddress(m_settings.AuthorPageUrl);
 }
 
-void MainWindow::setUserId(const std::string& userId)
+void MainWindow::SetUserId(const std::string& userId)
 {
     m_userIdEdit->setText(QString::fromStdString(userId));
 }
 
 void MainWindow::FillUserId(const std::string& userId)
 {
-    setUserId(userId);
-    rememberUserId();
+    SetUserId(userId);
+    RememberUserId();
 }
 
-void MainWindow::rememberUserId()
+void MainWindow::RememberUserId()
 {
     const std::string userId = UserId();
     if (userId != scan::PlaceholderUserId)
-        RememberUserId(m_dataFolder + "User.dat", userId);
+        app::RememberUserId(m_dataFolder + "User.dat", userId);
 }
 
 std::string MainWindow::UserId() const
@@ -614,19 +614,19 @@ std::string MainWindow::PhotoAddress() const
 }
 int MainWindow::PhotosToCheck() const
 {
-    return m_photosToCheckEdit->value();
+    return m_photosToCheckEdit->Value();
 }
 void MainWindow::SetPhotosToCheck(int count)
 {
-    m_photosToCheckEdit->setValue(count);
+    m_photosToCheckEdit->SetValue(count);
 }
 int MainWindow::StartFrom() const
 {
-    return m_startFromEdit->value();
+    return m_startFromEdit->Value();
 }
 void MainWindow::SetStartFrom(int position)
 {
-    m_startFromEdit->setValue(position);
+    m_startFromEdit->SetValue(position);
 }
 bool MainWindow::IgnoresRefinements() const
 {
@@ -716,7 +716,7 @@ void MainWindow::OpenSignInPage(const std::string& address)
     m_signInPage = {address, base::DesktopOpen(address)};
 }
 
-void MainWindow::showOpenFailure(const std::string& address)
+void MainWindow::ShowOpenFailure(const std::string& address)
 {
     const QUrl url = QUrl::fromEncoded(QByteArray::fromStdString(address));
     const bool report = url.isLocalFile();

@@ -49,13 +49,13 @@ public:
     MainWindow(const base::Settings& settings, std::string dataFolder, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    const std::string& dataFolder() const { return m_dataFolder; }
-    const groups::GroupTable& groups() const { return m_groups; }
+    const std::string& DataFolder() const { return m_dataFolder; }
+    const groups::GroupTable& Groups() const { return m_groups; }
     // The sign-in the runs use, kept in User.dat.
-    scan::SignInStore& signIns() { return m_signIns; }
+    scan::SignInStore& SignIns() { return m_signIns; }
     // True while a run, an export or the update check is under way on its thread, until its end
     // has reached the window.
-    bool hasWorkUnderWay() const { return m_runThread.Busy() || m_updateThread.Busy(); }
+    bool HasWorkUnderWay() const { return m_runThread.Busy() || m_updateThread.Busy(); }
 
     // scan::ScanView
     std::string UserId() const override;
@@ -91,65 +91,65 @@ public:
     // there is no GroupInfo.txt, and from then on reloads GroupInfo.txt whenever it changes; the
     // update check asks for a newer version. Each raises what goes wrong; the timers hand that to
     // the general error handler.
-    void loadStartupDataOrQuit();
-    void checkForUpdate();
+    void LoadStartupDataOrQuit();
+    void CheckForUpdate();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void createControls();
+    void CreateControls();
     // "Similar" and the star filters as the run reads them.
-    void noteRunChoices();
+    void NoteRunChoices();
     // The run's thread and the update check's end at once; nothing the run does shows any more.
-    void endWork();
-    void setupTabOrder();
+    void EndWork();
+    void SetupTabOrder();
     // Every handler runs through the general error handler: no exception passes through Qt.
-    void connectHandlers();
+    void ConnectHandlers();
     // The captions and the title, as the window was made, into the user's language.
-    void translateCaptions();
-    void chooseSinglePhoto();
-    void chooseAlbum();
-    void tidyUserId();
-    void tidyPhotoAddress();
-    void startScan();
-    void requestStop();
-    void exportReport();
-    void openAuthorPage();
+    void TranslateCaptions();
+    void ChooseSinglePhoto();
+    void ChooseAlbum();
+    void TidyUserId();
+    void TidyPhotoAddress();
+    void StartScan();
+    void RequestStop();
+    void ExportReport();
+    void OpenAuthorPage();
     // Ctrl+A in the photo address field selects all of it; true when the key was used.
-    bool handlePhotoAddressKey(const QKeyEvent& key);
+    bool HandlePhotoAddressKey(const QKeyEvent& key);
     // The photo ID field against the album fields: only one of the two can be typed in.
-    void enableSinglePhotoFields(bool single);
-    void setUserId(const std::string& userId);
+    void EnableSinglePhotoFields(bool single);
+    void SetUserId(const std::string& userId);
     // Keeps the field's user id in User.dat at once, so a run that ends early does not lose it.
-    void rememberUserId();
+    void RememberUserId();
     // User.dat's user id into the window and its tokens into the sign-in store; the prompt when no
     // user id is known.
-    void restoreUserSettings();
+    void RestoreUserSettings();
     // Loads the group table from the lines of GroupInfo.txt, Start disabled meanwhile; a faulty
     // or empty file leaves a status that says why. True when the file was read without error.
-    bool loadGroups(const base::StringList& groupLines);
+    bool LoadGroups(const base::StringList& groupLines);
     // Gives the groups the rules of GroupRules.txt, or none when it is absent; a faulty file
     // keeps Start disabled and leaves a status that says why.
-    void loadRules();
+    void LoadRules();
     // Start waits for groups to count and for rules without fault.
-    void enableStartForGroups();
+    void EnableStartForGroups();
     // GroupInfo.txt has changed on disk: loaded again once no run or report is using the groups,
     // and User.dat read if a faulty file kept the start-up from reading it.
-    void reloadChangedGroups();
+    void ReloadChangedGroups();
     // GroupRules.txt has changed on disk, or appeared or gone: read again once no run or report
     // is using the groups. The next run counts with it from the store, with no call.
-    void reloadChangedRules();
+    void ReloadChangedRules();
     // The desktop could not open the address: say so, with the address (a file's as its path)
     // where it can be copied.
-    void showOpenFailure(const std::string& address);
+    void ShowOpenFailure(const std::string& address);
     // A photo address that the clean-up emptied is explained.
-    void explainEmptiedPhotoAddress(const std::string& typed);
-    WindowChoices choices() const;
-    void applyChoices(const WindowChoices& choices);
+    void ExplainEmptiedPhotoAddress(const std::string& typed);
+    WindowChoices Choices() const;
+    void ApplyChoices(const WindowChoices& choices);
     // Choices.dat, once the start-up has read it: never the defaults over what an earlier session kept.
-    void saveChoices();
+    void SaveChoices();
 
     const base::Settings m_settings;
 

@@ -32,11 +32,11 @@ bool WindowThreadCalls::Enqueue(std::function<void()> call)
         m_queue.push_back(std::move(call));
     }
     // By name, with nothing to carry: the call itself went through the mutex above.
-    QMetaObject::invokeMethod(this, "runQueued", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "RunQueued", Qt::QueuedConnection);
     return true;
 }
 
-void WindowThreadCalls::runQueued()
+void WindowThreadCalls::RunQueued()
 {
     for (;;) {
         std::function<void()> call;

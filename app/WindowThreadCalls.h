@@ -38,7 +38,7 @@ private:
     bool OnWindowThread() const;
     // Queues call and signals the window's thread; false once closed.
     bool Enqueue(std::function<void()> call);
-    Q_INVOKABLE void runQueued();
+    Q_INVOKABLE void RunQueued();
 
     mutable std::mutex m_lock;
     std::condition_variable m_answered;

@@ -38,7 +38,7 @@ int main(int argc, char** argv)
         app::FillDataFolder(folders);
     } catch (const base::Error& error) {
         // The start-up step then says which file is missing.
-        app::ShowMessageBox(app::MessageKind::Error, app::Application::errorBoxText(error.Message));
+        app::ShowMessageBox(app::MessageKind::Error, app::Application::ErrorBoxText(error.Message));
     }
 
     app::MainWindow form(settings, folders.Data);

@@ -37,7 +37,7 @@ ChildWindow::ChildWindow(const std::string& serviceUrl, const std::string& token
 
 bool ChildWindow::Ready() const
 {
-    return m_window->groups().GroupCount() > 0 && m_window->signIns().FrobToken() == m_token;
+    return m_window->Groups().GroupCount() > 0 && m_window->SignIns().FrobToken() == m_token;
 }
 
 } // namespace bench

@@ -59,7 +59,7 @@ TEST(ErrorBoxText, AddsAFullStopAfterCharactersThatSortAfterIt)
         {"", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(app::Application::errorBoxText(c.Message), c.Shown) << c.Message;
+        EXPECT_EQ(app::Application::ErrorBoxText(c.Message), c.Shown) << c.Message;
 }
 
 // The window and the error box show the service's words as it wrote them, although the client

@@ -57,12 +57,12 @@ TEST(GroupFile, StartWaitsForGroupsToCountWhateverTheUpdateCheckSays)
         app::MainWindow window({}, data.Folder());
         StopStartupTimers(window);
 
-        window.checkForUpdate(); // without an address it ends at once, before the start-up step
+        window.CheckForUpdate(); // without an address it ends at once, before the start-up step
         EXPECT_FALSE(StartEnabled(window));
-        window.loadStartupDataOrQuit();
+        window.LoadStartupDataOrQuit();
         EXPECT_EQ(StartEnabled(window), c.Start);
         EXPECT_EQ(Status(window), c.Status);
-        window.checkForUpdate();
+        window.CheckForUpdate();
         EXPECT_EQ(StartEnabled(window), c.Start);
     }
 }
@@ -89,9 +89,9 @@ TEST(GroupFile, AFaultSaysWhereAndMendingTheFileOnDiskEnablesStart)
     data.Write("GroupInfo.txt", TwoGroups);
     ASSERT_TRUE(WaitForStatus(*window, "The list contains 2 groups")) << Status(*window);
     EXPECT_TRUE(StartEnabled(*window));
-    EXPECT_EQ(window->groups()[2].Name, "Group B");
+    EXPECT_EQ(window->Groups()[2].Name, "Group B");
     EXPECT_EQ(window->UserId(), "12345678@N90"); // read now that the groups are good
-    EXPECT_EQ(window->signIns().FrobToken(), "t");
+    EXPECT_EQ(window->SignIns().FrobToken(), "t");
     EXPECT_EQ(boxes.Messages.size(), 1u);
 
     // An editor that saves through a new file renamed over the old one.
@@ -102,7 +102,7 @@ TEST(GroupFile, AFaultSaysWhereAndMendingTheFileOnDiskEnablesStart)
                       "Group name is wrong (GroupInfo.txt, line 7) - Start is disabled until the file is fixed"))
         << Status(*window);
     EXPECT_FALSE(StartEnabled(*window));
-    EXPECT_EQ(window->groups().GroupCount(), 0);
+    EXPECT_EQ(window->Groups().GroupCount(), 0);
     EXPECT_EQ(boxes.Messages.size(), 2u);
 
     std::filesystem::remove(data.File("GroupInfo.txt"));
@@ -138,7 +138,7 @@ TEST_F(GroupFileDuringRuns, AChangeIsTakenOnceTheRunHasEnded)
         changed = true;
         m_data.Write("GroupInfo.txt", TwoGroups);
         QTest::qWait(1000); // the window sees the change meanwhile
-        groupsDuringTheRun = m_mainWindow->groups().GroupCount();
+        groupsDuringTheRun = m_mainWindow->Groups().GroupCount();
     };
     Press("startButton");
     m_sleeps.OnWait = nullptr;
@@ -147,7 +147,7 @@ TEST_F(GroupFileDuringRuns, AChangeIsTakenOnceTheRunHasEnded)
     EXPECT_EQ(m_recorder.Opened(1), "file://" + m_data.File("html/results.html") + "\n");
     EXPECT_EQ(Control<QLabel>(*m_mainWindow, "awardTotalLabel")->text(), QStringLiteral("2"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Status() == "The list contains 2 groups"; }, 10000)) << Status();
-    EXPECT_EQ(m_mainWindow->groups().GroupCount(), 2);
+    EXPECT_EQ(m_mainWindow->Groups().GroupCount(), 2);
     EXPECT_FALSE(Button("exportButton")->isEnabled());
     EXPECT_TRUE(Button("startButton")->isEnabled());
 }

@@ -194,7 +194,7 @@ TEST_F(LiveWindowTest, ExportIsDisabledDuringARunAndTheChoicesStillCount)
 {
     m_data.Write("GroupInfo.txt",
                  "[Group A]\r\nAWARD-A\r\n\r\n3\r\n2\r\n1\r\n[Group B]\r\nAWARD-B\r\nspecial\r\n1\r\n-\r\n-\r\n");
-    m_mainWindow->loadStartupDataOrQuit();
+    m_mainWindow->LoadStartupDataOrQuit();
     m_album->SetComments(3, {"AWARD-B"});
     Press("startButton");
     ASSERT_EQ(Status(), "Done");

@@ -236,7 +236,7 @@ TEST_F(MainWindowTest, StartInSinglePhotoModeWithoutAnAddressSaysWhatToPaste)
 {
     m_data.Write("GroupInfo.txt", OneGroup);
     m_data.Write("User.dat", "UserID=12345678@N90\r\n");
-    m_mainWindow->loadStartupDataOrQuit();
+    m_mainWindow->LoadStartupDataOrQuit();
     Control<QRadioButton>(*m_mainWindow, "singlePhotoRadio")->click();
 
     Control<QPushButton>(*m_mainWindow, "startButton")->click();
@@ -446,14 +446,14 @@ TEST_F(MainWindowTest, StartUpRestoresSavedSettingsFromTheProgramFolder)
         StopStartupTimers(form);
         RecordedMessageBoxes boxes;
 
-        form.loadStartupDataOrQuit();
+        form.LoadStartupDataOrQuit();
 
-        EXPECT_EQ(form.dataFolder(), data.Folder());
-        EXPECT_EQ(form.groups().GroupCount(), 1);
+        EXPECT_EQ(form.DataFolder(), data.Folder());
+        EXPECT_EQ(form.Groups().GroupCount(), 1);
         EXPECT_EQ(Control<QStatusBar>(form, "statusBar")->currentMessage(),
                   QStringLiteral("The list contains 1 groups"));
         EXPECT_EQ(form.UserId(), c.UserId);
-        EXPECT_EQ(form.signIns().FrobToken(), c.Token);
+        EXPECT_EQ(form.SignIns().FrobToken(), c.Token);
         EXPECT_EQ(boxes.Messages, c.Prompt ? std::vector<std::string>{UserIdPrompt} : std::vector<std::string>{});
         EXPECT_TRUE(Control<QPushButton>(form, "startButton")->isEnabled());
         EXPECT_FALSE(Control<QPushButton>(form, "stopButton")->isEnabled());
@@ -470,7 +470,7 @@ TEST_F(MainWindowTest, UnreadableUserSettingsEndStartUpWithTheError)
     m_data.Write("GroupInfo.txt", OneGroup);
     std::filesystem::create_directory(m_data.File("User.dat")); // exists, but cannot be read as a file
 
-    EXPECT_THROW(m_mainWindow->loadStartupDataOrQuit(), base::FileError);
+    EXPECT_THROW(m_mainWindow->LoadStartupDataOrQuit(), base::FileError);
     EXPECT_FALSE(StartEnabled());
 
     QTimer* startup = Control<QTimer>(*m_mainWindow, "startupTimer");
@@ -486,7 +486,7 @@ TEST_F(MainWindowTest, MissingGroupFileEndsTheProgram)
     m_data.Write("User.dat", "UserID=12345678@N90\r\n");
     ShowAndActivate();
 
-    m_mainWindow->loadStartupDataOrQuit();
+    m_mainWindow->LoadStartupDataOrQuit();
 
     EXPECT_EQ(m_messages, std::vector<std::string>{"Unable to find the GroupInfo.txt file"});
     EXPECT_FALSE(m_mainWindow->isVisible());
@@ -498,11 +498,11 @@ TEST_F(MainWindowTest, SavingWritesTheFieldAndTheKeptTokens)
 {
     m_data.Write("GroupInfo.txt", OneGroup);
     m_data.Write("User.dat", "UserID=00000000@N00\r\nToken=721-token\r\nOAuthToken=o-1\r\nOAuthTokenSecret=s-1\r\n");
-    m_mainWindow->loadStartupDataOrQuit();
+    m_mainWindow->LoadStartupDataOrQuit();
     Control<QLineEdit>(*m_mainWindow, "userIdEdit")->setText("12345678@N90");
 
-    m_mainWindow->signIns().KeepFrobToken("721-new");
-    m_mainWindow->signIns().Save();
+    m_mainWindow->SignIns().KeepFrobToken("721-new");
+    m_mainWindow->SignIns().Save();
 
     EXPECT_EQ(m_data.Read("User.dat"),
               "UserID=12345678@N90\r\nToken=721-new\r\nOAuthToken=o-1\r\nOAuthTokenSecret=s-1\r\n");

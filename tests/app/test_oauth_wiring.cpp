@@ -72,7 +72,7 @@ TEST_F(OAuthWiringTest, TokenWithdrawnBeforeThisSessionIsForgottenOnTheFirstStar
     const auto [token, secret] = m_auth->OAuth().IssueAccessToken();
     m_auth->OAuth().Revoke(token);
     m_data.Write("User.dat", OldFile + "OAuthToken=" + token + "\r\nOAuthTokenSecret=" + secret + "\r\n");
-    m_mainWindow->loadStartupDataOrQuit();
+    m_mainWindow->LoadStartupDataOrQuit();
 
     Press("startButton");
 

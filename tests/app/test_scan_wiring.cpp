@@ -83,7 +83,7 @@ TEST_F(ScanWiringTest, ErrorOfTheRunIsShownAndStartComesBack)
 {
     // The token check fails, which the run does not catch.
     m_data.Write("User.dat", std::string("UserID=") + UserId + "\r\nToken=721-never-issued\r\n");
-    m_mainWindow->loadStartupDataOrQuit();
+    m_mainWindow->LoadStartupDataOrQuit();
 
     Press("startButton");
     Press("startButton"); // and the button still works

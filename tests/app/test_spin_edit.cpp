@@ -50,9 +50,9 @@ TEST_F(SpinEditTest, LeavingBringsTypedNumberIntoRange)
     };
     for (const auto& c : cases) {
         Type(QString::fromLatin1(c.Typed));
-        EXPECT_EQ(m_spin->value(), c.BeforeLeaving) << c.Typed;
+        EXPECT_EQ(m_spin->Value(), c.BeforeLeaving) << c.Typed;
         Leave();
-        EXPECT_EQ(m_spin->value(), c.AfterLeaving) << c.Typed;
+        EXPECT_EQ(m_spin->Value(), c.AfterLeaving) << c.Typed;
         EXPECT_EQ(m_spin->text(), QString::number(c.AfterLeaving)) << c.Typed;
     }
 }
@@ -65,31 +65,31 @@ TEST_F(SpinEditTest, LettersCannotBeTyped)
 
 TEST_F(SpinEditTest, SettingAndSteppingStayInRange)
 {
-    m_spin->setValue(0);
-    EXPECT_EQ(m_spin->value(), 1);
+    m_spin->SetValue(0);
+    EXPECT_EQ(m_spin->Value(), 1);
     m_spin->stepBy(-1);
-    EXPECT_EQ(m_spin->value(), 1);
-    m_spin->setValue(1000);
-    EXPECT_EQ(m_spin->value(), 500);
+    EXPECT_EQ(m_spin->Value(), 1);
+    m_spin->SetValue(1000);
+    EXPECT_EQ(m_spin->Value(), 500);
     m_spin->stepBy(1);
-    EXPECT_EQ(m_spin->value(), 500);
+    EXPECT_EQ(m_spin->Value(), 500);
     m_spin->stepBy(-10);
-    EXPECT_EQ(m_spin->value(), 490);
+    EXPECT_EQ(m_spin->Value(), 490);
 
     // Stepping from a typed value beyond the range starts from the range's edge.
     Type(QStringLiteral("2147483647"));
     m_spin->stepBy(1);
-    EXPECT_EQ(m_spin->value(), 500);
+    EXPECT_EQ(m_spin->Value(), 500);
 }
 
 TEST_F(SpinEditTest, ArrowKeysStep)
 {
     m_spin->setFocus(Qt::TabFocusReason);
     QTest::keyClick(m_spin, Qt::Key_Up);
-    EXPECT_EQ(m_spin->value(), 11);
+    EXPECT_EQ(m_spin->Value(), 11);
     QTest::keyClick(m_spin, Qt::Key_Down);
     QTest::keyClick(m_spin, Qt::Key_Down);
-    EXPECT_EQ(m_spin->value(), 9);
+    EXPECT_EQ(m_spin->Value(), 9);
 }
 
 } // namespace

@@ -121,7 +121,7 @@ TEST_F(UpdateCheckWindowTest, NewVersionIsAnnouncedAndStartWaitsForTheGroups)
     m_service.ServeGet(VersionPath, PlainText("1.4.7\r\n"));
     auto form = MakeWindow();
 
-    form->checkForUpdate();
+    form->CheckForUpdate();
     WaitForWork(*form);
 
     EXPECT_EQ(m_boxes.Messages, std::vector<std::string>{"Program updates available at http://example.org/flickr"});

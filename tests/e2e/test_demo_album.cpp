@@ -181,9 +181,9 @@ TEST(DemoAlbum, SinglePhotoRowShowsWhatTheDemoServes)
         --number;
     window.PhotoAddressText =
         "https://www.flickr.com/photos/" + std::string(standin::DemoUserId) + "/" + album->Photo(number).Id;
-    RecordingSignInStore signIns;
+    RecordingSignInStore SignIns;
     const std::string dataFolder = folder.Folder();
-    scan::ScanRun run(window, groups, settings, dataFolder, signIns);
+    scan::ScanRun run(window, groups, settings, dataFolder, SignIns);
     run.StartScan();
     ASSERT_EQ(window.Status, "Done");
 
@@ -217,9 +217,9 @@ TEST(DemoAlbum, SecondStartOfASessionMarksChanges)
     ASSERT_TRUE(LoadSampleGroups(groups, window));
     window.UserIdText = standin::DemoUserId;
     window.OkCancelAnswer = false; // no sign-in: the demo answers without one
-    RecordingSignInStore signIns;
+    RecordingSignInStore SignIns;
     const std::string dataFolder = folder.Folder();
-    scan::ScanRun run(window, groups, settings, dataFolder, signIns);
+    scan::ScanRun run(window, groups, settings, dataFolder, SignIns);
 
     run.StartScan();
     ASSERT_EQ(window.Status, "Done");

@@ -44,7 +44,7 @@ protected:
         const auto form = StartedWindow(settings, m_temp.Folder());
         boxes.Messages.clear();
         Result result;
-        form->checkForUpdate();
+        form->CheckForUpdate();
         WaitForWork(*form);
         for (const std::string& error : boxes.Errors)
             EXPECT_EQ(error.find("software="), std::string::npos) << error;

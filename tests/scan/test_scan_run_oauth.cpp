@@ -140,10 +140,10 @@ TEST_F(OAuthRunTest, TheSavedTokenIsForgottenOnlyWhenFlickrSaysItIsNoGood)
         base::Settings settings = StandInRunSettings(service.BaseUrl(), base::SignInMethod::OAuth);
         RecordingWindow window;
         window.UserIdText = UserId;
-        RecordingSignInStore signIns;
+        RecordingSignInStore SignIns;
         const auto [token, secret] = m_auth->OAuth().IssueAccessToken();
-        signIns.OAuth = {token, secret};
-        scan::ScanRun run(window, m_groups, settings, m_dataFolder, signIns);
+        SignIns.OAuth = {token, secret};
+        scan::ScanRun run(window, m_groups, settings, m_dataFolder, SignIns);
 
         std::string error;
         try {
@@ -156,9 +156,9 @@ TEST_F(OAuthRunTest, TheSavedTokenIsForgottenOnlyWhenFlickrSaysItIsNoGood)
             error.replace(at, host.size(), "<stand-in>");
 
         EXPECT_TRUE(error.starts_with(c.Error) && (error.empty() == c.Error.empty())) << error;
-        EXPECT_EQ(signIns.Forgets, c.Forgotten ? 1 : 0);
-        EXPECT_EQ(signIns.OAuth.Token.empty(), c.Forgotten);
-        EXPECT_EQ(signIns.Saves, c.Error.empty() ? 1 : 0);
+        EXPECT_EQ(SignIns.Forgets, c.Forgotten ? 1 : 0);
+        EXPECT_EQ(SignIns.OAuth.Token.empty(), c.Forgotten);
+        EXPECT_EQ(SignIns.Saves, c.Error.empty() ? 1 : 0);
         EXPECT_EQ(window.Status == "Done", c.Error.empty()) << window.Status;
         EXPECT_EQ(RequestsOf(service, "flickr.test.login").size(), static_cast<size_t>(c.Checks));
         EXPECT_TRUE(window.StartEnabled);

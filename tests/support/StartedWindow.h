@@ -14,7 +14,7 @@
 // check) has ended and the window has shown all it had to.
 inline void WaitForWork(const app::MainWindow& window)
 {
-    while (window.hasWorkUnderWay())
+    while (window.HasWorkUnderWay())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
@@ -23,6 +23,6 @@ inline std::unique_ptr<app::MainWindow> StartedWindow(const base::Settings& sett
     auto window = std::make_unique<app::MainWindow>(settings, dataFolder);
     StopStartupTimers(*window);
     window->show();
-    window->loadStartupDataOrQuit();
+    window->LoadStartupDataOrQuit();
     return window;
 }
