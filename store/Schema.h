@@ -4,7 +4,7 @@
 namespace store {
 
 // The layout this program reads and writes, kept as the file's PRAGMA user_version; a new,
-// empty file has 0.
+// empty file has 0. A change of the layout raises it and adds its step to Migration.cpp.
 constexpr int SchemaVersion = 1;
 
 // Creates the tables in an empty store and sets its version, in one transaction.

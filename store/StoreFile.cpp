@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "base/ReplaceFile.h"
+#include "store/Migration.h"
 #include "store/Schema.h"
 #include "store/SqliteStatement.h"
 #include "store/StoreErrors.h"
@@ -41,7 +42,8 @@ bool QuickCheckPasses(Connection& connection)
 FileState Examine(Connection& connection)
 {
     try {
-        // Read first and changed in nothing, so a newer program's file is set aside as it was.
+        // Read first and changed in nothing, so a newer program's file is set aside as it was; an
+        // older one is brought to this version, or set aside as it was if it cannot be.
         const int version = StoredSchemaVersion(connection);
         if (version > SchemaVersion)
             return FileState::Newer;
@@ -49,6 +51,8 @@ FileState Examine(Connection& connection)
             return FileState::Unreadable;
         if (version == 0)
             return HoldsNoTable(connection) ? FileState::Empty : FileState::Unreadable;
+        if (version < SchemaVersion && !Migrate(connection, version))
+            return FileState::Unreadable;
         return HoldsSchema(connection) ? FileState::Store : FileState::Unreadable;
     } catch (const StoreError& error) {
         if (error.Code == SQLITE_CORRUPT || error.Code == SQLITE_NOTADB)

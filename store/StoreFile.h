@@ -14,8 +14,9 @@ struct OpenedStoreFile {
     std::optional<SetAsideStore> SetAside;
 };
 
-// Opens the store at path, owner-only, creating it when missing. A file that is damaged, not
-// a store, or of a newer layout is moved aside and a new store takes its place. The caller
+// Opens the store at path, owner-only, creating it when missing. A file of an earlier layout is
+// migrated to this one; a file that is damaged, not a store, or of a newer layout is moved aside
+// and a new store takes its place. The caller
 // holds the store's InstanceLock. Raises StoreError.
 OpenedStoreFile OpenStoreFile(const std::string& path);
 
