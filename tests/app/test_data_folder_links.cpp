@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(DataFolderLinks, NoFileIsWrittenThroughALinkAndTheRefusalNamesIt)
+TEST(DataFolderLinks, NoWriteThroughALinkAndTheRefusalNamesIt)
 {
     const struct {
         const char* File; // in the data folder

@@ -36,7 +36,7 @@ private:
     TempFolder m_root;
 };
 
-TEST(FindProgramFolders, BesideTheProgramInTheBuildTreeUnderTheUsersDataOnceInstalled)
+TEST(FindProgramFolders, BuiltBesideItInstalledUnderUserData)
 {
     const Layout buildTree(false);
     const app::ProgramFolders beside = app::FindProgramFolders(buildTree.Program(), Installed, "/x", "/home/u");
@@ -70,7 +70,7 @@ TEST(FindProgramFolders, BesideTheProgramInTheBuildTreeUnderTheUsersDataOnceInst
     EXPECT_EQ(app::FindProgramFolders(bare.Folder(), Installed, nullptr, "/home/u").Data, bare.Folder());
 }
 
-TEST(FillDataFolder, MakesItOwnerOnlyAndCopiesOnlyWhatIsMissing)
+TEST(FillDataFolder, OwnerOnlyAndCopiesOnlyWhatIsMissing)
 {
     const Layout installed(true);
     const std::string data = installed.Root() + "home/.local/share/Quillmark/";

@@ -36,7 +36,7 @@ bool WaitForStatus(const app::MainWindow& window, const std::string& status)
     return QTest::qWaitFor([&] { return Status(window) == status; }, 10000);
 }
 
-TEST(GroupFile, StartWaitsForGroupsToCountWhateverTheUpdateCheckSays)
+TEST(GroupFile, StartWaitsForGroupsWhateverUpdateCheckSays)
 {
     const struct {
         const char* Name;
@@ -69,7 +69,7 @@ TEST(GroupFile, StartWaitsForGroupsToCountWhateverTheUpdateCheckSays)
 
 // The message says which file, which line and what is wrong there; User.dat waits for a good
 // file, and mending the file on disk is enough: no restart.
-TEST(GroupFile, AFaultSaysWhereAndMendingTheFileOnDiskEnablesStart)
+TEST(GroupFile, FaultSaysWhereAndMendingItEnablesStart)
 {
     TempFolder data;
     data.Write("GroupInfo.txt", BlankBetween);
@@ -173,7 +173,7 @@ protected:
     std::string AwardTotal() const { return Control<QLabel>(*m_mainWindow, "awardTotalLabel")->text().toStdString(); }
 };
 
-TEST_F(GroupRulesFromTheWindow, RulesAreReadAtStartAndAgainWhenSavedAndCountFromTheStore)
+TEST_F(GroupRulesFromTheWindow, ReadAtStartAndOnSaveCountStored)
 {
     ASSERT_EQ(Status(), "The list contains 1 groups");
     Press("startButton");

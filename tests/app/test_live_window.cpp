@@ -128,7 +128,7 @@ protected:
     OpenRecorder m_recorder;
 };
 
-TEST_F(LiveWindowTest, StopInARequestAbandonsItAndReportsThePhotosRead)
+TEST_F(LiveWindowTest, StopMidRequestReportsThePhotosRead)
 {
     m_service.InjectFault("flickr.photos.comments.getList", 2, StandInFault::Delay(HeldMs));
     bool barShown = false;
@@ -190,7 +190,7 @@ TEST_F(LiveWindowTest, StopInARetryWaitEndsTheWait)
 
 // Export waits for the run's end; "Similar" and the filters changed during a request count
 // from the next comment and for the report, as between photos.
-TEST_F(LiveWindowTest, ExportIsDisabledDuringARunAndTheChoicesStillCount)
+TEST_F(LiveWindowTest, ExportDisabledInARunAndChoicesStillCount)
 {
     m_data.Write("GroupInfo.txt",
                  "[Group A]\r\nAWARD-A\r\n\r\n3\r\n2\r\n1\r\n[Group B]\r\nAWARD-B\r\nspecial\r\n1\r\n-\r\n-\r\n");

@@ -64,7 +64,7 @@ protected:
     LongMessages() : RunWindowTest(1) {}
 };
 
-TEST_P(LongMessages, CutAtACharacterWithANote)
+TEST_P(LongMessages, CutWithANote)
 {
     const LongText& text = GetParam();
     m_data.Write("User.dat", "UserID=" + UserId + "\r\nToken=" + m_auth->IssueToken() + "\r\n");
@@ -88,7 +88,7 @@ TEST_P(LongMessages, CutAtACharacterWithANote)
     EXPECT_TRUE((text.ErrorBox ? m_boxes.Messages : m_boxes.Errors).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(OverLongTexts, LongMessages, testing::ValuesIn(Texts),
+INSTANTIATE_TEST_SUITE_P(Huge, LongMessages, testing::ValuesIn(Texts),
                          [](const testing::TestParamInfo<LongText>& info) { return std::string(info.param.Name); });
 
 // The real box, not only a recorder in its place, gets the cut text.

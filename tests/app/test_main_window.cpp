@@ -159,7 +159,7 @@ TEST_F(MainWindowTest, ControlsStartAsTheWindowIsDesigned)
 }
 
 // "Photos in the album :" put a blank before its colon, and two captions below it did too.
-TEST(WindowCreation, CaptionsPutNoBlankBeforeAColonInEitherLanguage)
+TEST(WindowCreation, NoBlankBeforeAColonInEitherLanguage)
 {
     for (const char* language : {"C", "it_IT"}) {
         SCOPED_TRACE(language);
@@ -181,7 +181,7 @@ TEST(WindowCreation, CaptionsPutNoBlankBeforeAColonInEitherLanguage)
 
 // The program's icon on the window and its boxes, in the sizes a desktop asks for, and the
 // window's font in the boxes too: a dialog is a window of its own that inherits neither.
-TEST_F(MainWindowTest, TheWindowAndItsBoxesShareTheIconAndTheFont)
+TEST_F(MainWindowTest, WindowAndItsBoxesShareIconAndFont)
 {
     const QList<QSize> sizes = m_mainWindow->windowIcon().availableSizes();
     for (const int size : {16, 32, 48, 256})
@@ -232,7 +232,7 @@ TEST_F(MainWindowTest, APhotoAddressThatIsNotOneIsExplained)
 
 // With "Single photo" chosen and no address, Start scanned the album of a user id the user had
 // switched away from.
-TEST_F(MainWindowTest, StartInSinglePhotoModeWithoutAnAddressSaysWhatToPaste)
+TEST_F(MainWindowTest, SinglePhotoWithoutAddressSaysWhatToPaste)
 {
     m_data.Write("GroupInfo.txt", OneGroup);
     m_data.Write("User.dat", "UserID=12345678@N90\r\n");
@@ -275,7 +275,7 @@ TEST_F(MainWindowTest, TimersRunWhenTheWindowIsCreated)
     StopStartupTimers(fresh);
 }
 
-TEST_F(MainWindowTest, FocusBeginsInPhotoCountAndFollowsTheDesignedOrder)
+TEST_F(MainWindowTest, FocusBeginsInPhotoCountInDesignedOrder)
 {
     ShowAndActivate();
     EXPECT_EQ(QApplication::focusWidget(), Control<app::IntSpinEdit>(*m_mainWindow, "photosToCheckEdit"));
@@ -307,7 +307,7 @@ TEST_F(MainWindowTest, FocusBeginsInPhotoCountAndFollowsTheDesignedOrder)
     EXPECT_EQ(visited, expected);
 }
 
-TEST_F(MainWindowTest, ModeSwitchEnablesOneInputSetAndEmptiesThePhotoAddress)
+TEST_F(MainWindowTest, ModeSwitchEnablesOneSetAndEmptiesAddress)
 {
     m_mainWindow->SetPhotosToCheck(42);
     m_mainWindow->SetStartFrom(7);
@@ -413,7 +413,7 @@ TEST_F(MainWindowTest, CtrlASelectsThePhotoAddressAndAAloneTypes)
     EXPECT_EQ(m_mainWindow->PhotoAddress(), "http://www.flickr.com/photos/x/1a");
 }
 
-TEST_F(MainWindowTest, StartUpRestoresSavedSettingsFromTheProgramFolder)
+TEST_F(MainWindowTest, StartUpRestoresSettingsFromProgramFolder)
 {
     const struct {
         const char* Name;
@@ -465,7 +465,7 @@ TEST_F(MainWindowTest, StartUpRestoresSavedSettingsFromTheProgramFolder)
 
 // Called directly the start-up step raises; run by its timer, its error goes to the error box
 // without unwinding through Qt: a later receiver of the same timeout still runs.
-TEST_F(MainWindowTest, UnreadableUserSettingsEndStartUpWithTheError)
+TEST_F(MainWindowTest, UnreadableSettingsEndStartUpWithTheError)
 {
     m_data.Write("GroupInfo.txt", OneGroup);
     std::filesystem::create_directory(m_data.File("User.dat")); // exists, but cannot be read as a file

@@ -38,7 +38,7 @@ protected:
     std::string m_previousPath;
 };
 
-TEST_F(OAuthWiringTest, SignsInThroughTheBrowserWithoutTypingAndSavesBothLines)
+TEST_F(OAuthWiringTest, SignsInByBrowserNoTypingSavesBothLines)
 {
     Press("startButton");
 
@@ -67,7 +67,7 @@ TEST_F(OAuthWiringTest, SignsInThroughTheBrowserWithoutTypingAndSavesBothLines)
 
 // A token saved by an earlier session and withdrawn since: the first Start of a new window
 // already takes its lines out of User.dat, before anything else of this session is saved.
-TEST_F(OAuthWiringTest, TokenWithdrawnBeforeThisSessionIsForgottenOnTheFirstStart)
+TEST_F(OAuthWiringTest, WithdrawnTokenIsForgottenOnFirstStart)
 {
     const auto [token, secret] = m_auth->OAuth().IssueAccessToken();
     m_auth->OAuth().Revoke(token);

@@ -78,7 +78,7 @@ protected:
     }
 };
 
-TEST_F(OpenFailureTest, TheReportThatCannotBeOpenedIsShownByItsPath)
+TEST_F(OpenFailureTest, UnopenedReportIsShownByItsPath)
 {
     for (const Desktop::Kind kind : {Desktop::WithoutBrowser, Desktop::WithoutXdgOpen}) {
         SCOPED_TRACE(kind);
@@ -97,7 +97,7 @@ TEST_F(OpenFailureTest, TheReportThatCannotBeOpenedIsShownByItsPath)
 }
 
 // The author's page, or any web address: the box offers the address itself.
-TEST_F(OpenFailureTest, AWebAddressThatCannotBeOpenedIsShownToCopy)
+TEST_F(OpenFailureTest, UnopenedWebAddressIsShownToCopy)
 {
     Desktop desktop(Desktop::WithoutBrowser);
     OpenWindow(base::SignInMethod::Frob);
@@ -113,7 +113,7 @@ TEST_F(OpenFailureTest, AWebAddressThatCannotBeOpenedIsShownToCopy)
 
 // The OAuth sign-in shows its page in the waiting box instead of a box of its own, and says
 // there that the browser could not be opened.
-TEST_F(OpenFailureTest, TheSignInPageThatCannotBeOpenedIsShownInTheWaitingBox)
+TEST_F(OpenFailureTest, UnopenedSignInPageIsShownInTheWaitBox)
 {
     Desktop desktop(Desktop::WithoutXdgOpen);
     m_data.Write("User.dat", "UserID=" + UserId + "\r\n");

@@ -37,7 +37,7 @@ protected:
     OpenRecorder m_recorder;
 };
 
-TEST_F(ScanWiringTest, StartScansTheAlbumAndExportRebuildsTheReport)
+TEST_F(ScanWiringTest, StartScansAlbumAndExportRebuildsReport)
 {
     fs::permissions(m_data.File("User.dat"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
 

@@ -94,7 +94,7 @@ TEST(SignInWaitBox, EndsByItselfByItsButtonsOrAtItsLimit)
 
 // An error while the box waits must not pass through Qt's event loop: it closes the box and
 // comes out of the call.
-TEST(SignInWaitBox, AnErrorOfTheCheckClosesTheBoxAndIsRaisedFromTheCall)
+TEST(SignInWaitBox, CheckErrorClosesTheBoxAndIsRaised)
 {
     QWidget window;
     window.show();
@@ -176,7 +176,7 @@ TEST(FirstSignInMessage, HasCancelNextToOk)
 // The page can be opened by hand, on this computer or another: its whole address is there to
 // select and to copy; once the browser could not be opened, the box says so, however late that
 // is known.
-TEST(SignInBoxes, ShowThePageToCopyAndSayWhenTheBrowserCouldNotOpenIt)
+TEST(SignInBoxes, ShowThePageToCopyAndSayBrowserDidNotOpen)
 {
     QWidget window;
     window.show();

@@ -95,7 +95,7 @@ TEST_F(UpdateCheckTest, NoAddressAsksNothing)
 }
 
 // The timer's handler on the real window: the message, the cursor and the Start button.
-class UpdateCheckWindowTest : public UpdateCheckTest {
+class UpdateCheckWindow : public UpdateCheckTest {
 protected:
     std::unique_ptr<app::MainWindow> MakeWindow()
     {
@@ -116,7 +116,7 @@ protected:
     bool m_cursorDuringMessage = false;
 };
 
-TEST_F(UpdateCheckWindowTest, NewVersionIsAnnouncedAndStartWaitsForTheGroups)
+TEST_F(UpdateCheckWindow, NewVersionToldAndStartWaitsForGroups)
 {
     m_service.ServeGet(VersionPath, PlainText("1.4.7\r\n"));
     auto form = MakeWindow();
@@ -130,7 +130,7 @@ TEST_F(UpdateCheckWindowTest, NewVersionIsAnnouncedAndStartWaitsForTheGroups)
     EXPECT_FALSE(Control<QPushButton>(*form, "startButton")->isEnabled());
 }
 
-TEST_F(UpdateCheckWindowTest, FailureReachesTheGeneralHandlerWithCursorBackAndStartDisabled)
+TEST_F(UpdateCheckWindow, FailureHandledCursorBackStartDisabled)
 {
     m_service.InjectFault(VersionPath, 1, standin::StandInFault::HttpStatus(500));
     auto form = MakeWindow();

@@ -100,7 +100,7 @@ TEST(WriteUserSettings, FailureRaisesAndLeavesNoTemporaryFile)
 
 namespace {
 
-TEST(UserSettingsOAuth, TheTokenAndItsSecretAreTwoMoreLinesReadByName)
+TEST(UserSettingsOAuth, TokenAndSecretAreTwoMoreNamedLines)
 {
     TempFolder folder;
     app::WriteUserSettings(folder.File("User.dat"), {"12345678@N90", "", "72157-a", "s=cret"});

@@ -49,7 +49,7 @@ TEST(WindowChoices, AreKeptFromOneStartToTheNext)
 
 // A window closed before its start-up step has read the file must not put the first choices in
 // place of the kept ones; values that are not numbers, or out of range, give way to the first.
-TEST(WindowChoices, AreNeverLostToTheFirstOnesAndOddValuesAreFitted)
+TEST(WindowChoices, NeverLostToTheFirstOnesOddOnesFitted)
 {
     TempFolder data;
     data.Write("GroupInfo.txt", OneGroup);

@@ -71,7 +71,7 @@ TEST_F(Matching, MarkerAndRefinementDecideWhetherACommentCounts)
     }
 }
 
-TEST_F(Matching, ACommentCountsOncePerGroupAndForEveryGroupItNames)
+TEST_F(Matching, ACommentCountsOnceForEachGroupItNames)
 {
     DefineGroup("Gold");
     DefineGroup("Silver");

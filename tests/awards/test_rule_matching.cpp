@@ -139,7 +139,7 @@ TEST_F(RuleMatching, EachRuleChangesTheCountAsItSays)
         EXPECT_EQ(Count(c), c.Counted) << c.Name;
 }
 
-TEST_F(RuleMatching, RulesWorkTogetherAndSimilarLoosensOnlyTheRefinements)
+TEST_F(RuleMatching, RulesCombineSimilarLoosensOnlyRefinements)
 {
     groups::GroupRules all = OncePerMember({"9@N00"});
     all.FurtherTexts = {{"Gold Banner", "2024"}};
@@ -162,7 +162,7 @@ TEST_F(RuleMatching, RulesWorkTogetherAndSimilarLoosensOnlyTheRefinements)
     EXPECT_EQ(Count(everything, true), 5);
 }
 
-TEST_F(RuleMatching, MembersAreCountedAgainOnTheNextPhotoAndPerGroup)
+TEST_F(RuleMatching, MembersCountAgainOnTheNextPhotoAndPerGroup)
 {
     m_groups.RemoveGroups();
     for (const char* name : {"Gold", "Silver"}) {

@@ -218,7 +218,7 @@ protected:
     EnvironmentGuard m_environment;
 };
 
-TEST_F(DesktopOpen, HandsTheAddressOverAsOneArgumentWithoutAShell)
+TEST_F(DesktopOpen, PassesTheAddressAsOneArgumentNoShell)
 {
     Recorder(Recording("printf '%s\\n' \"$#\" \"$1\""));
     const std::string address = "file:///tmp/a b/results.html;touch \"$HOME\" `id` $(id)";

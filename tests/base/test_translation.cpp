@@ -66,7 +66,7 @@ TEST_F(Translation, LanguageComesFromLangThenTheUserLocale)
     }
 }
 
-TEST_F(Translation, FindsTheCatalogueByLanguageThenByItsFirstTwoLetters)
+TEST_F(Translation, FindsCatalogueByLanguageThenItsTwoLetters)
 {
     const struct {
         const char* Language;
@@ -94,7 +94,7 @@ TEST_F(Translation, TranslatesKnownTextsAndKeepsTheOthers)
     EXPECT_EQ(base::_("Checking the groups list"), "Checking the groups list");
 }
 
-TEST_F(Translation, RefusesACatalogueThatIsNotUtf8AndTurnsTranslationOff)
+TEST_F(Translation, RefusesNonUtf8CatalogueAndTranslatesNothing)
 {
     ASSERT_EQ(base::LoadTranslation(Root, "de"), std::nullopt);
     ASSERT_EQ(base::_("groups"), "Gruppen");
@@ -131,7 +131,7 @@ TEST_F(Translation, RefusesBrokenCataloguesWithTheirReason)
     EXPECT_EQ(base::_("groups"), "gruppi");
 }
 
-TEST_F(Translation, PluralsFollowTheCataloguesRuleAndEnglishWithout)
+TEST_F(Translation, PluralsFollowTheCatalogueElseEnglish)
 {
     const auto both = [] { return base::_n("photo", "photos", 1) + "|" + base::_n("photo", "photos", 2); };
     EXPECT_EQ(both(), "photo|photos");

@@ -70,7 +70,7 @@ AlbumCounts CountAlbum(const standin::StandInAlbum& album, bool similar)
 constexpr int64_t Now = 1797588000;
 constexpr int64_t Day = 86400;
 
-TEST(DemoAlbum, HoldsAwardsOfEveryGroupAndCommentsTheRefinementsLeaveOut)
+TEST(DemoAlbum, HoldsEachGroupsAwardsAndRefinedOutComments)
 {
     const auto album = standin::MakeDemoAlbum(Now);
     const AlbumCounts strict = CountAlbum(*album, false);

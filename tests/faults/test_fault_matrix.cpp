@@ -632,7 +632,7 @@ protected:
     scan::ScanRun m_run{m_window, m_groups, m_settings, m_dataFolder, m_signIns};
 };
 
-TEST_P(FaultMatrix, Outcome)
+TEST_P(FaultMatrix, Result)
 {
     const auto& [site, fault] = GetParam();
     const Outcome& expected = Expected(site, fault);
@@ -709,7 +709,7 @@ std::string CaseName(const testing::TestParamInfo<std::tuple<SiteCase, Fault>>& 
     return std::string(std::get<0>(info.param).Name) + "_" + FaultName(std::get<1>(info.param));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCallSite, FaultMatrix,
+INSTANTIATE_TEST_SUITE_P(Site, FaultMatrix,
                          testing::Combine(testing::ValuesIn(Sites),
                                           testing::Values(Fault::Refused, Fault::CloseBefore, Fault::CloseMiddle,
                                                           Fault::Status500, Fault::Redirect302, Fault::Stall,
@@ -717,7 +717,7 @@ INSTANTIATE_TEST_SUITE_P(EveryCallSite, FaultMatrix,
                                                           Fault::NonXml, Fault::Binary, Fault::Html, Fault::Empty,
                                                           Fault::ServiceFail)),
                          CaseName);
-INSTANTIATE_TEST_SUITE_P(RecordedReplies, FaultMatrix,
+INSTANTIATE_TEST_SUITE_P(Recorded, FaultMatrix,
                          testing::Combine(testing::ValuesIn(Sites), testing::Values(Fault::RecordedNonXml)), CaseName);
 
 INSTANTIATE_TEST_SUITE_P(HostileReplies, FaultMatrix,

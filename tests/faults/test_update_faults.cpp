@@ -122,7 +122,7 @@ TEST_F(UpdateCheckFaults, EveryFaultOfTheVersionEndpoint)
 
 class RecordedUpdateFaults : public UpdateCheckFaults {};
 
-TEST_F(RecordedUpdateFaults, ARealReplyThatIsNotXmlAnnouncesAnUpdate)
+TEST_F(RecordedUpdateFaults, ARealNonXmlReplyAnnouncesAnUpdate)
 {
     if (!HaveRecordedReplies())
         GTEST_SKIP() << "The recorded replies are not at " << RecordedReplies;

@@ -55,7 +55,7 @@ TEST(ApiSignature, EqualSignIsDroppedFromTheSecretToo)
     EXPECT_EQ(flickr::ApiSignature(WebParams(), ""), "d41d8cd98f00b204e9800998ecf8427e");
 }
 
-TEST(ApiSignature, IndependentOfInsertionOrderAndLeavesTheListAlone)
+TEST(ApiSignature, IgnoresInsertionOrderLeavesListAlone)
 {
     const WebParams forward = Params({{"a_b", "1"}, {"ab", "2"}, {"method", "m"}, {"api_key", "k"}});
     const WebParams backward = Params({{"api_key", "k"}, {"method", "m"}, {"ab", "2"}, {"a_b", "1"}});

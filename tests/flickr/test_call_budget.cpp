@@ -84,7 +84,7 @@ TEST_F(CallBudgetTest, NoHourEverHoldsMoreThanTheAllowance)
     EXPECT_EQ(budget.TryTake(), Start + 30 * Minute + 61 * Minute);
 }
 
-TEST_F(CallBudgetTest, TheCountOutlivesTheProgramAndIsTheOwnersOnly)
+TEST_F(CallBudgetTest, CountOutlivesTheProgramAndIsOwnerOnly)
 {
     Counted({{Start, 3597}});
     {
@@ -111,7 +111,7 @@ TEST_F(CallBudgetTest, OldMinutesAndLinesThatDoNotReadAreDropped)
     EXPECT_EQ(m_folder.Read(CallBudget::FileName), std::to_string(Start) + " 11\n");
 }
 
-TEST_F(CallBudgetTest, AMinuteAheadOfTheClockHoldsNoLongerThanAnHourFromNow)
+TEST_F(CallBudgetTest, MinuteAheadOfClockHoldsAnHourAtMost)
 {
     // The clock was set back 59 minutes after a full hour's calls.
     Counted({{Start + 59 * Minute, 3600}});
@@ -145,7 +145,7 @@ TEST_F(CallBudgetTest, AFileThatIsNoRegularFileIsRefusedAtOnce)
     EXPECT_TRUE(std::filesystem::is_fifo(m_path));
 }
 
-TEST_F(CallBudgetTest, ALockHeldByAnotherProgramIsWaitedForTwoSecondsThenGivenUp)
+TEST_F(CallBudgetTest, OthersLockWaitedTwoSecondsThenGivenUp)
 {
     Counted({{Start, 7}});
     const base::Descriptor other(::open(m_path.c_str(), O_RDWR | O_CLOEXEC));

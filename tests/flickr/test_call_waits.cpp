@@ -72,9 +72,9 @@ struct SlowDownCase {
     bool Busy;                  // FlickrBusyError at the end instead of the reply
 };
 
-class SlowDownAnswers : public CallWaits, public testing::WithParamInterface<SlowDownCase> {};
+class SlowDown : public CallWaits, public testing::WithParamInterface<SlowDownCase> {};
 
-TEST_P(SlowDownAnswers, WaitThenRetryOrGiveUp)
+TEST_P(SlowDown, WaitRetryOrGiveUp)
 {
     const SlowDownCase& c = GetParam();
     FaultOnCalls(1, c.FaultedCalls, c.Fault);
@@ -107,7 +107,7 @@ TEST_P(SlowDownAnswers, WaitThenRetryOrGiveUp)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    CallWaits, SlowDownAnswers,
+    Calls, SlowDown,
     testing::Values(
         SlowDownCase{"Status429WithRetryAfter", StandInFault::HttpStatus(429, "7"), 1, {7}, false},
         SlowDownCase{"Status503", StandInFault::HttpStatus(503), 1, {2}, false},

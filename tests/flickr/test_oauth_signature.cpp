@@ -123,7 +123,7 @@ TEST(OAuthSignature, PublishedVectors)
     }
 }
 
-TEST(OAuthSignature, PercentEncodingKeepsOnlyTheUnreservedCharacters)
+TEST(OAuthSignature, PercentEncodingKeepsOnlyUnreserved)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"AZaz09-._~", "AZaz09-._~"}, {"!*'()", "%21%2A%27%28%29"},      {"a b+c", "a%20b%2Bc"},
@@ -133,7 +133,7 @@ TEST(OAuthSignature, PercentEncodingKeepsOnlyTheUnreservedCharacters)
         EXPECT_EQ(OAuthEncode(text), encoded) << text;
 }
 
-TEST(OAuthSignature, SignedAddressCarriesTheProtocolParametersAndTheSignatureLast)
+TEST(OAuthSignature, AddressCarriesProtocolParamsSignatureLast)
 {
     const auto nonce = SetOAuthNonceSource([] { return "C2F26CD5C075BA9050AD8EE90644CF29"; });
     const auto clock = base::SetClock([] { return int64_t{1316657628}; });

@@ -96,7 +96,7 @@ WebParams Arguments(std::initializer_list<std::pair<const char*, const char*>> e
 
 using Signing = MethodFamily::Signing;
 
-TEST_F(RestCall, UnsignedCallSendsMethodAndKeyFirstAndNothingMore)
+TEST_F(RestCall, UnsignedCallSendsMethodKeyFirstNothingMore)
 {
     TestFamily family(m_client, Signing::WhenClientSignsAll);
     m_client.UseToken("72157-token");
@@ -128,7 +128,7 @@ TEST_F(RestCall, SignedCallCarriesTheTokenAndSignsIt)
 }
 
 // Without a token there is nothing to sign for: only the frob exchange's own calls are signed.
-TEST_F(RestCall, WithoutATokenCallsCarryMethodKeyAndTheirOwnParametersOnly)
+TEST_F(RestCall, TokenlessCallsCarryMethodKeyAndOwnParamsOnly)
 {
     const struct {
         Signing How;
@@ -150,7 +150,7 @@ TEST_F(RestCall, WithoutATokenCallsCarryMethodKeyAndTheirOwnParametersOnly)
 }
 
 // OAuth-signed calls go out as Flickr's own example makes them; the others keep their POST.
-TEST_F(RestCall, OAuthSignedCallsAreGetsWithEveryParameterInTheQuery)
+TEST_F(RestCall, OAuthSignedCallsAreGetsWithAllInTheQuery)
 {
     const struct {
         const char* Name;

@@ -75,7 +75,7 @@ TEST_F(RecordedResponseCheck, OkReplyPasses)
     EXPECT_NO_THROW(m_photos.CheckResponse(Recorded("photos.getInfo-12533665685.xml")));
 }
 
-TEST_F(RecordedResponseCheck, FailRaisesTheAuthErrorWithCodeAndMessage)
+TEST_F(RecordedResponseCheck, FailRaisesAuthErrorCodeAndMessage)
 {
     ExpectFail(m_photos, Recorded("photos.getInfo-fail-1.xml"), 1,
                "Flickr call error in TTestFamily:\n1 - Photo \"16062734376\" not found (invalid ID)");
@@ -83,7 +83,7 @@ TEST_F(RecordedResponseCheck, FailRaisesTheAuthErrorWithCodeAndMessage)
                "Flickr call error in TAuth:\n201 - Sorry, the Flickr API service is not currently available.");
 }
 
-TEST_F(RecordedResponseCheck, BodiesWithoutAStatusRaiseBadResponseCarryingTheWholeReply)
+TEST_F(RecordedResponseCheck, NoStatusRaisesBadResponseAndReply)
 {
     for (const char* name : {"photos.getInfo-nonxml-boom.xml", "photos.getInfo-nonxml-json.xml"}) {
         SCOPED_TRACE(name);
@@ -174,7 +174,7 @@ TEST(ReadableReply, OnlyAWholeAnswerOrTheServicesFailure)
     }
 }
 
-TEST_F(CheckResponse, FailWithACodeThatIsNoNumberRaisesAConversionError)
+TEST_F(CheckResponse, NonNumericFailCodeRaisesConversionError)
 {
     EXPECT_THROW(m_auth.CheckResponse("<rsp stat=\"fail\"><err code=\"12a\" msg=\"m\"/></rsp>"), base::ConvertError);
     try {

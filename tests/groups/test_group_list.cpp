@@ -66,7 +66,7 @@ const std::string Checking = "status:Checking the groups list";
 
 } // namespace
 
-TEST(ReadGroupLine, ReturnsTrimmedValuesWithTheirLinesAndSkipsComments)
+TEST(ReadGroupLine, TrimsValuesKeepsLinesSkipsComments)
 {
     base::StringList lines = LinesOf("  # comment\n\t[A]\x01 \n\n#another\n   \n  mark  text \r\n#last");
     Lines values;

@@ -71,7 +71,7 @@ TEST_F(GroupRulesFile, ReadsEveryRuleIntoItsGroupByName)
     EXPECT_FALSE(m_groups.RulesInUse());
 }
 
-TEST_F(GroupRulesFile, AFaultNamesItsLineAndWhatIsWrongAndLeavesNoRules)
+TEST_F(GroupRulesFile, FaultNamesLineAndCauseLeavesNoRules)
 {
     const struct {
         const char* Text;

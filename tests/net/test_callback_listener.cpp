@@ -38,7 +38,7 @@ std::string Root(const CallbackListener& listener)
     return address.substr(0, address.find('/', 7) + 1);
 }
 
-TEST(CallbackListener, TakesOnlyTheExpectedTokenWithAVerifierAtItsPathThenCloses)
+TEST(CallbackListener, TakesOnlyTheExpectedReturnThenCloses)
 {
     CallbackListener listener({"<p>done</p>", "<p>not this</p>"});
     const std::string address = listener.Address();
@@ -116,7 +116,7 @@ TEST(CallbackListener, PastItsLimitTheOldestIdleIsClosed)
     EXPECT_EQ(idle[0]->Received(), "");
 }
 
-TEST(CallbackListener, ConnectionThatNeverEndsItsRequestIsClosedAtTheLimit)
+TEST(CallbackListener, UnendingRequestIsClosedAtTheLimit)
 {
     CallbackListener listener({"a", "r"}, 300ms);
     RawClient slow(listener.Address());

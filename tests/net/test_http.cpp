@@ -28,7 +28,7 @@ protected:
     static inline std::unique_ptr<StandInService> Service;
 };
 
-TEST_F(HttpLayer, PostSendsTheQueryInTheAddressAsHttp10WithAnEmptyBody)
+TEST_F(HttpLayer, PostSendsQueryInAddressAsHttp10EmptyBody)
 {
     // The reply comes back as the bytes sent, a NUL and bytes above 127 included.
     const std::string body = std::string("<rsp>\0\xE9\xFF</rsp>", 12);
@@ -90,7 +90,7 @@ TEST_P(PostFaults, NameHostAndStatusNotQuery)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    HttpLayer, PostFaults,
+    Http, PostFaults,
     testing::Values(PostFault{"s500", StandInFault::HttpStatus(500), 500},
                     PostFault{"s503", StandInFault::HttpStatus(503), 503},
                     PostFault{"s404", StandInFault::HttpStatus(404), 404},
@@ -213,7 +213,7 @@ TEST_F(HttpLayer, DefaultCapTakes64MiBAndNotAByteMore)
     }
 }
 
-TEST_F(HttpLayer, RepliesComeCompressedWhenTheyCanAndTheCapHoldsForWhatTheyUnpackTo)
+TEST_F(HttpLayer, AsksCompressedAndCapsTheUnpackedSize)
 {
     const std::string body = "<rsp stat=\"ok\">" + std::string(20000, 'x') + "</rsp>";
     Service->ScriptReply("gzip.text", body);
@@ -244,7 +244,7 @@ TEST_F(HttpLayer, RepliesComeCompressedWhenTheyCanAndTheCapHoldsForWhatTheyUnpac
     EXPECT_EQ(error, "The reply from " + Host() + " was larger than 1 MiB and was cut off");
 }
 
-TEST_F(HttpLayer, AnUnsuccessfulReplyTellsItsRetryAfterAndTheStartOfItsBody)
+TEST_F(HttpLayer, FailedReplyTellsRetryAfterAndBodyStart)
 {
     Service->InjectFault("busy.seconds", 1, StandInFault::HttpStatus(429, "7"));
     Service->InjectFault("busy.none", 1, StandInFault::HttpStatus(503));
@@ -277,7 +277,7 @@ TEST_F(HttpLayer, AnUnsuccessfulReplyTellsItsRetryAfterAndTheStartOfItsBody)
     }
 }
 
-TEST_F(HttpLayer, GetFollowsRedirectsAndSendsTheUserAgentEachTime)
+TEST_F(HttpLayer, GetFollowsRedirectsWithUserAgentEachTime)
 {
     Service->ServeGet("/version/a", standin::StandInReply::Redirect("/version/b", 301));
     Service->ServeGet("/version/b", standin::StandInReply::Redirect(Service->BaseUrl() + "version/c", 307));
@@ -316,7 +316,7 @@ TEST_F(HttpLayer, GetFollowsRedirectsToHttpAndHttpsOnly)
     }
 }
 
-TEST_F(HttpLayer, GetWithoutRedirectsRaisesOnOneAndSendsNothingElsewhere)
+TEST_F(HttpLayer, NoRedirectGetRaisesOnOneSendsNoFurther)
 {
     StandInService elsewhere;
     elsewhere.ServeGet("/services/rest/", "<rsp stat=\"ok\"></rsp>");

@@ -92,7 +92,7 @@ TEST(CommentCutting, AReplyGivesOneChunkPerCommentElement)
     EXPECT_EQ(Occurrences(reply, "</comment>"), 9u); // three self-closing among them
 }
 
-TEST(RecordedCommentCutting, RepliesGiveOneChunkPerCommentElement)
+TEST(RecordedCommentCutting, OneChunkPerCommentElement)
 {
     if (!HaveRecordedReplies())
         GTEST_SKIP() << "recorded replies not found at " << RecordedReplies;
@@ -112,7 +112,7 @@ TEST(RecordedCommentCutting, RepliesGiveOneChunkPerCommentElement)
 
 // What the store keeps of each comment: its fields as the reply wrote them, references resolved
 // to UTF-8, beside its chunk as cut.
-TEST(CommentFields, EachChunkOfAReplyGivesItsFieldsAndStaysWhole)
+TEST(CommentFields, EachChunkGivesItsFieldsAndStaysWhole)
 {
     const std::vector<std::string> chunks = Chunks(OwnReply("photos.comments.getList-10000000001.xml"));
     ASSERT_EQ(chunks.size(), 12u);

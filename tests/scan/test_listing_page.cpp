@@ -67,7 +67,7 @@ TEST(ListingPage, OnlyAWholeOkReplyWithItsPhotosIsRead)
     }
 }
 
-TEST(ListingPage, KeepsTheReportsTextsAsWrittenAndNoMoreThanAPage)
+TEST(ListingPage, KeepsReportTextsAsWrittenAtMostAPage)
 {
     const std::string photos =
         "\t<photo id=\"11\" owner=\"1@N00\" secret=\"s\" server=\"1\" title=\"Tom &amp; &quot;Jerry&quot; &lt;3\" "

@@ -120,7 +120,7 @@ TEST_F(OAuthDialogue, BrowserComesBackThroughTheListener)
                                                OAuthEncode(access.Token) + "&oauth_version=1.0");
 }
 
-TEST_F(OAuthDialogue, TypedCodeWhenTheUserPrefersItOrTheWaitRunsOut)
+TEST_F(OAuthDialogue, TypedCodeIfPreferredOrTheWaitRunsOut)
 {
     for (const scan::SignInWaitEnd end : {scan::SignInWaitEnd::TypeCode, scan::SignInWaitEnd::TimedOut}) {
         m_service.ClearRequests();
@@ -142,7 +142,7 @@ TEST_F(OAuthDialogue, TypedCodeWhenTheUserPrefersItOrTheWaitRunsOut)
     }
 }
 
-TEST_F(OAuthDialogue, CancelInTheFirstMessageTheWaitOrTheCodeBoxLeavesTheRunUnsigned)
+TEST_F(OAuthDialogue, CancelInAnyBoxLeavesTheRunUnsigned)
 {
     GrantingWindow declining; // Cancel next to OK: no page is opened and nothing is awaited
     declining.OkCancelAnswer = false;
@@ -162,7 +162,7 @@ TEST_F(OAuthDialogue, CancelInTheFirstMessageTheWaitOrTheCodeBoxLeavesTheRunUnsi
     EXPECT_EQ(typing.Messages, std::vector<std::string>{FirstMessage});
 }
 
-TEST_F(OAuthDialogue, CancelAndTheTypedCodeNeverWaitForAConnectionHoldingTheListener)
+TEST_F(OAuthDialogue, CancelAndTypedCodeNeverWaitOnAConnection)
 {
     for (const scan::SignInWaitEnd end : {scan::SignInWaitEnd::Cancelled, scan::SignInWaitEnd::TypeCode}) {
         RecordingWindow window; // its browser does nothing, and the code box is cancelled
@@ -182,7 +182,7 @@ TEST_F(OAuthDialogue, CancelAndTheTypedCodeNeverWaitForAConnectionHoldingTheList
     }
 }
 
-TEST_F(OAuthDialogue, ForgedReturnIsRefusedAndTheBrowsersOwnIsTaken)
+TEST_F(OAuthDialogue, ForgedReturnRefusedTheBrowsersOwnTaken)
 {
     // A local user sees the request token in the browser's command line and the port in the
     // system's list of sockets, but not the callback's path.
@@ -217,7 +217,7 @@ TEST_F(OAuthDialogue, ForgedReturnIsRefusedAndTheBrowsersOwnIsTaken)
     EXPECT_EQ(Query(Targets("access_token").at(0), "oauth_verifier").size(), 11u);
 }
 
-TEST_F(OAuthDialogue, RequestTokenReplyThatIsNotTheServicesFormStopsWithAMessage)
+TEST_F(OAuthDialogue, BadRequestTokenReplyStopsWithAMessage)
 {
     const std::string notTheForm = RequestStep + "\r\nThe reply is not the form Flickr sends.";
     const struct {
@@ -260,7 +260,7 @@ TEST_F(OAuthDialogue, RequestTokenReplyThatIsNotTheServicesFormStopsWithAMessage
     }
 }
 
-TEST_F(OAuthDialogue, RefusedAccessTokenStopsWithAMessageNamingTheStep)
+TEST_F(OAuthDialogue, RefusedAccessTokenMessageNamesTheStep)
 {
     RecordingWindow window; // types a code the service never showed
     window.OnWaitForSignIn = [] { return scan::SignInWaitEnd::TypeCode; };
@@ -279,7 +279,7 @@ TEST_F(OAuthDialogue, RefusedAccessTokenStopsWithAMessageNamingTheStep)
 
 // A refused signature comes back with the base string the service computed, which holds the
 // request's token: the message takes the service's reason from the reply and nothing else.
-TEST_F(OAuthDialogue, RefusedRequestShowsFlickrsReasonAndNothingItEchoes)
+TEST_F(OAuthDialogue, RefusedRequestShowsReasonNotWhatItEchoes)
 {
     GrantingWindow window;
     EXPECT_TRUE(scan::SignInWithOAuth(Root(), {Key, "0000000000000000", "", ""}, window).Token.empty());
@@ -297,7 +297,7 @@ TEST_F(OAuthDialogue, RefusedRequestShowsFlickrsReasonAndNothingItEchoes)
         << clock.Messages[0];
 }
 
-TEST_F(OAuthDialogue, AccessTokenReplyThatCouldAddLinesToTheSettingsIsAFailedStep)
+TEST_F(OAuthDialogue, AccessTokenWithLineBreaksIsAFailedStep)
 {
     const char* replies[] = {
         "oauth_token=721-a%0D%0AUserID%3D1%40N00&oauth_token_secret=s",

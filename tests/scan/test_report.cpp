@@ -224,7 +224,7 @@ protected:
     }
 };
 
-TEST_F(ShippedTemplates, ThePagesOwnWordsAndTheCoverageFillTheirPlaces)
+TEST_F(ShippedTemplates, PageWordsAndCoverageFillTheirPlaces)
 {
     Write();
     const std::string page = WrittenPage();
@@ -256,7 +256,7 @@ TEST_F(ShippedTemplates, ThePagesOwnWordsAndTheCoverageFillTheirPlaces)
     EXPECT_EQ(RowsAndTotals(WrittenPage()), rows);
 }
 
-TEST_F(ShippedTemplates, TheLegendShowsTheStarsTheFiltersLetAppear)
+TEST_F(ShippedTemplates, LegendShowsTheStarsTheFiltersLetIn)
 {
     const struct {
         std::array<bool, 4> Shown;

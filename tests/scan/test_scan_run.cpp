@@ -223,7 +223,7 @@ TEST_F(ScanRunTest, TheModeIsTheOneChosenAtStart)
 
 // The progress bar: busy until the first page is read, then the listing page, the photos (the
 // time left from the fourth on) and the report's rows; gone at the end.
-TEST_F(ScanRunTest, ProgressBarFollowsThePagesThePhotosAndTheReport)
+TEST_F(ScanRunTest, ProgressFollowsPagesPhotosAndTheReport)
 {
     UseAlbum(5);
     m_window.PhotosToCheckValue = 5;
@@ -283,7 +283,7 @@ TEST_F(ScanRunTest, RangeIsFittedIntoTheAlbum)
     }
 }
 
-TEST_F(ScanRunTest, CountsAwardsWritesAndOpensTheReportAndEndsDone)
+TEST_F(ScanRunTest, CountsAwardsWritesOpensTheReportEndsDone)
 {
     UseAlbum(3, [](standin::StandInAlbum& album) {
         album.SetComments(3, {"GoldAward for you", "lovely", "GoldAward again", ""});
@@ -336,7 +336,7 @@ TEST_F(ScanRunTest, StopDuringTheListingEndsWithoutReport)
 }
 
 // A run stopped in its listing leaves the last run's table to Export as it was: not "stopped".
-TEST_F(ScanRunTest, StopDuringTheListingLeavesTheLastRunsExportAsItWas)
+TEST_F(ScanRunTest, StopInTheListingKeepsTheLastRunsExport)
 {
     UseAlbum(600);
     m_window.PhotosToCheckValue = 5;
@@ -356,7 +356,7 @@ TEST_F(ScanRunTest, StopDuringTheListingLeavesTheLastRunsExportAsItWas)
 
 // A stop between the comments of a photo: the photo is finished, and the report covers the
 // photos read and says how far the run got.
-TEST_F(ScanRunTest, StopDuringThePhotosReportsThePhotosReadAndSaysSo)
+TEST_F(ScanRunTest, StopInThePhotosReportsThoseReadAndSaysSo)
 {
     UseAlbum(5, [](standin::StandInAlbum& album) { album.SetComments(4, {"GoldAward", "GoldAward", "x"}); });
     m_window.PhotosToCheckValue = 5;
@@ -488,7 +488,7 @@ TEST_F(ScanRunTest, TheReportSaysWhatTheRunCovered)
 
 // Six failures, or the service's own "fail" answer (not retried): the entry stays empty, the
 // run goes on, and the end of the run says how many photos went unread.
-TEST_F(ScanRunTest, PhotosWhoseCommentsCannotBeReadAreCountedAndTold)
+TEST_F(ScanRunTest, PhotosWithUnreadCommentsAreCountedAndTold)
 {
     const struct {
         const char* Name;
@@ -547,7 +547,7 @@ TEST_F(ScanRunTest, PhotosWhoseCommentsCannotBeReadAreCountedAndTold)
 // Five photos with three awards each, four of them answered with bodies that do not read whole:
 // each of those is a failed attempt, tried six times, then a photo that could not be read, never
 // a photo without awards.
-TEST_F(ScanRunTest, UnreadableCommentRepliesAreTriedAgainAndCountedUnread)
+TEST_F(ScanRunTest, UnreadableCommentsTriedAgainCountedUnread)
 {
     UseAlbum(5, [](standin::StandInAlbum& album) {
         for (int number = 1; number <= 5; ++number)
@@ -600,7 +600,7 @@ TEST_F(ScanRunTest, NoPhotoReadKeepsThePreviousReport)
 
 // A run that clears the table and then reports nothing leaves Export nothing to rebuild: the
 // report its status says is kept stays whole.
-TEST_F(ScanRunTest, ARunThatReportsNothingLeavesExportNothingToWriteOverTheKeptReport)
+TEST_F(ScanRunTest, EmptyRunGivesExportNothingToWriteOver)
 {
     UseAlbum(3, [](standin::StandInAlbum& album) { album.SetComments(2, {"GoldAward"}); });
     m_window.PhotosToCheckValue = 3;
@@ -788,7 +788,7 @@ TEST_F(ScanRunTest, AnUnreadablePageIsAskedAgain)
     EXPECT_EQ(m_window.Status, "Done");
 }
 
-TEST_F(ScanRunTest, SinglePhotoModeLeavesTheAlbumsNumbersAndSkipsTheListing)
+TEST_F(ScanRunTest, SinglePhotoKeepsAlbumNumbersSkipsListing)
 {
     UseAlbum(3, [](standin::StandInAlbum& album) { album.SetComments(2, {"GoldAward"}); });
     m_signIns.Frob.clear();
@@ -873,7 +873,7 @@ TEST_F(ScanRunTest, SinglePhotoRowComesFromOneInformationCall)
         << WrittenPage();
 }
 
-TEST_F(ScanRunTest, WithoutAUserIdStartSaysWhatToTypeAndWithoutTheKeyWhatToSet)
+TEST_F(ScanRunTest, NoUserIdOrKeyStartSaysWhatToTypeOrSet)
 {
     UseAlbum(3);
     for (const char* userId : {scan::PlaceholderUserId, "", "12345678"}) {
@@ -933,7 +933,7 @@ TEST_F(ScanRunTest, StartClearsTheCountersOfTheRunBefore)
     EXPECT_EQ(atContact, (std::vector<std::string>{"0", "0", "0"}));
 }
 
-TEST_F(ScanRunTest, RejectedTokenEndsTheRunWithItsErrorAndFreesStart)
+TEST_F(ScanRunTest, RejectedTokenEndsRunWithErrorFreesStart)
 {
     UseAlbum(3);
     m_run.StartScan(); // a report for Export to rebuild
@@ -957,7 +957,7 @@ TEST_F(ScanRunTest, RejectedTokenEndsTheRunWithItsErrorAndFreesStart)
     EXPECT_FALSE(m_window.ExportEnabled);
 }
 
-TEST_F(ScanRunTest, FirstRunWithoutTokenAuthorisesThenChecksAndSavesTheToken)
+TEST_F(ScanRunTest, FirstRunAuthorisesChecksAndSavesTheToken)
 {
     UseAlbum(2);
     GrantOnTheLoginPage();
@@ -997,7 +997,7 @@ TEST_F(ScanRunTest, ATokenJustGivenOutlivesAFailedCheck)
     EXPECT_EQ(m_window.Status, "Done");
 }
 
-TEST_F(ScanRunTest, ExportRebuildsTheReportAndNothingStartsWhileItIsBuilt)
+TEST_F(ScanRunTest, ExportRebuildsReportNothingStartsMeanwhile)
 {
     UseAlbum(2, [](standin::StandInAlbum& album) { album.SetComments(2, {"GoldAward"}); });
     m_window.PhotosToCheckValue = 2;
@@ -1036,7 +1036,7 @@ TEST_F(ScanRunTest, ExportRebuildsTheReportAndNothingStartsWhileItIsBuilt)
 // A single photo's owner is named only by its information: the owner's own comments are left out
 // whether the information comes after the comments (a photo the store does not hold yet) or
 // before them (one it holds).
-TEST_F(ScanRunTest, ASinglePhotosOwnCommentsAreLeftOutOnceItsOwnerIsKnown)
+TEST_F(ScanRunTest, SinglePhotoOwnersCommentsLeftOutOnceKnown)
 {
     UseAlbum(2, [](standin::StandInAlbum& album) {
         album.Photo(2).Comments = {{"Me", "thanks for the GoldAward", 0, UserId}, {"anna", "GoldAward"}};

@@ -27,7 +27,7 @@ protected:
     size_t OAuthEndpointCalls() const { return m_service.RequestsTo("/services/oauth/").size(); }
 };
 
-TEST_F(OAuthRunTest, AlbumRunSignsInThroughTheBrowserAndSignsEveryCall)
+TEST_F(OAuthRunTest, AlbumRunSignsInByBrowserAndSignsEveryCall)
 {
     m_run.StartScan();
 
@@ -74,7 +74,7 @@ TEST_F(OAuthRunTest, SavedTokenIsCheckedOnceAndNeedsNoBrowser)
     EXPECT_EQ(m_signIns.Saves, 1);
 }
 
-TEST_F(OAuthRunTest, RejectedSavedTokenIsForgottenAndTheNextStartSignsInAgain)
+TEST_F(OAuthRunTest, RejectedSavedTokenForgottenNextStartSignsIn)
 {
     const auto [token, secret] = m_auth->OAuth().IssueAccessToken();
     m_auth->OAuth().Revoke(token);
@@ -102,7 +102,7 @@ TEST_F(OAuthRunTest, RejectedSavedTokenIsForgottenAndTheNextStartSignsInAgain)
 
 // Only Flickr's verdict on the token forgets it; any other failure of the check is tried again like
 // other calls, and if it lasts the run ends with a message and the token stays.
-TEST_F(OAuthRunTest, TheSavedTokenIsForgottenOnlyWhenFlickrSaysItIsNoGood)
+TEST_F(OAuthRunTest, SavedTokenForgottenOnlyWhenFlickrRefusesIt)
 {
     using standin::StandInFault;
     const std::string rejected = "Flickr no longer accepts the saved sign-in.\r\n"
@@ -165,7 +165,7 @@ TEST_F(OAuthRunTest, TheSavedTokenIsForgottenOnlyWhenFlickrSaysItIsNoGood)
     }
 }
 
-TEST_F(OAuthRunTest, CancelledSignInLeavesTheRunUnsignedAndSavesNothing)
+TEST_F(OAuthRunTest, CancelledSignInLeavesUnsignedSavesNothing)
 {
     m_window.OnWaitForSignIn = [] { return scan::SignInWaitEnd::Cancelled; };
     m_run.StartScan();
@@ -185,7 +185,7 @@ TEST_F(OAuthRunTest, CancelledSignInLeavesTheRunUnsignedAndSavesNothing)
 
 // Nothing listens where Flickr should be: the run says so once, with the cause in the window's
 // language, and ends at once, neither asking the user to sign in nor trying again.
-TEST_F(OAuthRunTest, AnUnreachableServiceEndsTheRunWithOneMessageAndItsCause)
+TEST_F(OAuthRunTest, UnreachableServiceEndsRunWithItsCause)
 {
     m_settings.ServiceBaseUrl = "http://127.0.0.1:1/services/rest/";
     m_settings.OAuthBaseUrl = "http://127.0.0.1:1/services/oauth/";

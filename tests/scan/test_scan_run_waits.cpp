@@ -95,7 +95,7 @@ TEST_F(RunWaits, AFullHourWaitsSayingUntilWhenThenTheRunGoesOn)
               (std::vector<std::string>{m_album->Photo(5).Id, m_album->Photo(4).Id, m_album->Photo(3).Id}));
 }
 
-TEST_F(RunWaits, StopEndsTheWaitAtOnceAndTheReportCoversThePhotosDone)
+TEST_F(RunWaits, StopEndsTheWaitAtOnceReportCoversPhotosDone)
 {
     CalledTenMinutesAgo(flickr::CallBudget::CallsPerHour - 3);
     m_window.OnShowStatus = [this] {
@@ -118,7 +118,7 @@ TEST_F(RunWaits, StopEndsTheWaitAtOnceAndTheReportCoversThePhotosDone)
     EXPECT_FALSE(m_window.StopEnabled);
 }
 
-TEST_F(RunWaits, AServiceThatAsksForFewerCallsIsWaitedForAndOneThatStaysBusyEndsTheRun)
+TEST_F(RunWaits, SlowDownIsWaitedForAndStayingBusyEndsTheRun)
 {
     // Error 105 twice on the second photo: waits of 2 and 4 s, then the run goes on.
     m_service.InjectFault("flickr.photos.comments.getList", 2, standin::StandInFault::Unavailable());
@@ -156,7 +156,7 @@ TEST_F(RunWaits, AServiceThatAsksForFewerCallsIsWaitedForAndOneThatStaysBusyEnds
     EXPECT_EQ(WrittenPage(), page);
 }
 
-TEST_F(RunWaits, ABudgetLockedByAnotherProgramIsGivenUpOnceWithAMessage)
+TEST_F(RunWaits, BudgetLockedElsewhereGivenUpOnceWithAMessage)
 {
     CalledTenMinutesAgo(5);
     const std::string path = m_dataFolder + flickr::CallBudget::FileName;

@@ -76,7 +76,7 @@ protected:
     std::shared_ptr<standin::StandInAlbum> m_album;
 };
 
-TEST_F(StoreRunTest, ARepeatRunAsksOnlyForTheListingAndGivesTheSameReport)
+TEST_F(StoreRunTest, RepeatRunAsksOnlyListingGivesSameReport)
 {
     const auto timeLeftShown = [this] {
         return std::any_of(m_window.Progress.begin(), m_window.Progress.end(),
@@ -132,7 +132,7 @@ TEST_F(StoreRunTest, APhotoListedAgainIsReadAndCountedOnce)
         << WrittenPage();
 }
 
-TEST_F(StoreRunTest, AChangedPhotoIsReadAgainItsNewAwardCountedAndItsStarMarked)
+TEST_F(StoreRunTest, ChangedPhotoIsReadAgainNewAwardStarMarked)
 {
     Start();
     Install([](standin::StandInAlbum& album) {
@@ -167,7 +167,7 @@ TEST_F(StoreRunTest, AChangedPhotoIsReadAgainItsNewAwardCountedAndItsStarMarked)
         << page.substr(chart);
 }
 
-TEST_F(StoreRunTest, APhotoReadLongerAgoThanTheSettingSaysIsReadAgain)
+TEST_F(StoreRunTest, APhotoOlderThanTheSettingIsReadAgain)
 {
     Start();
     {
@@ -211,7 +211,7 @@ TEST_F(StoreRunTest, NewGroupsAndSimilarNeedNoRead)
     EXPECT_EQ(m_run.Counts()[1].AwardCount, 6);
 }
 
-TEST_F(StoreRunTest, APhotoThatCouldNotBeReadIsNotKeptAndAskedForAgain)
+TEST_F(StoreRunTest, UnreadPhotoIsNotKeptAndAskedForAgain)
 {
     m_service.ScriptReply("flickr.photos.comments.getList", "photo_id", Id(5),
                           standin::StandInService::FailReply(1, "Photo not found"));
@@ -229,7 +229,7 @@ TEST_F(StoreRunTest, APhotoThatCouldNotBeReadIsNotKeptAndAskedForAgain)
 }
 
 // A photo the store holds asks its information first: unchanged, its comments are not asked for.
-TEST_F(StoreRunTest, ASinglePhotoTheStoreHoldsIsCountedFromItWhenUnchanged)
+TEST_F(StoreRunTest, UnchangedStoredSinglePhotoCountsFromStore)
 {
     Start();
     m_window.PhotoAddressText = "https://www.flickr.com/photos/someone/" + Id(6);
@@ -262,7 +262,7 @@ TEST_F(StoreRunTest, ASinglePhotoTheStoreHoldsIsCountedFromItWhenUnchanged)
     EXPECT_EQ(m_service.Requests().back().Params.Value("method"), "flickr.photos.getInfo");
 }
 
-TEST_F(StoreRunTest, ADamagedOrNewerStoreIsMovedAsideToldAndEverythingIsRead)
+TEST_F(StoreRunTest, DamagedOrNewerStoreMovedAsideToldAllRead)
 {
     const struct {
         const char* Name;
@@ -301,7 +301,7 @@ TEST_F(StoreRunTest, ADamagedOrNewerStoreIsMovedAsideToldAndEverythingIsRead)
 }
 
 // A second Quillmark on the same data folder presses Start while the first one's run goes on.
-TEST_F(StoreRunTest, ASecondQuillmarkIsRefusedWhileARunHoldsTheStore)
+TEST_F(StoreRunTest, SecondQuillmarkRefusedWhileARunHoldsStore)
 {
     RecordingWindow second;
     second.UserIdText = UserId;
@@ -340,7 +340,7 @@ TEST_F(StoreRunTest, ASecondQuillmarkIsRefusedWhileARunHoldsTheStore)
 }
 
 // A data folder where no store can be made: every run reads everything, and says why.
-TEST_F(StoreRunTest, AStoreThatCannotBeUsedLeavesTheRunReadingEverything)
+TEST_F(StoreRunTest, UnusableStoreLeavesTheRunReadingEverything)
 {
     std::filesystem::create_directory(StorePath());
     for (int run = 0; run < 2; ++run) {
@@ -358,7 +358,7 @@ TEST_F(StoreRunTest, AStoreThatCannotBeUsedLeavesTheRunReadingEverything)
     EXPECT_TRUE(m_window.RereadAll);
 }
 
-TEST_F(StoreRunTest, AnUnrecognisedRereadSettingStopsStartWithAMessage)
+TEST_F(StoreRunTest, UnknownRereadSettingStopsStartWithAMessage)
 {
     m_settings.RereadDays = base::UnrecognisedRereadDays;
     EXPECT_TRUE(Start().empty());

@@ -116,7 +116,7 @@ void ExpectWholePhotos(const TempFolder& folder, const standin::StandInAlbum& al
     }
 }
 
-TEST(ScanStoreKill, ARunKilledWhileItKeepsPhotosLeavesEachWholeAndTheNextRunCountsTheSame)
+TEST(ScanStoreKill, KilledRunLeavesPhotosWholeNextCountsSame)
 {
     TempFolder folder;
     const std::string journal = folder.File(store::Store::FileName) + "-journal";

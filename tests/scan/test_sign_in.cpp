@@ -110,7 +110,7 @@ TEST_F(Authorisation, RejectedTokenRaisesTheAuthErrorNamingTAuth)
     EXPECT_EQ(m_flickr.Token(), "72157-before");
 }
 
-TEST_F(Authorisation, FullDialogueGetsTheTokenInTheOrderOfTheExchange)
+TEST_F(Authorisation, FullDialogueGetsTheTokenInExchangeOrder)
 {
     AuthorisingWindow window;
     Trace(window);
@@ -133,7 +133,7 @@ TEST_F(Authorisation, FullDialogueGetsTheTokenInTheOrderOfTheExchange)
     EXPECT_EQ(later.Token(), token);
 }
 
-TEST_F(Authorisation, CancelInTheFirstMessageEndsTheDialogueWithoutAToken)
+TEST_F(Authorisation, CancelInFirstMessageEndsWithoutAToken)
 {
     AuthorisingWindow window;
     window.OkCancelAnswer = false;
@@ -169,7 +169,7 @@ TEST_F(Authorisation, StopInTheLoginWaitEndsTheDialogueThere)
     EXPECT_EQ(m_log, (std::vector<std::string>{"1 sleep 0", "1 message Your brows", "1 sleep 5000"}));
 }
 
-TEST_F(Authorisation, LastStepSwallowsEveryFailureAndShowsNothing)
+TEST_F(Authorisation, LastStepSwallowsAnyFailureShowsNothing)
 {
     struct Case {
         const char* Name;

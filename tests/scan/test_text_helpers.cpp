@@ -46,7 +46,7 @@ TEST(QuotedValue, ValueOfTheFirstQuotedAttributeAfterTheMarker)
         EXPECT_EQ(scan::ExtractQuotedText(c.Text, c.Marker), c.Value) << c.Text;
 }
 
-TEST(PhotoDetails, InfoGivesTheRawTitleAndPageAndTheSquarePictureInItsDocumentedForm)
+TEST(PhotoDetails, InfoGivesRawTitlePageAndSquarePicture)
 {
     const std::string root = "https://live.staticflickr.com/";
     const struct {
@@ -90,7 +90,7 @@ TEST(PhotoDetails, SizesGiveTheFirstSizeBeforeTheThumbnail)
 
 // The picture built from the information is the one the sizes named first, which the report
 // showed before; a video's information names server 0, so its sizes say where it lies.
-TEST(RecordedPhotoDetails, ThePictureBuiltIsTheSquareTheSizesName)
+TEST(RecordedPhotoDetails, PictureIsTheSquareTheSizesName)
 {
     if (!HaveRecordedReplies())
         GTEST_SKIP() << "recorded replies not found at " << RecordedReplies;

@@ -43,7 +43,7 @@ TEST(StandIn, ParseQueryDecodesInOrder)
     EXPECT_TRUE(params.Has("d"));
 }
 
-TEST(StandIn, AnswersByIdThenMethodThenHandlerElseMethodNotFound)
+TEST(StandIn, AnswersByIdMethodHandlerElseMethodNotFound)
 {
     StandInService service;
     std::vector<std::string> handled;
@@ -87,7 +87,7 @@ TEST(StandIn, FaultHitsOnlyTheChosenCallOfItsMethodOrPath)
     EXPECT_THROW(net::HttpGet(service.BaseUrl() + "other", "ua"), net::HttpError);
 }
 
-TEST(StandIn, FaultsAnswerAsTheServiceDoesWhenItRefusesOrIsBusy)
+TEST(StandIn, FaultsAnswerLikeTheServiceRefusingOrBusy)
 {
     StandInService service;
     service.ScriptReply("m.one", "one");

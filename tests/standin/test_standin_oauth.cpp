@@ -37,7 +37,7 @@ protected:
     httplib::Client Http{"127.0.0.1", Service.Port()};
 };
 
-TEST_F(StandInOAuthTest, GrantsThroughTheAuthorizePageByCallbackOrCode)
+TEST_F(StandInOAuthTest, GrantsOnAuthorizePageByCallbackOrCode)
 {
     const auto requested = Send("GET", "/services/oauth/request_token", {{"oauth_callback", "http://127.0.0.1:9/cb"}});
     ASSERT_EQ(requested->status, 200) << requested->body;
@@ -83,7 +83,7 @@ TEST_F(StandInOAuthTest, GrantsThroughTheAuthorizePageByCallbackOrCode)
     EXPECT_NE(shown->body.find("<code id=\"verifier\">"), std::string::npos) << shown->body;
 }
 
-TEST_F(StandInOAuthTest, RefusesCallsThatAreNotSignedAsTheyShouldBe)
+TEST_F(StandInOAuthTest, RefusesCallsNotSignedAsTheyShouldBe)
 {
     const auto [token, tokenSecret] = Auth->OAuth().IssueAccessToken();
     const auto [revoked, revokedSecret] = Auth->OAuth().IssueAccessToken();

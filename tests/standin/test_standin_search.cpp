@@ -48,7 +48,7 @@ std::vector<std::string> IdsOf(const StandInAlbum& album, const std::vector<int>
     return ids;
 }
 
-TEST(StandInSearch, FiltersByLicenseAndUploadTimeAndOrdersByUploadTime)
+TEST(StandInSearch, FiltersByLicenseAndUploadTimeOrdersByIt)
 {
     StandInAlbum album(UserId, 6);
     // Photo 5 was uploaded before photo 2, photo 4 at the same time as photo 3.
@@ -88,7 +88,7 @@ TEST(StandInSearch, FiltersByLicenseAndUploadTimeAndOrdersByUploadTime)
     }
 }
 
-TEST(StandInSearch, AnswersOnlyTheFirst4000ResultsRepeatingTheLastPageBeyondThem)
+TEST(StandInSearch, First4000ResultsOnlyLastPageRepeatsBeyond)
 {
     const StandInAlbum album(UserId, 4600);
     // Newest first, position p (from 0) holds photo 4600 - p.
@@ -145,7 +145,7 @@ protected:
     StandInAlbum m_album{UserId, 3};
 };
 
-TEST_F(StandInPhoto, SearchAddsTheExtrasAskedForInTheServicesOrder)
+TEST_F(StandInPhoto, SearchAddsAskedExtrasInTheServicesOrder)
 {
     const standin::AlbumPhoto& photo = m_album.Photo(2);
     const std::string picture = "https://live.staticflickr.com/65535/" + photo.Id + "_" + photo.Secret;
@@ -174,7 +174,7 @@ TEST_F(StandInPhoto, SearchAddsTheExtrasAskedForInTheServicesOrder)
               std::string::npos);
 }
 
-TEST_F(StandInPhoto, InfoAndCommentsCarryTheLicenseDatesAndAliasedPageAddress)
+TEST_F(StandInPhoto, InfoAndCommentsCarryLicenseDatesAliasedPage)
 {
     const standin::AlbumPhoto& photo = m_album.Photo(2);
     const std::string page = "https://www.flickr.com/photos/sea_lover/" + photo.Id + "/";
@@ -200,7 +200,7 @@ TEST_F(StandInPhoto, InfoAndCommentsCarryTheLicenseDatesAndAliasedPageAddress)
               std::string::npos);
 }
 
-TEST_F(StandInPhoto, ServedSearchReadsItsParametersFromTheQueryOfAGet)
+TEST_F(StandInPhoto, ServedSearchReadsParamsFromAGetsQuery)
 {
     standin::StandInService service;
     const std::string key = "0123456789abcdef0123456789abcdef";

@@ -101,7 +101,7 @@ TEST_F(PhotoRecords, KeepTheChunksOfAReplyAsCut)
     EXPECT_EQ(kept.Photos().Comments("10000000001"), comments);
 }
 
-TEST_F(PhotoRecords, ForgettingReadsMakesEveryPhotoReadAgainAndKeepsItsComments)
+TEST_F(PhotoRecords, ForgettingReadsRereadsAllKeepsComments)
 {
     store::Store kept(m_folder.Folder());
     const StoredPhoto photo = Photo("101", "Harbour");

@@ -52,7 +52,7 @@ protected:
     store::RunHistory& m_runs = m_store.Runs();
 };
 
-TEST_F(RunHistory, ALineChangedWhenItsStarDiffersFromThePhotosPreviousRunOfTheAlbum)
+TEST_F(RunHistory, LineChangedWhenStarDiffersFromPreviousRun)
 {
     const int64_t first =
         m_runs.Save(Record(RunKind::Album, "1@N00", {"p1", "p2", "p3"},
@@ -89,7 +89,7 @@ TEST_F(RunHistory, ALineChangedWhenItsStarDiffersFromThePhotosPreviousRunOfTheAl
     EXPECT_TRUE(m_runs.StarChanges(fifth + 1).empty()) << "no such run";
 }
 
-TEST_F(RunHistory, AwardsPerWeekCountTheCommentsDatesBeforeTheRun)
+TEST_F(RunHistory, AwardsPerWeekCountCommentDatesBeforeRun)
 {
     // The run read its photos for an hour; an award dated after that is from the future.
     RunLine recent{"p1",

@@ -76,7 +76,7 @@ TEST_F(StoreFile, IsOwnerOnlyAndCarriesItsVersion)
     ::umask(umask);
 }
 
-TEST_F(StoreFile, AFileThatIsNoUsableStoreIsMovedAsideWholeForANewOne)
+TEST_F(StoreFile, UnusableFileIsMovedAsideWholeForANewOne)
 {
     const struct {
         const char* Case;
@@ -146,7 +146,7 @@ TEST_F(StoreFile, AFileThatIsNoUsableStoreIsMovedAsideWholeForANewOne)
     }
 }
 
-TEST_F(StoreFile, MovingAsideTakesTheJournalsAlongAndNeverOverwrites)
+TEST_F(StoreFile, MovingAsideTakesJournalsAlongNeverOverwrites)
 {
     for (const char* content : {"first", "second"}) {
         WriteWholeFile(m_path, content);
@@ -282,7 +282,7 @@ TEST_F(StoreFile, ASecondQuillmarkIsRefusedUntilTheFirstHasEnded)
 // A program the store's holder starts (the browser, say) must not keep it after the holder ends.
 // Another program (a sqlite3 shell, say) holding SQLite's lock on the file is waited for two
 // seconds through the program's one wait, then the store says why it cannot go on.
-TEST_F(StoreFile, ALockOfAnotherProgramIsWaitedForTwoSecondsAtMost)
+TEST_F(StoreFile, AnotherProgramsLockIsWaitedTwoSecondsAtMost)
 {
     store::Store kept(m_folder.Folder());
     store::Connection other(m_path);
