@@ -98,7 +98,7 @@ protected:
     }
 };
 
-TEST_F(StoreMigration, AVersionOneStoreOpensAtTheCurrentVersionWithItsHistoryWhole)
+TEST_F(StoreMigration, VersionOneOpensWithItsHistoryWhole)
 {
     {
         store::Store opened(m_folder.Folder());
@@ -138,7 +138,7 @@ TEST_F(StoreMigration, AVersionOneStoreOpensAtTheCurrentVersionWithItsHistoryWho
     EXPECT_EQ(Count(reopened, "run_award"), 4);
 }
 
-TEST_F(StoreMigration, EachStepRunsOnceFromTheFilesOwnVersionInOrder)
+TEST_F(StoreMigration, EachStepRunsOnceFromTheFilesVersion)
 {
     store::Connection connection(m_path);
     const store::MigrationStep steps[] = {AddNotes, MarkNotes};
@@ -161,7 +161,7 @@ TEST_F(StoreMigration, EachStepRunsOnceFromTheFilesOwnVersionInOrder)
     EXPECT_THROW(store::Migrate(connection, 0, steps), std::logic_error) << "no step from an empty file";
 }
 
-TEST_F(StoreMigration, AStepThatFailsLeavesTheFileAsItWas)
+TEST_F(StoreMigration, AFailedStepLeavesTheFileAsItWas)
 {
     using Apply = void (*)(store::Connection&);
     const struct {
