@@ -6,6 +6,7 @@
 #include "base/Sleep.h"
 #include "base/StopScope.h"
 #include "flickr/AuthApi.h"
+#include "flickr/GroupsApi.h"
 #include "flickr/PhotosApi.h"
 #include "flickr/TestApi.h"
 
@@ -17,6 +18,7 @@ FlickrClient::FlickrClient(std::string key, std::string secret, std::string serv
       m_serviceBaseUrl(std::move(serviceBaseUrl)),
       m_auth(std::make_unique<AuthApi>(*this)),
       m_photos(std::make_unique<PhotosApi>(*this)),
+      m_groups(std::make_unique<GroupsApi>(*this)),
       m_test(std::make_unique<TestApi>(*this))
 {
 }

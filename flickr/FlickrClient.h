@@ -12,6 +12,7 @@
 namespace flickr {
 
 class AuthApi;
+class GroupsApi;
 class PhotosApi;
 class TestApi;
 
@@ -63,6 +64,8 @@ public:
 
     AuthApi& Auth() { return *m_auth; }
     PhotosApi& Photos() { return *m_photos; }
+    // The groups, their pools and the add to a pool.
+    GroupsApi& Groups() { return *m_groups; }
     // The test family, whose login call tells whether the service accepts the OAuth token.
     TestApi& Test() { return *m_test; }
 
@@ -78,6 +81,7 @@ private:
     CallWaitObserver m_waitObserver;
     std::unique_ptr<AuthApi> m_auth;
     std::unique_ptr<PhotosApi> m_photos;
+    std::unique_ptr<GroupsApi> m_groups;
     std::unique_ptr<TestApi> m_test;
 };
 

@@ -51,6 +51,16 @@ MethodFamily::MethodFamily(FlickrClient& client, Signing signing, std::string na
 
 std::string MethodFamily::Call(const std::string& method, const WebParams& arguments)
 {
+    return CallAs(Verb::AsSigned, method, arguments);
+}
+
+std::string MethodFamily::CallToChange(const std::string& method, const WebParams& arguments)
+{
+    return CallAs(Verb::Post, method, arguments);
+}
+
+std::string MethodFamily::CallAs(Verb verb, const std::string& method, const WebParams& arguments)
+{
     WebParams params;
     params.SetParam("method", ParamMode::SendAlways, method);
     params.SetParam("api_key", ParamMode::SendAlways, m_client.ApiKey());
@@ -61,7 +71,7 @@ std::string MethodFamily::Call(const std::string& method, const WebParams& argum
         m_client.TakeCallFromBudget();
         std::string reply;
         try {
-            reply = Send(params);
+            reply = Send(params, verb);
         } catch (const net::HttpError& error) {
             if (!AsksForFewerCalls(error))
                 throw;
@@ -87,16 +97,18 @@ bool MethodFamily::SignsCalls() const
     return m_client.HasToken() && (m_signing == Signing::Always || m_client.SignsAllCalls());
 }
 
-std::string MethodFamily::Send(WebParams params) const
+std::string MethodFamily::Send(WebParams params, Verb verb) const
 {
     if (!SignsCalls())
         return net::HttpSend(m_client.RestAddress() + "?" + params.QueryString(), net::HttpVerb::Post);
     const OAuthToken& oauth = m_client.OAuthAccess();
-    if (!oauth.Token.empty())
-        return net::HttpSend(OAuthSignedAddress("GET", m_client.RestAddress(), params.Pairs(),
+    if (!oauth.Token.empty()) {
+        const bool post = verb == Verb::Post;
+        return net::HttpSend(OAuthSignedAddress(post ? "POST" : "GET", m_client.RestAddress(), params.Pairs(),
                                                 {m_client.ApiKey(), m_client.SharedSecret(), oauth.Token,
                                                  oauth.Secret}),
-                             net::HttpVerb::Get);
+                             post ? net::HttpVerb::Post : net::HttpVerb::Get);
+    }
     if (m_signing != Signing::WithoutToken)
         params.SetParam("auth_token", ParamMode::SendAlways, m_client.Token());
     params.SetParam("api_sig", ParamMode::SendAlways, ApiSignature(params, m_client.SharedSecret()));

@@ -38,6 +38,8 @@ protected:
     // SlowDownWaits, and FlickrBusyError is raised once they are used up. Other failures raise
     // at once (net::HttpError), without a pause.
     std::string Call(const std::string& method, const WebParams& arguments = {});
+    // Call for a method that changes something: it goes out as a POST however it is signed.
+    std::string CallToChange(const std::string& method, const WebParams& arguments);
     // Returns for a reply with the status "ok". Only the sign-in's families check their replies,
     // so "fail" raises FlickrAuthError with the service's code and message (ConvertError when the
     // code is not a whole number); any other status, or none, raises FlickrBadResponseError
@@ -47,10 +49,13 @@ protected:
     FlickrClient& Client() const { return m_client; }
 
 private:
+    enum class Verb { AsSigned, Post };
+
+    std::string CallAs(Verb verb, const std::string& method, const WebParams& arguments);
     bool SignsCalls() const;
     // One request of the call, signed as the family and the client say (afresh each time: an
     // OAuth signature holds its moment).
-    std::string Send(WebParams params) const;
+    std::string Send(WebParams params, Verb verb) const;
     // "Flickr call error in <family>:\n<code> - <message>" of a fail reply.
     std::string FailureText(const base::StringList& reply) const;
     void Pause() const;

@@ -100,10 +100,19 @@ std::string StandInAuth::NewToken(const std::string& perms)
     return token;
 }
 
-std::string StandInAuth::IssueToken()
+std::string StandInAuth::IssueToken(const std::string& perms)
 {
     std::lock_guard lock(m_mutex);
-    return NewToken("read");
+    return NewToken(perms);
+}
+
+std::string StandInAuth::PermsOf(const StandInRequest& request) const
+{
+    if (request.Params.Has("oauth_token"))
+        return m_oauth.PermsOf(request);
+    std::lock_guard lock(m_mutex);
+    const auto found = m_tokens.find(request.Params.Value("auth_token"));
+    return found == m_tokens.end() ? "" : found->second;
 }
 
 std::string StandInAuth::TokenReply(const std::string& token, const std::string& perms) const

@@ -24,6 +24,9 @@ public:
     // The same for a whole request; one that carries OAuth parameters is checked by OAuth() instead.
     std::optional<StandInReply> RejectCall(const StandInRequest& request, bool signatureRequired) const;
 
+    // The permission of the call's token, frob exchange or OAuth; "" for a call without one.
+    std::string PermsOf(const StandInRequest& request) const;
+
     // flickr.auth.getFrob, flickr.auth.getToken, flickr.auth.checkToken (signature required).
     std::string GetFrob(const StandInParams& params);
     std::string GetToken(const StandInParams& params);
@@ -34,8 +37,8 @@ public:
     // it, the frob is granted the asked permission.
     StandInReply Login(const StandInParams& params);
 
-    // A token granted with "read" as if through the login page, e.g. one saved by an earlier run.
-    std::string IssueToken();
+    // A token granted perms as if through the login page, e.g. one saved by an earlier run.
+    std::string IssueToken(const std::string& perms = "read");
     // The signature the service expects for these parameters (api_sig itself left out).
     std::string Signature(const StandInParams& params) const;
 

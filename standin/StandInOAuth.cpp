@@ -106,11 +106,12 @@ StandInOAuth::StandInOAuth(std::string consumerKey, std::string consumerSecret, 
 {
 }
 
-std::string StandInOAuth::NewAccessToken()
+std::string StandInOAuth::NewAccessToken(const std::string& perms)
 {
     const uint64_t number = static_cast<uint64_t>(++m_issued);
     const std::string token = "72157711111" + std::to_string(100000 + number) + "-" + Hex16(number);
     m_accessTokens[token] = Hex16(number + 50000);
+    m_accessPerms[token] = perms;
     return token;
 }
 
@@ -158,7 +159,7 @@ StandInReply StandInOAuth::RequestToken(const StandInRequest& request)
     std::lock_guard lock(m_mutex);
     const uint64_t number = static_cast<uint64_t>(++m_issued);
     const std::string token = "72157700000" + std::to_string(100000 + number) + "-" + Hex16(number);
-    m_requestTokens[token] = {Hex16(number + 50000), callback, ""};
+    m_requestTokens[token] = {Hex16(number + 50000), callback, "", ""};
     return FormReply({{"oauth_callback_confirmed", "true"},
                       {"oauth_token", token},
                       {"oauth_token_secret", m_requestTokens[token].Secret}});
@@ -193,6 +194,7 @@ StandInReply StandInOAuth::Authorize(const StandInRequest& request)
                                       "<input type=\"hidden\" name=\"confirm\" value=\"1\">\n"
                                       "<button type=\"submit\">Authorize</button>\n</form>\n");
     }
+    state.Perms = perms;
     if (state.Verifier.empty()) {
         const std::string digits = std::to_string(100000000 + ++m_issued * 48271 % 900000000);
         state.Verifier = digits.substr(0, 3) + "-" + digits.substr(3, 3) + "-" + digits.substr(6, 3);
@@ -224,7 +226,7 @@ StandInReply StandInOAuth::AccessToken(const StandInRequest& request)
 
     std::lock_guard lock(m_mutex);
     m_requestTokens.erase(token);
-    const std::string access = NewAccessToken();
+    const std::string access = NewAccessToken(state.Perms);
     return FormReply({{"fullname", m_user.FullName.value_or("")},
                       {"oauth_token", access},
                       {"oauth_token_secret", m_accessTokens[access]},
@@ -261,10 +263,17 @@ std::string StandInOAuth::TestLoginReply() const
                    "</username>\n</user>\n");
 }
 
-std::pair<std::string, std::string> StandInOAuth::IssueAccessToken()
+std::string StandInOAuth::PermsOf(const StandInRequest& request) const
 {
     std::lock_guard lock(m_mutex);
-    const std::string access = NewAccessToken();
+    const auto found = m_accessPerms.find(request.Params.Value("oauth_token"));
+    return found == m_accessPerms.end() ? "" : found->second;
+}
+
+std::pair<std::string, std::string> StandInOAuth::IssueAccessToken(const std::string& perms)
+{
+    std::lock_guard lock(m_mutex);
+    const std::string access = NewAccessToken(perms);
     return {access, m_accessTokens[access]};
 }
 
@@ -272,6 +281,7 @@ void StandInOAuth::Revoke(const std::string& token)
 {
     std::lock_guard lock(m_mutex);
     m_accessTokens.erase(token);
+    m_accessPerms.erase(token);
 }
 
 void StandInOAuth::SetClock(std::function<int64_t()> clock)

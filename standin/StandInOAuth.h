@@ -48,11 +48,13 @@ public:
     // access token is not acceptable, or when it also carries api_sig or auth_token; a 401 with
     // the OAuth problem when its signature, nonce or timestamp is not; nullopt for an acceptable call.
     std::optional<StandInReply> RejectCall(const StandInRequest& request) const;
+    // The permission the call's access token was granted ("read", "write", "delete"); "" for none.
+    std::string PermsOf(const StandInRequest& request) const;
     // The reply of flickr.test.login: the signed-in user.
     std::string TestLoginReply() const;
 
-    // An access token and its secret, as if granted through the authorize page.
-    std::pair<std::string, std::string> IssueAccessToken();
+    // An access token and its secret, as if granted through the authorize page with perms.
+    std::pair<std::string, std::string> IssueAccessToken(const std::string& perms = "read");
     // Later calls with the token are refused as an invalid token.
     void Revoke(const std::string& token);
     // Seconds since 1970; the real clock unless replaced.
@@ -63,13 +65,14 @@ private:
         std::string Secret;
         std::string Callback;
         std::string Verifier; // empty until the authorize page grants the token
+        std::string Perms;    // what the authorize page granted
     };
 
     // The signature and replay checks shared by every signed request; the OAuth problem's name
     // or nullopt. tokenSecret: the secret of the request's oauth_token.
     std::optional<std::string> Problem(const StandInRequest& request, const std::string& tokenSecret) const;
-    // Issues an access token and its secret; m_mutex must be held.
-    std::string NewAccessToken();
+    // Issues an access token and its secret, granted perms; m_mutex must be held.
+    std::string NewAccessToken(const std::string& perms);
 
     const std::string m_consumerKey;
     const std::string m_consumerSecret;
@@ -79,6 +82,7 @@ private:
     std::function<int64_t()> m_clock;
     std::map<std::string, RequestTokenState> m_requestTokens;
     std::map<std::string, std::string> m_accessTokens; // token -> secret
+    std::map<std::string, std::string> m_accessPerms;  // token -> perms
     mutable std::set<std::string> m_usedNonces;
     long m_issued = 0;
 };

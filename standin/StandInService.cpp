@@ -168,6 +168,7 @@ struct StandInService::Server {
             case StandInFault::GzipBombReply: SendGzipped(GzipOfBlanks(fault->Bytes), res); return;
             case StandInFault::DelayReply: service.Pause(fault->DelayMs); break;
             case StandInFault::CloseMidReply:
+            case StandInFault::CloseAfterAnswer:
             case StandInFault::TrickleReply:
             case StandInFault::OversizedReply: break;
             }
@@ -176,7 +177,9 @@ struct StandInService::Server {
         StandInReply reply = rest ? service.AnswerRest(request, key) : service.AnswerGet(request);
         if (fault && fault->What == StandInFault::OversizedReply && reply.Body.size() < fault->Bytes)
             reply.Body.resize(fault->Bytes, ' ');
-        if (fault && fault->What == StandInFault::CloseMidReply)
+        if (fault && fault->What == StandInFault::CloseAfterAnswer)
+            ShutDownConnection(req.local_port, req.remote_port);
+        else if (fault && fault->What == StandInFault::CloseMidReply)
             SendHalf(reply, res);
         else if (fault && fault->What == StandInFault::TrickleReply)
             service.SendTrickling(reply, fault->DelayMs, res);

@@ -103,6 +103,11 @@ StandInFault StandInFault::CloseBefore()
     return {.What = CloseBeforeReply};
 }
 
+StandInFault StandInFault::LoseReply()
+{
+    return {.What = CloseAfterAnswer};
+}
+
 StandInFault StandInFault::CloseMiddle()
 {
     return {.What = CloseMidReply};

@@ -68,6 +68,7 @@ struct StandInFault {
         AnswerRedirect,     // answers Status (3xx) with Location
         CloseBeforeReply,   // closes the connection before anything of the reply is sent
         CloseMidReply,      // sends the headers and half of the normal body, then closes
+        CloseAfterAnswer,   // answers the call as normal (its effect takes place), then closes unsent
         DelayReply,         // waits DelayMs, then answers normally
         TrickleReply,       // sends the normal reply two bytes at a time, one pair every DelayMs
         OversizedReply,     // answers normally, the body padded with blanks to Bytes
@@ -97,6 +98,8 @@ struct StandInFault {
     static StandInFault RedirectTo(std::string location, int status = 302);
     static StandInFault CloseBefore();
     static StandInFault CloseMiddle();
+    // A reply lost after the call took effect: a write went through, its answer never arrives.
+    static StandInFault LoseReply();
     static StandInFault Delay(unsigned milliseconds);
     static StandInFault Trickle(unsigned millisecondsPerPair);
     static StandInFault Oversized(size_t bytes);

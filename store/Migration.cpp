@@ -17,7 +17,9 @@ namespace {
 
 // A change of the layout edits CreateSchema's tables for new stores, raises SchemaVersion and
 // adds here the step that brings a store of the version before to it.
-constexpr std::array<MigrationStep, SchemaVersion - 1> Steps = {};
+constexpr std::array<MigrationStep, SchemaVersion - 1> Steps = {
+    MigrationStep{1, CreatePoolTables}, // links to the service's groups, pools and adds
+};
 
 constexpr bool OneStepPerVersion()
 {

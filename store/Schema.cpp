@@ -77,7 +77,35 @@ CREATE TABLE run_award (
 CREATE INDEX run_award_by_run ON run_award(run_id, group_name, photo_id);
 )";
 
-constexpr std::array TableNames = {"photo", "comment", "run", "run_photo", "run_line", "run_award"};
+constexpr const char* CreatePoolTablesSql = R"(
+-- An award group (by its name in GroupInfo.txt) linked to one of the user's groups on the service.
+CREATE TABLE group_link (
+    award_group TEXT PRIMARY KEY NOT NULL,
+    group_id TEXT NOT NULL,
+    group_name TEXT NOT NULL
+);
+
+-- The user's photos in a group's pool (state 'pool') or its pending queue ('pending').
+CREATE TABLE pool_photo (
+    group_id TEXT NOT NULL,
+    photo_id TEXT NOT NULL,
+    state TEXT NOT NULL,
+    PRIMARY KEY (group_id, photo_id)
+) WITHOUT ROWID;
+
+-- Every add to a pool and what came of it.
+CREATE TABLE pool_add (
+    id INTEGER PRIMARY KEY,
+    added_at INTEGER NOT NULL,
+    group_id TEXT NOT NULL,
+    photo_id TEXT NOT NULL,
+    outcome TEXT NOT NULL
+);
+CREATE INDEX pool_add_by_photo ON pool_add(photo_id, group_id);
+)";
+
+constexpr std::array TableNames = {"photo",     "comment",    "run",        "run_photo", "run_line",
+                                   "run_award", "group_link", "pool_photo", "pool_add"};
 
 } // namespace
 
@@ -85,8 +113,14 @@ void CreateSchema(Connection& connection)
 {
     Transaction transaction(connection);
     connection.Execute(CreateTables);
+    connection.Execute(CreatePoolTablesSql);
     connection.Execute(("PRAGMA user_version = " + std::to_string(SchemaVersion)).c_str());
     transaction.Commit();
+}
+
+void CreatePoolTables(Connection& connection)
+{
+    connection.Execute(CreatePoolTablesSql);
 }
 
 int StoredSchemaVersion(Connection& connection)

@@ -4,6 +4,7 @@
 
 #include "store/InstanceLock.h"
 #include "store/PhotoRecords.h"
+#include "store/PoolRecords.h"
 #include "store/RunHistory.h"
 #include "store/SetAside.h"
 #include "store/StoreFile.h"
@@ -28,12 +29,14 @@ public:
 
     PhotoRecords& Photos() { return m_photos; }
     RunHistory& Runs() { return m_runs; }
+    PoolRecords& Pools() { return m_pools; }
 
 private:
     InstanceLock m_lock; // first in, last out: held while the file is open
     OpenedStoreFile m_file;
     PhotoRecords m_photos;
     RunHistory m_runs;
+    PoolRecords m_pools;
 };
 
 } // namespace store

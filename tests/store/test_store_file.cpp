@@ -14,6 +14,7 @@
 #include <string>
 
 #include "base/Translation.h"
+#include "store/Schema.h"
 #include "store/SetAside.h"
 #include "store/SqliteConnection.h"
 #include "store/SqliteStatement.h"
@@ -65,7 +66,7 @@ TEST_F(StoreFile, IsOwnerOnlyAndCarriesItsVersion)
     }
     EXPECT_EQ(FileMode(m_path), 0600u);
     EXPECT_EQ(FileMode(m_path + ".lock"), 0600u);
-    EXPECT_EQ(UserVersion(m_path), 1);
+    EXPECT_EQ(UserVersion(m_path), store::SchemaVersion);
 
     // A store copied in with wider rights is narrowed again.
     ASSERT_EQ(::chmod(m_path.c_str(), 0644), 0);
@@ -111,7 +112,8 @@ TEST_F(StoreFile, UnusableFileIsMovedAsideWholeForANewOne)
         {"a store of a newer Quillmark",
          [this] {
              MakeStore(3);
-             store::Connection(m_path).Execute("PRAGMA user_version = 2");
+             store::Connection(m_path).Execute(
+                 ("PRAGMA user_version = " + std::to_string(store::SchemaVersion + 1)).c_str());
          },
          SetAsideReason::Newer},
     };

@@ -71,9 +71,10 @@ int64_t Version(store::Connection& connection)
     return version.Step() ? version.Int(0) : -1;
 }
 
-// Changes of a layout that never shipped: a table filled from the photos, then a column of it,
-// which only the first step's table can take.
+// Changes of a layout that never shipped: a table filled from the photos (beside the tables the
+// layout now asks for), then a column of it, which only the first step's table can take.
 constexpr store::MigrationStep AddNotes = {1, [](store::Connection& connection) {
+                                               store::CreatePoolTables(connection);
                                                connection.Execute("CREATE TABLE note (photo_id TEXT NOT NULL "
                                                                   "REFERENCES photo(id), text TEXT NOT NULL);"
                                                                   "INSERT INTO note SELECT id, title FROM photo");
@@ -129,6 +130,12 @@ TEST_F(StoreMigration, VersionOneOpensWithItsHistoryWhole)
         EXPECT_EQ(weeks[0].Awards, (std::array<int, store::ChartWeeks>{2}));
         EXPECT_EQ(weeks[1].Group, "Silver");
         EXPECT_EQ(weeks[1].Awards, (std::array<int, store::ChartWeeks>{0, 1}));
+
+        // The tables of the pools come empty and take what posting keeps.
+        EXPECT_TRUE(opened.Pools().Links().empty());
+        opened.Pools().Link("Gold", {"1@N20", "Gold Hall"});
+        opened.Pools().RecordAdd({1700100000, "1@N20", "101", "added"});
+        EXPECT_EQ(opened.Pools().Adds("101"), (std::vector<store::PoolAdd>{{1700100000, "1@N20", "101", "added"}}));
 
         // The next run follows the kept ones.
         EXPECT_EQ(opened.Runs().Save({{store::RunKind::Album, "1@N00"}, 1700100000, 1, 1, {"101"}, {}, 1700100000}), 3);
