@@ -88,7 +88,7 @@ TEST_F(GroupsApi, PoolPagesHoldFiveHundred)
     EXPECT_EQ(second.PhotoIds, std::vector<std::string>{"1001"}) << "newest first, the oldest last";
 }
 
-TEST_F(GroupsApi, AddAnswersEveryOutcomeAsAPostWithWritePermission)
+TEST_F(GroupsApi, AddAnswersEveryOutcomeAsAPost)
 {
     SignIn("write");
     m_groups->SetAtPoolLimit("31");

@@ -8,7 +8,7 @@ namespace {
 
 using store::PoolState;
 
-TEST(PoolRecords, AReadingOfThePoolKeepsPendingPhotosUntilListed)
+TEST(PoolRecords, PoolReadingKeepsPendingUntilListed)
 {
     TempFolder folder;
     {
