@@ -53,9 +53,9 @@ OAuthToken RequestToken(const std::string& root, const OAuthCredentials& consume
     return {*token, *secret};
 }
 
-std::string AuthorizeAddress(const std::string& root, const std::string& requestToken)
+std::string AuthorizeAddress(const std::string& root, const std::string& requestToken, const std::string& perms)
 {
-    return root + "authorize?oauth_token=" + OAuthEncode(requestToken) + "&perms=read";
+    return root + "authorize?oauth_token=" + OAuthEncode(requestToken) + "&perms=" + OAuthEncode(perms);
 }
 
 OAuthToken AccessToken(const std::string& root, const OAuthCredentials& credentials, const std::string& verifier)

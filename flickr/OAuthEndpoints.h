@@ -24,8 +24,10 @@ struct OAuthToken {
 // oauth_token or does not confirm the callback.
 OAuthToken RequestToken(const std::string& root, const OAuthCredentials& consumer, const std::string& callback);
 
-// The page where the user grants read access for the request token.
-std::string AuthorizeAddress(const std::string& root, const std::string& requestToken);
+// The page where the user grants access for the request token: perms "read", or "write" for
+// posting to group pools.
+std::string AuthorizeAddress(const std::string& root, const std::string& requestToken,
+                             const std::string& perms = "read");
 
 // A signed GET of root "access_token" for the request token (in credentials, with its secret)
 // and the verifier. Raises OAuthError when the request fails, the reply lacks oauth_token or

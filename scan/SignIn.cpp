@@ -61,16 +61,19 @@ std::string SignInWithFrob(flickr::FlickrClient& flickrClient, ScanView& window)
     }
 }
 
-flickr::OAuthToken SignInWithOAuth(const std::string& root, const flickr::OAuthCredentials& consumer, ScanView& window)
+flickr::OAuthToken SignInWithOAuth(const std::string& root, const flickr::OAuthCredentials& consumer, ScanView& window,
+                                   Permission permission)
 {
+    const bool writes = permission == Permission::Write;
+    const std::string perms = writes ? "write" : "read";
     std::unique_ptr<net::CallbackListener> listener = StartListener();
     try {
         flickr::OAuthToken request = flickr::RequestToken(root, consumer, listener ? listener->Address() : "oob");
         if (listener)
             listener->Expect(request.Token);
-        if (!window.ShowOkCancelMessage(base::_(SignInPageWillOpenMessage)))
+        if (!window.ShowOkCancelMessage(base::_(writes ? WritePermissionMessage : SignInPageWillOpenMessage)))
             return {};
-        window.OpenSignInPage(flickr::AuthorizeAddress(root, request.Token));
+        window.OpenSignInPage(flickr::AuthorizeAddress(root, request.Token, perms));
 
         std::string verifier;
         if (listener) {
@@ -84,7 +87,7 @@ flickr::OAuthToken SignInWithOAuth(const std::string& root, const flickr::OAuthC
                 // The page already open sends the browser to the listener; a code needs a new one.
                 listener.reset();
                 request = flickr::RequestToken(root, consumer, "oob");
-                window.OpenSignInPage(flickr::AuthorizeAddress(root, request.Token));
+                window.OpenSignInPage(flickr::AuthorizeAddress(root, request.Token, perms));
             }
         }
         if (verifier.empty()) {

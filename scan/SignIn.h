@@ -25,6 +25,16 @@ inline constexpr const char* SignInPageWillOpenMessage =
     "Quillmark then goes on by itself.\r\n\r\n"
     "Press OK to open the browser, or Cancel to go on without signing in.";
 
+// The first message of the OAuth sign-in that asks for write permission, before the first post.
+inline constexpr const char* WritePermissionMessage =
+    "Posting photos to group pools needs Flickr's write permission, which Quillmark has not asked for so far.\r\n"
+    "Quillmark will open Flickr's authorization page in your browser: allow Quillmark write access there.\r\n"
+    "The new sign-in replaces the read-only one. Scans go on reading only.\r\n\r\n"
+    "Press OK to open the browser, or Cancel to post nothing.";
+
+// What a sign-in asks for: scans read; only posting to group pools writes.
+enum class Permission { Read, Write };
+
 // Takes the user through the service's frob and token exchange, in this order: a frob from
 // flickrClient.Auth().GetFrob(); the first message (translated); the login page for "read" handed
 // to the desktop's open action (its result is not looked at); a 5000 ms wait through base::Sleep; the second
@@ -50,6 +60,8 @@ inline constexpr std::chrono::minutes SignInWaitLimit{5};
 //
 // Returns the access token, or an empty one when the user cancels or a step fails; a failed step
 // has been reported in a message that names it.
-flickr::OAuthToken SignInWithOAuth(const std::string& root, const flickr::OAuthCredentials& consumer, ScanView& window);
+// With Permission::Write the first message is WritePermissionMessage and the page asks "write".
+flickr::OAuthToken SignInWithOAuth(const std::string& root, const flickr::OAuthCredentials& consumer, ScanView& window,
+                                   Permission permission = Permission::Read);
 
 } // namespace scan

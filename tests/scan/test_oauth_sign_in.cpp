@@ -6,9 +6,12 @@
 
 #include "base/Clock.h"
 #include "flickr/OAuthClock.h"
+#include "flickr/GroupReplies.h"
+#include "flickr/GroupsApi.h"
 #include "flickr/TestApi.h"
 #include "net/Http.h"
 #include "scan/SignIn.h"
+#include "standin/StandInGroups.h"
 #include "tests/support/GrantingWindow.h"
 #include "tests/support/RawClient.h"
 #include "flickr/test_queries_fixture.h"
@@ -118,6 +121,27 @@ TEST_F(OAuthDialogue, BrowserComesBackThroughTheListener)
                                                "&oauth_signature_method=HMAC-SHA1&oauth_timestamp=1700000000"
                                                "&oauth_token=" +
                                                OAuthEncode(access.Token) + "&oauth_version=1.0");
+}
+
+TEST_F(OAuthDialogue, OnlyTheWriteSignInAsksForWriteAndMayPost)
+{
+    const auto groups = std::make_shared<standin::StandInGroups>(UserId);
+    groups->AddGroup({.Id = "1@N20", .Name = "Gold"});
+    standin::InstallGroups(m_service, groups, m_auth);
+
+    GrantingWindow reading;
+    m_flickr.UseOAuthToken(SignIn(reading));
+    EXPECT_NE(reading.Events.at(1).find("&perms=read"), std::string::npos) << reading.Events.at(1);
+    EXPECT_EQ(ReadAddReply(m_flickr.Groups().AddToPool("21", "1@N20")), AddOutcome::Refused);
+
+    GrantingWindow writing;
+    const OAuthToken access = scan::SignInWithOAuth(Root(), {Key, Secret, "", ""}, writing, scan::Permission::Write);
+    ASSERT_FALSE(access.Token.empty());
+    EXPECT_EQ(writing.Events.at(0), std::string("message:") + scan::WritePermissionMessage);
+    EXPECT_NE(writing.Events.at(1).find("&perms=write"), std::string::npos) << writing.Events.at(1);
+    m_flickr.UseOAuthToken(access);
+    EXPECT_EQ(ReadAddReply(m_flickr.Groups().AddToPool("21", "1@N20")), AddOutcome::Added);
+    EXPECT_EQ(groups->AddsTakingEffect("21", "1@N20"), 1);
 }
 
 TEST_F(OAuthDialogue, TypedCodeIfPreferredOrTheWaitRunsOut)
