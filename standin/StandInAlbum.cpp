@@ -1,6 +1,7 @@
 #include "standin/StandInAlbum.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "standin/StandInAuth.h"
@@ -50,14 +51,16 @@ std::string OkReply(const std::string& content)
     return "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"ok\">\n" + content + "</rsp>\n";
 }
 
-StandInAlbum::StandInAlbum(std::string userId, int photoCount) : OwnerName(userId), m_userId(std::move(userId))
+StandInAlbum::StandInAlbum(std::string userId, int photoCount, int64_t secondsApart)
+    : OwnerName(userId), m_userId(std::move(userId))
 {
+    m_photos.reserve(static_cast<size_t>(std::max(photoCount, 0)));
     for (int number = 1; number <= photoCount; ++number) {
         AlbumPhoto photo;
         photo.Id = std::to_string(FirstPhotoId + number);
         photo.Secret = Secret(number);
         photo.Title = "Photo " + std::to_string(number);
-        photo.DateUploaded = FirstUpload + number * int64_t{86400};
+        photo.DateUploaded = FirstUpload + number * secondsApart;
         photo.LastUpdate = photo.DateUploaded;
         m_photos.push_back(std::move(photo));
     }
@@ -83,6 +86,13 @@ void StandInAlbum::SetComments(int number, const std::vector<std::string>& texts
         photo.Comments.push_back({"member" + std::to_string(photo.Comments.size() + 1), text});
 }
 
+void StandInAlbum::AddComment(int number, const std::string& text, int64_t date)
+{
+    AlbumPhoto& photo = Photo(number);
+    photo.Comments.push_back({"member" + std::to_string(photo.Comments.size() + 1), text, date});
+    photo.LastUpdate = std::max(photo.LastUpdate, date);
+}
+
 std::string StandInAlbum::PageUrl(const AlbumPhoto& photo) const
 {
     return PageBaseUrl + (photo.PathAlias.empty() ? m_userId : photo.PathAlias) + "/" + photo.Id + "/";
@@ -100,6 +110,10 @@ std::vector<AlbumSize> StandInAlbum::SizesOf(const AlbumPhoto& photo) const
 
 const AlbumPhoto* StandInAlbum::Find(const std::string& photoId) const
 {
+    // Ids follow the numbers unless a test changed them: a large album is then not searched whole.
+    const auto number = std::atoll(photoId.c_str()) - FirstPhotoId;
+    if (number >= 1 && number <= PhotoCount() && m_photos[static_cast<size_t>(number - 1)].Id == photoId)
+        return &m_photos[static_cast<size_t>(number - 1)];
     for (const AlbumPhoto& photo : m_photos)
         if (photo.Id == photoId)
             return &photo;
@@ -163,7 +177,8 @@ std::string StandInAlbum::CommentsReply(const std::string& photoId) const
     int64_t commentId = FirstCommentId + (photo - m_photos.data()) * int64_t{100000};
     for (const AlbumComment& comment : photo->Comments) {
         const std::string id = std::to_string(++commentId);
-        const std::string date = std::to_string(photo->DateUploaded + (commentId % 100000) * 60);
+        const std::string date =
+            std::to_string(comment.Date ? comment.Date : photo->DateUploaded + (commentId % 100000) * 60);
         body += "\t<comment id=\"12345678-" + photo->Id + "-" + id + "\" author=\"" + EscapeXml(comment.AuthorName) +
                 "@N00\" author_is_deleted=\"0\" authorname=\"" + EscapeXml(comment.AuthorName) +
                 "\" iconserver=\"0\" iconfarm=\"0\" datecreate=\"" + date + "\" permalink=\"" +
@@ -190,6 +205,14 @@ void InstallAlbum(StandInService& service, std::shared_ptr<const StandInAlbum> a
         });
     };
     answer("flickr.photos.search", [](const StandInAlbum& a, const StandInParams& p) { return a.SearchReply(p); });
+    service.HandleMethod("flickr.photos.recentlyUpdated", [album, auth](const StandInRequest& request) -> StandInReply {
+        if (auto rejected = auth->RejectCall(request, false))
+            return *rejected;
+        if (request.Params.Value("auth_token").empty() && request.Params.Value("oauth_token").empty())
+            return StandInService::FailReply(
+                99, "Insufficient permissions. Method requires read privileges; none granted.");
+        return album->RecentlyUpdatedReply(request.Params);
+    });
     answer("flickr.photos.getInfo",
            [](const StandInAlbum& a, const StandInParams& p) { return a.InfoReply(p.Value("photo_id")); });
     answer("flickr.photos.getSizes",
