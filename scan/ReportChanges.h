@@ -24,4 +24,10 @@ std::string AwardsPerWeekChart(const std::string& group, const std::array<int, s
 // name that stands for several groups once. Nothing when the run had no history.
 void AddAwardsPerWeekCharts(base::StringList& reportLines, const groups::GroupTable& groups, const RunChanges& changes);
 
+// After the totals, when photos outside the positions asked changed: an element of id
+// "changed-elsewhere" with each photo's title linked to its page and its group lines (awards now
+// or at the previous run), a mark where the star changed. The window's filters leave it whole:
+// it tells what changed, not what the rows show.
+void AddChangedElsewhere(base::StringList& reportLines, const groups::GroupTable& groups, const RunChanges& changes);
+
 } // namespace scan

@@ -118,6 +118,7 @@ bool WriteAndOpenReport(const ReportSources& sources)
             reportLines.Add(SummaryLine(sources.Groups[j]));
     }
     reportLines.Add("</p>");
+    AddChangedElsewhere(reportLines, sources.Groups, sources.Changes);
     AddAwardsPerWeekCharts(reportLines, sources.Groups, sources.Changes);
 
     base::StringList footer;

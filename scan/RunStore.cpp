@@ -66,6 +66,18 @@ RunStore::UnchangedComments(const std::string& photoId, int64_t lastUpdate, int6
     }
 }
 
+std::vector<store::StoredComment> RunStore::KeptComments(const std::string& photoId)
+{
+    if (!m_store)
+        return {};
+    try {
+        return m_store->Photos().Comments(photoId);
+    } catch (const store::StoreError& error) {
+        Fail(error.Message);
+        return {};
+    }
+}
+
 void RunStore::Keep(const store::StoredPhoto& photo, const std::vector<store::StoredComment>& comments)
 {
     if (!m_store)
@@ -74,6 +86,18 @@ void RunStore::Keep(const store::StoredPhoto& photo, const std::vector<store::St
         m_store->Photos().Save(photo, comments);
     } catch (const store::StoreError& error) {
         Fail(error.Message);
+    }
+}
+
+std::optional<int64_t> RunStore::LastRunStart(const store::RunSubject& subject)
+{
+    if (!m_store)
+        return std::nullopt;
+    try {
+        return m_store->Runs().LastStart(subject);
+    } catch (const store::StoreError& error) {
+        Fail(error.Message);
+        return std::nullopt;
     }
 }
 
@@ -89,7 +113,7 @@ RunChanges RunStore::SaveRun(const store::RunRecord& run)
         changes.AwardsPerWeek = m_store->Runs().AwardsPerWeek(runId);
     } catch (const store::StoreError& error) {
         Fail(error.Message);
-        return {{}, {}, run.StartedAt};
+        return {{}, {}, run.StartedAt, {}};
     }
     // Looked up by photo and group, in std::string's order.
     std::sort(changes.StarChanges.begin(), changes.StarChanges.end(),

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <unordered_set>
 
 #include "base/Clock.h"
 #include "base/StopScope.h"
@@ -19,6 +20,7 @@
 #include "scan/PhotoAddress.h"
 #include "scan/PhotoDetails.h"
 #include "scan/QuotedValue.h"
+#include "scan/RecentlyUpdated.h"
 #include "scan/ResultsReport.h"
 #include "scan/RetriedCall.h"
 #include "scan/RunProgress.h"
@@ -53,6 +55,10 @@ constexpr const char* UnconfirmedOAuthTokenMessage = "Flickr could not confirm t
 constexpr const char* PlainHttpFlickrMessage =
     "%s names a flickr.com address with http://, which Flickr does not answer.\r\n"
     "Change it to https://, then start Quillmark again.";
+
+// The changes asked for begin this long before the previous run did: the service's clock and
+// ours may differ, and a change made while that run listed the album may have missed it.
+constexpr int64_t ChangeMargin = 60 * 60;
 
 // Sets flag for the lifetime of the guard, so a handler reached through the window's events
 // can tell that the work is under way.
@@ -252,7 +258,7 @@ bool ScanRun::Run()
             m_photosToScan[0].Details = std::move(information.Details);
             m_photosToScan[0].LastUpdate = information.LastUpdate;
         }
-    } else if (!ListAlbum()) {
+    } else if (!ListAlbum() || !ListChangesElsewhere()) {
         return false;
     }
 
@@ -260,6 +266,8 @@ bool ScanRun::Run()
     m_tableReported = false;
     NoteCoverage(photoAddress);
     ScanPhotos();
+    if (!m_stopRequested)
+        ReadChangesElsewhere();
     if (m_abandoned)
         return false;
     if (SinglePhoto() && !informationFirst && m_matcher.AwardTotal() > 0) {
@@ -394,6 +402,77 @@ bool ScanRun::ListAlbum()
     return ListingUnreadable();
 }
 
+// A first run has nothing to tell a change from; without a sign-in the service tells nobody's
+// changes. A service that does not answer the question leaves the run to the positions asked.
+bool ScanRun::ListChangesElsewhere()
+{
+    m_changedToRead.clear();
+    m_changedElsewhere.clear();
+    const auto previous = m_store.LastRunStart(m_subject);
+    if (!previous || !m_flickrClient->HasToken())
+        return true;
+    m_previousRunStart = *previous;
+    RecentlyUpdatedPhotos changed =
+        ReadRecentlyUpdated(m_flickrClient->Photos(), m_settings.PhotoPageUrl, m_previousRunStart - ChangeMargin,
+                            [this](int32_t page, int32_t pages) {
+                                m_window.ShowStatus(base::_("Asking Flickr which photos changed since the last run") +
+                                                    " " + std::to_string(page) + " / " + std::to_string(pages));
+                                m_window.ShowProgress(page, pages, ProgressText(page, pages));
+                                m_window.ProcessPendingEvents();
+                                return !m_stopRequested;
+                            });
+    switch (changed.End) {
+    case ListingEnd::Read: break;
+    case ListingEnd::Stopped: m_window.ShowStatus(base::_("Process stopped")); return false;
+    case ListingEnd::Unreadable: return ListingUnreadable();
+    case ListingEnd::ServiceFailed: return true;
+    }
+    // The positions asked are read anyway, and another owner's photos are not this album's.
+    std::unordered_set<std::string> seen;
+    for (const ListedPhoto& photo : m_photosToScan)
+        seen.insert(photo.Id);
+    for (ListedPhoto& photo : changed.Photos) {
+        if (photo.Owner != m_subject.Id || !seen.insert(photo.Id).second)
+            continue;
+        const auto kept = m_store.KeptPhoto(photo.Id);
+        if (kept && kept->ReadAt > 0 && photo.LastUpdate != 0 && kept->LastUpdate == photo.LastUpdate)
+            continue;
+        m_changedToRead.push_back(std::move(photo));
+    }
+    return true;
+}
+
+// A photo the store kept is compared with its kept comments; another with its comments dated
+// before the previous run began. Its awards stay out of the run's counters and totals.
+void ScanRun::ReadChangesElsewhere()
+{
+    const int count = static_cast<int>(m_changedToRead.size());
+    for (int t = 1; t <= count && !m_stopRequested; ++t) {
+        const ListedPhoto& photo = m_changedToRead[static_cast<size_t>(t - 1)];
+        m_window.ShowStatus(base::_("Processing a photo changed elsewhere in the album") + " (" + std::to_string(t) +
+                            " / " + std::to_string(count) + ")");
+        m_window.ShowProgress(t, count, ProgressText(t, count));
+        const bool kept = m_store.KeptPhoto(photo.Id).has_value();
+        const std::vector<store::StoredComment> before = m_store.KeptComments(photo.Id);
+        std::optional<std::vector<store::StoredComment>> comments;
+        try {
+            std::string repliedId;
+            comments = ReadComments(photo, repliedId);
+        } catch (const base::StepCancelled&) {
+            return;
+        }
+        if (!comments)
+            continue;
+        const bool similar = m_window.IgnoresRefinements();
+        ChangedPhoto changed{photo.Details, AwardCounts(m_groups, *comments, similar),
+                             kept ? AwardCounts(m_groups, before, similar)
+                                  : AwardCounts(m_groups, *comments, similar, m_previousRunStart)};
+        if (changed.Counts != changed.Before)
+            m_changedElsewhere.push_back(std::move(changed));
+        m_window.ProcessPendingEvents();
+    }
+}
+
 // A listing with a later page missing would shift "Start from" onto other photos.
 bool ScanRun::ListingUnreadable()
 {
@@ -481,8 +560,11 @@ void ScanRun::ScanPhoto(int t, const ListedPhoto& photo)
     // Unchanged since it was kept: counted from the kept comments with today's groups.
     std::string photoId = photo.Id;
     auto comments = m_store.UnchangedComments(photo.Id, photo.LastUpdate, m_runStartedAt, m_settings.RereadDays);
-    if (!comments)
+    if (!comments) {
         comments = ReadComments(photo, photoId);
+        if (!comments)
+            ++m_unreadPhotos;
+    }
     // Counted once its request is over: a photo whose request a stop abandoned is left out.
     ++m_scannedPhotos;
 
@@ -508,10 +590,8 @@ std::optional<std::vector<store::StoredComment>> ScanRun::ReadComments(const Lis
     // A reply that does not read whole is a failed attempt: taken as read, it would count as a
     // photo without awards.
     auto reply = RetriedCall([&] { return flickr::ReadableReply(comments.GetList(photo.Id), "comments"); });
-    if (!reply || flickr::IsFailReply(*reply)) {
-        ++m_unreadPhotos;
+    if (!reply || flickr::IsFailReply(*reply))
         return std::nullopt;
-    }
     repliedId = ExtractQuotedText(*reply, " photo_id=");
     m_commentCutter.Assign(std::move(*reply));
     std::vector<store::StoredComment> read;
@@ -528,6 +608,7 @@ void ScanRun::SaveRunHistory()
 {
     m_changes =
         m_store.SaveRun(RecordOfRun(m_subject, m_runStartedAt, m_firstPosition, m_photosToCheck, m_groups, m_photos));
+    m_changes.ChangedElsewhere = std::move(m_changedElsewhere);
 }
 
 bool ScanRun::ReportLastRun()

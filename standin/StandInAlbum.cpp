@@ -10,7 +10,7 @@ namespace standin {
 
 namespace {
 
-constexpr int64_t FirstUpload = 1600000000; // photo n is uploaded n days later
+constexpr int64_t FirstUpload = 1600000000; // photo n is uploaded n times the spacing later
 constexpr int64_t FirstPhotoId = 53000000000;
 constexpr int64_t FirstCommentId = 72157700000000000;
 
@@ -54,6 +54,8 @@ std::string OkReply(const std::string& content)
 StandInAlbum::StandInAlbum(std::string userId, int photoCount, int64_t secondsApart)
     : OwnerName(userId), m_userId(std::move(userId))
 {
+    if (secondsApart <= 0)
+        secondsApart = photoCount > 2000 ? 3600 : 86400;
     m_photos.reserve(static_cast<size_t>(std::max(photoCount, 0)));
     for (int number = 1; number <= photoCount; ++number) {
         AlbumPhoto photo;

@@ -44,10 +44,12 @@ public:
     static constexpr int64_t SearchResultLimit = 4000;
 
     // photoCount photos numbered 1 (oldest) to photoCount (newest), titled "Photo <n>", uploaded
-    // secondsApart apart (a day unless said) and not updated since, all rights reserved, without
-    // path alias or comments. Ids grow with the number, as the service's do. Nothing but the
-    // photo's own fields is made, so an album of tens of thousands costs little.
-    StandInAlbum(std::string userId, int photoCount, int64_t secondsApart = 86400);
+    // secondsApart apart from September 2020 on and not updated since, all rights reserved,
+    // without path alias or comments. Unless said, a day apart, or an hour in an album of more
+    // than 2,000 photos, which a day apart would take past today: every upload and update lies
+    // in the past, as the service's do. Ids grow with the number, as the service's do. Nothing
+    // but the photo's own fields is made, so an album of tens of thousands costs little.
+    StandInAlbum(std::string userId, int photoCount, int64_t secondsApart = 0);
 
     const std::string& UserId() const { return m_userId; }
     // The owner's screen name (the search's ownername, getInfo's username); the user id at first.

@@ -61,6 +61,16 @@ int64_t RunHistory::Save(const RunRecord& run)
     return runId;
 }
 
+std::optional<int64_t> RunHistory::LastStart(const RunSubject& subject)
+{
+    Statement select(m_connection,
+                     "SELECT started_at FROM run WHERE kind = ?1 AND subject = ?2 ORDER BY id DESC LIMIT 1");
+    select.Bind(1, KindName(subject.Kind)).Bind(2, subject.Id);
+    if (!select.Step())
+        return std::nullopt;
+    return select.Int(0);
+}
+
 std::vector<StarChange> RunHistory::StarChanges(int64_t runId)
 {
     // For each line, the latest earlier run of the subject that counted its photo, then the

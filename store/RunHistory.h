@@ -66,6 +66,9 @@ public:
     // Keeps a run in one transaction; returns its id, which grows from run to run.
     int64_t Save(const RunRecord& run);
 
+    // When the latest run of the subject began (seconds since 1970); none before its first run.
+    std::optional<int64_t> LastStart(const RunSubject& subject);
+
     // The lines of run runId whose star changed since the latest earlier run of the same subject
     // that counted the photo, by photo id and group name. A photo no earlier run counted has no
     // change: it is not known what it had.
