@@ -69,7 +69,7 @@ void FillGroups(groups::GroupTable& table, const std::vector<std::string>& marke
 
 int32_t CutAndMatch(MatchSetup& setup, const std::string& reply)
 {
-    setup.Photos->Reset(setup.Groups->GroupCount());
+    setup.Photos->Reset(setup.Groups->GroupCount(), 1);
     setup.Groups->ResetRunCounters();
     scan::AwardMatcher matcher(*setup.Groups, *setup.Photos, setup.Window);
     matcher.StartPhoto();

@@ -22,7 +22,7 @@ public:
     // A new run: no photo yet and no award counted.
     void StartRun();
     // The comments matched from now on are those of the next photo table entry; returns its index.
-    uint16_t StartPhoto() { return ++m_photoIndex; }
+    int StartPhoto() { return ++m_photoIndex; }
 
     // Awards counted in the run over all groups and photos.
     int32_t AwardTotal() const { return m_awardTotal; }
@@ -38,7 +38,7 @@ private:
     groups::GroupTable& m_groups;
     PhotoTable& m_photos;
     const ScanView& m_window;
-    uint16_t m_photoIndex = 0;
+    int m_photoIndex = 0;
     int32_t m_awardTotal = 0;
 };
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,20 +22,20 @@ struct PhotoEntry {
     std::vector<CountedAward> Awards; // each award of Counts, in the order counted
 };
 
-// The photos of the last run, numbered from 1 in the order they were processed.
+// The photos of the last run, numbered from 1 in the order they were processed; as many as the
+// run set out to read, whatever the album's size.
 class PhotoTable {
 public:
-    static constexpr int MaxPhotos = 500;
-
-    // 1 to MaxPhotos; raises base::ListError otherwise.
+    // 1 to Size(); raises base::ListError otherwise.
     PhotoEntry& operator[](int index);
     const PhotoEntry& operator[](int index) const;
+    int Size() const { return static_cast<int>(m_entries.size()); }
 
-    // Empties every entry and sizes its counts for groups 1 to groupCount, all 0.
-    void Reset(uint16_t groupCount);
+    // photoCount empty entries, each with its counts sized for groups 1 to groupCount, all 0.
+    void Reset(uint16_t groupCount, int photoCount);
 
 private:
-    std::array<PhotoEntry, MaxPhotos> m_entries;
+    std::vector<PhotoEntry> m_entries;
 };
 
 // Counts[group] of a photo, 0 for a group the counts do not reach (an entry never sized).

@@ -91,7 +91,9 @@ bool WriteAndOpenReport(const ReportSources& sources)
     base::StringList reportLines; // the rows and the totals; the page's top goes above them at the end
     HiddenByFilters hidden;
 
-    const int photoCount = std::min(sources.Window.PhotosToCheck(), PhotoTable::MaxPhotos);
+    // "All" (0) or fewer than the run read: lowered before an Export, it leaves the later photos out.
+    const int asked = sources.Window.PhotosToCheck();
+    const int photoCount = asked > 0 ? std::min(asked, sources.Photos.Size()) : sources.Photos.Size();
     for (int i = 1; i <= photoCount; ++i) {
         sources.Window.ShowStatus(base::_("Preparing results page") + " (" + std::to_string(i) + " / " +
                                   std::to_string(photoCount) + ")");

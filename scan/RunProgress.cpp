@@ -1,6 +1,7 @@
 #include "scan/RunProgress.h"
 
 #include "base/Format.h"
+#include "flickr/CallBudget.h"
 #include "base/Translation.h"
 
 namespace scan {
@@ -29,6 +30,14 @@ std::optional<std::chrono::seconds> TimeLeft(std::chrono::steady_clock::duration
         return std::nullopt;
     const auto perStep = elapsed / done;
     return std::chrono::ceil<std::chrono::seconds>(perStep * (total - done));
+}
+
+std::optional<std::chrono::seconds> HourlyLimitTimeLeft(int64_t calls)
+{
+    constexpr int64_t PerHour = flickr::CallBudget::CallsPerHour;
+    if (calls <= PerHour)
+        return std::nullopt;
+    return std::chrono::seconds((calls - PerHour) * 3600 / PerHour);
 }
 
 std::string ProgressText(int current, int total, std::optional<std::chrono::seconds> left)

@@ -66,6 +66,18 @@ RunStore::UnchangedComments(const std::string& photoId, int64_t lastUpdate, int6
     }
 }
 
+bool RunStore::MustRead(const std::string& photoId, int64_t lastUpdate, int64_t now, int rereadDays)
+{
+    if (!m_store)
+        return true;
+    try {
+        return m_store->Photos().MustRead(photoId, lastUpdate, now, rereadDays);
+    } catch (const store::StoreError& error) {
+        Fail(error.Message);
+        return true;
+    }
+}
+
 std::vector<store::StoredComment> RunStore::KeptComments(const std::string& photoId)
 {
     if (!m_store)
@@ -138,7 +150,7 @@ store::RunRecord RecordOfRun(const store::RunSubject& subject, int64_t startedAt
                              const groups::GroupTable& groups, const PhotoTable& photos)
 {
     store::RunRecord run{subject, startedAt, firstPosition, positionCount, {}, {}};
-    for (int i = 1; i <= PhotoTable::MaxPhotos; ++i) {
+    for (int i = 1; i <= photos.Size(); ++i) {
         const PhotoEntry& photo = photos[i];
         if (photo.PhotoId.empty())
             continue;

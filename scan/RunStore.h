@@ -53,6 +53,8 @@ public:
                                                                        int64_t now, int rereadDays);
     // The comments kept of a photo, changed since or not; none when it is not kept.
     std::vector<store::StoredComment> KeptComments(const std::string& photoId);
+    // Whether a listed photo is to be read from the service (store::MustRead); true without a store.
+    bool MustRead(const std::string& photoId, int64_t lastUpdate, int64_t now, int rereadDays);
     // Keeps a photo whose comments were just read whole.
     void Keep(const store::StoredPhoto& photo, const std::vector<store::StoredComment>& comments);
 

@@ -488,7 +488,7 @@ void ScanRun::ResetCounters()
     m_scannedPhotos = 0;
     m_unreadPhotos = 0;
     m_groups.ResetRunCounters();
-    m_photos.Reset(m_groups.GroupCount());
+    m_photos.Reset(m_groups.GroupCount(), static_cast<int>(m_photosToScan.size()));
 }
 
 void ScanRun::NoteCoverage(const std::string& photoAddress)
@@ -505,8 +505,9 @@ void ScanRun::NoteCoverage(const std::string& photoAddress)
     m_coverage.PhotosAsked = m_photosToCheck;
 }
 
-// A spin edit still being typed in can read outside 1..500; fitted here, since the range must
-// lie within the album and within the photo table.
+// A spin edit still being typed in can read outside its range; fitted here, since the range must
+// lie within the album. "Photos to check" 0 is "All": every photo from "Start from" on, and the
+// window keeps showing "All".
 void ScanRun::FitRange(int32_t photoCount)
 {
     int startFrom = m_window.StartFrom();
@@ -519,11 +520,9 @@ void ScanRun::FitRange(int32_t photoCount)
         startFrom = photoCount;
     }
     int photosToCheck = m_window.PhotosToCheck();
-    if (photosToCheck > PhotoTable::MaxPhotos) {
-        photosToCheck = PhotoTable::MaxPhotos;
-        m_window.SetPhotosToCheck(photosToCheck);
-    }
-    if (photosToCheck > photoCount - startFrom + 1) {
+    if (photosToCheck <= 0) {
+        photosToCheck = photoCount - startFrom + 1;
+    } else if (photosToCheck > photoCount - startFrom + 1) {
         photosToCheck = photoCount - startFrom + 1;
         m_window.SetPhotosToCheck(photosToCheck);
     }
@@ -535,10 +534,22 @@ void ScanRun::ScanPhotos()
 {
     const int count = static_cast<int>(m_photosToScan.size());
     const auto started = std::chrono::steady_clock::now();
+    // The calls still to make, one per photo the store cannot count: beyond an hour's allowance
+    // the key's limit sets the pace, in hours, whatever the first photos' pace says.
+    int64_t callsLeft = 0;
+    for (const ListedPhoto& photo : m_photosToScan)
+        callsLeft += m_store.MustRead(photo.Id, photo.LastUpdate, m_runStartedAt, m_settings.RereadDays);
     // Newest first: "Start from" counts from the newest photo towards older ones.
     for (int t = 1; t <= count; ++t) {
         const auto elapsed = std::chrono::steady_clock::now() - started;
-        m_window.ShowProgress(t, count, ProgressText(t, count, TimeLeft(elapsed, t - 1, count)));
+        std::optional<std::chrono::seconds> left = TimeLeft(elapsed, t - 1, count);
+        if (const auto limited = HourlyLimitTimeLeft(callsLeft); limited && (!left || *left < *limited))
+            left = limited;
+        m_window.ShowProgress(t, count, ProgressText(t, count, left));
+        callsLeft -= m_store.MustRead(m_photosToScan[static_cast<size_t>(t - 1)].Id,
+                                      m_photosToScan[static_cast<size_t>(t - 1)].LastUpdate, m_runStartedAt,
+                                      m_settings.RereadDays) &&
+                     callsLeft > 0;
         try {
             ScanPhoto(t, m_photosToScan[static_cast<size_t>(t - 1)]);
         } catch (const base::StepCancelled&) {

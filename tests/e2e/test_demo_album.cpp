@@ -34,11 +34,10 @@ AlbumCounts CountAlbum(const standin::StandInAlbum& album, bool similar)
     groups.ResetRunCounters();
 
     scan::PhotoTable photos;
-    photos.Reset(groups.GroupCount());
+    photos.Reset(groups.GroupCount(), album.PhotoCount());
     scan::AwardMatcher matcher(groups, photos, window);
     AlbumCounts counts;
     scan::CommentCutter text;
-    // The photo table holds 500 entries, more than the album's photos.
     for (int number = 1; number <= album.PhotoCount(); ++number) {
         matcher.StartPhoto();
         text.Assign(album.CommentsReply(album.Photo(number).Id));
@@ -123,7 +122,7 @@ TEST(DemoAlbum, SinglePhotoRowShowsWhatTheDemoServes)
                    : page.substr(start + before.size(), page.find('"', start + before.size()) - start - before.size());
     };
     const std::string link = quoted("<a href=\"");
-    const std::string picture = quoted("<img style=\"border: 0px solid;\" alt=\"\" src=\"");
+    const std::string picture = quoted("<img style=\"border: 0px solid;\" alt=\"\" loading=\"lazy\" src=\"");
     EXPECT_TRUE(link.starts_with(service.BaseUrl() + "photos/")) << page;
     EXPECT_TRUE(picture.starts_with(service.BaseUrl() + "pictures/")) << page;
     EXPECT_NE(net::HttpGet(link, "browser").find("<h2>Comments</h2>"), std::string::npos);

@@ -36,7 +36,7 @@ protected:
         DefineGroup("Tom & Co", None, None, None, 1, 1);
         DefineGroup("Bronze", 5, 3, 1, 1, 1);
         DefineGroup("Quiet", 1, None, None, 0, 0);
-        m_photos.Reset(4);
+        m_photos.Reset(4, 500);
         SetPhoto(1, "101", {8, 1, 0, 0});
         SetPhoto(2, "", {3, 0, 0, 0});
         SetPhoto(3, "103", {0, 0, 0, 0});

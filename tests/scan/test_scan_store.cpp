@@ -176,6 +176,24 @@ TEST_F(StoreRunTest, ChangesOutsideThePositionsAskedAreReadAndListedApart)
     EXPECT_EQ(WrittenPage().find("changed-elsewhere"), std::string::npos);
 }
 
+// "All" photos, stopped part-way: the next Start goes on from the store, reading only the rest.
+TEST_F(StoreRunTest, AStoppedRunsPhotosAreNotReadAgainByTheNextStart)
+{
+    m_window.PhotosToCheckValue = 0;
+    m_window.OnProcessPendingEvents = [this] {
+        if (Calls("flickr.photos.comments.getList").size() == 3)
+            m_run.RequestStop();
+    };
+    EXPECT_EQ(Start(), (std::vector<std::string>{Id(6), Id(5), Id(4)}));
+    EXPECT_EQ(m_window.Status, "Stopped - 3 of 6 photos");
+    EXPECT_EQ(m_window.PhotosToCheckValue, 0) << "All stays All";
+
+    m_window.OnProcessPendingEvents = nullptr;
+    EXPECT_EQ(Start(), (std::vector<std::string>{Id(3), Id(2), Id(1)}));
+    EXPECT_EQ(m_window.Status, "Done");
+    EXPECT_EQ(m_window.AwardTotal, "6");
+}
+
 TEST_F(StoreRunTest, APhotoReadLongerAgoThanTheSettingSaysIsReadAgain)
 {
     Start();

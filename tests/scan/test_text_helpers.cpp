@@ -204,7 +204,7 @@ TEST(ReportLines, HostileTextsAndAddressesNeverBecomeMarkup)
     const std::string close = "      </td>\r\n      <td style=\"vertical-align: top;\">\r\n";
     const auto link = [](const std::string& address) { return "        <a href=\"" + address + "\">\r\n"; };
     const auto picture = [](const std::string& address) {
-        return "          <img style=\"border: 0px solid;\" alt=\"\" src=\"" + address + "\">\r\n";
+        return "          <img style=\"border: 0px solid;\" alt=\"\" loading=\"lazy\" src=\"" + address + "\">\r\n";
     };
     const std::string page = "https://www.flickr.com/photos/x/1/";
     const std::string jpg = "https://live.staticflickr.com/1/1_s.jpg";
@@ -285,4 +285,12 @@ TEST(RunProgress, TimeLeftAtThePaceSoFar)
         EXPECT_EQ(scan::ProgressText(c.Done + 1, c.Total, scan::TimeLeft(c.Elapsed, c.Done, c.Total)), c.Text)
             << c.Done << " of " << c.Total;
     EXPECT_EQ(scan::StoppedText(37, 100), "Stopped - 37 of 100 photos");
+}
+
+// Beyond an hour's allowance of calls the key's limit sets the pace: one call a second.
+TEST(RunProgress, TheHourlyLimitsTimeLeftCountsTheCallsBeyondAnHour)
+{
+    EXPECT_EQ(scan::HourlyLimitTimeLeft(3600), std::nullopt);
+    EXPECT_EQ(scan::ProgressText(1, 20000, scan::HourlyLimitTimeLeft(20000)), "1 / 20000 - about 4 h 34 min left");
+    EXPECT_EQ(scan::ProgressText(1, 3700, scan::HourlyLimitTimeLeft(3700)), "1 / 3700 - about 2 min left");
 }
