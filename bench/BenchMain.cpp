@@ -45,9 +45,9 @@ int main(int argc, char** argv)
 
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
     std::vector<bench::Ratio> ratios;
-    for (auto& part :
-         {bench::MeasureOverhead(), bench::MeasureCalls(), bench::MeasureRepeatRuns(), bench::MeasureMatching(),
-          bench::MeasureMemory(self), bench::MeasureFlattening(), bench::MeasureLiveness(self)})
+    for (auto& part : {bench::MeasureOverhead(), bench::MeasureCalls(), bench::MeasureRepeatRuns(),
+                       bench::MeasureWholeAlbum(), bench::MeasureMatching(), bench::MeasureMemory(self),
+                       bench::MeasureFlattening(), bench::MeasureLiveness(self)})
         ratios.insert(ratios.end(), part.begin(), part.end());
 
     for (const bench::Ratio& ratio : ratios) {
