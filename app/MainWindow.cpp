@@ -28,7 +28,9 @@
 #include "app/UserSettings.h"
 #include "app/WindowFont.h"
 #include "groups/GroupList.h"
+#include "groups/GroupRulesFile.h"
 #include "base/DesktopOpen.h"
+#include "base/Format.h"
 #include "base/Translation.h"
 #include "base/Trim.h"
 #include "base/Version.h"
@@ -43,6 +45,7 @@ constexpr int ClientHeight = 227;
 
 constexpr const char* GroupFileMissing = "Unable to find the GroupInfo.txt file";
 constexpr const char* NoGroupsStatus = "GroupInfo.txt defines no group: Start is disabled until it does";
+constexpr const char* RulesReadStatus = "GroupRules.txt read: rules for %s groups";
 
 constexpr const char* PhotoAddressPrompt =
     "Paste the address of the photo's page into \"Photo ID\", as your browser shows it, such as "
@@ -124,22 +127,15 @@ bool FileExists(const std::string& path)
     return std::filesystem::is_regular_file(path, error);
 }
 
-// Restores the normal mouse cursor however the work in between ends.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 } // namespace
 
 MainWindow::MainWindow(const base::Settings& settings, std::string dataFolder, QWidget* parent)
     : QWidget(parent),
       m_settings(settings),
       m_dataFolder(std::move(dataFolder)),
-      m_signIns(m_dataFolder + "User.dat", [this] { return UserId(); }),
+      // User.dat is saved from the run's thread too.
+      m_signIns(m_dataFolder + "User.dat", [this] { return m_runView->UserId(); }),
+      m_calls(new WindowThreadCalls(this)),
       m_openFailures(
           new OpenFailureWatch([this](const std::string& address) { RunHandler([&] { showOpenFailure(address); }); },
                                this))
@@ -154,14 +150,41 @@ MainWindow::MainWindow(const base::Settings& settings, std::string dataFolder, Q
     createControls();
     setupTabOrder();
     connectHandlers();
-    m_scanRun = std::make_unique<scan::ScanRun>(*this, m_groups, m_settings, m_dataFolder, m_signIns);
+    m_runView = std::make_unique<QueuedScanView>(*this, *m_calls);
+    noteRunChoices();
+    m_scanRun = std::make_unique<scan::ScanRun>(*m_runView, m_groups, m_settings, m_dataFolder, m_signIns);
     translateCaptions();
     move(100, 100);
     m_startupTimer->start();
     m_updateCheckTimer->start();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    endWork();
+}
+
+void MainWindow::endWork()
+{
+    m_closed = true;
+    // The run goes first: a question it waits for is answered "closed", so it reaches its end.
+    m_scanRun->Abandon();
+    m_updateThread.Stop();
+    m_calls->Close();
+    m_runThread.Join();
+    m_updateThread.Join();
+}
+
+void MainWindow::noteRunChoices()
+{
+    connect(m_similarCheck, &QCheckBox::toggled, this, [this](bool on) { m_runView->NoteSimilar(on); });
+    const std::pair<QCheckBox*, scan::Star> filters[] = {{m_passedFilter, scan::Star::Passed},
+                                                         {m_secondChanceFilter, scan::Star::SecondChance},
+                                                         {m_lastChanceFilter, scan::Star::LastChance},
+                                                         {m_failedFilter, scan::Star::Failed}};
+    for (const auto& [filter, star] : filters)
+        connect(filter, &QCheckBox::toggled, this, [this, star](bool on) { m_runView->NoteStarShown(star, on); });
+}
 
 void MainWindow::createControls()
 {
@@ -212,7 +235,7 @@ void MainWindow::createControls()
     m_secondChanceStar = Picture(m_filtersPanel, "secondChanceStar", {6, 47, 17, 17}, icons + "yellow.gif");
     m_secondChanceFilter = CheckBox(m_filtersPanel, "secondChanceFilter", {28, 48, 145, 17}, "Second chance", true);
     m_lastChanceStar = Picture(m_filtersPanel, "lastChanceStar", {6, 71, 17, 17}, icons + "purple.gif");
-    m_lastChanceFilter = CheckBox(m_filtersPanel, "lastChanceFilter", {28, 72, 145, 17}, "Desperate chance", true);
+    m_lastChanceFilter = CheckBox(m_filtersPanel, "lastChanceFilter", {28, 72, 145, 17}, "Last chance", true);
     m_failedStar = Picture(m_filtersPanel, "failedStar", {6, 95, 17, 17}, icons + "red.gif");
     m_failedFilter = CheckBox(m_filtersPanel, "failedFilter", {28, 96, 145, 17}, "Forget it", true);
     m_exportButton = Button(m_filtersPanel, "exportButton", {200, 88, 74, 21}, "Export");
@@ -301,9 +324,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // A run keeps the program alive until it returns; it must not go on to write and open a
-    // report for a window that has gone.
-    m_scanRun->Abandon();
+    // The run must not go on to write and open a report for a window that has gone.
+    endWork();
     RunHandler([this] { saveChoices(); });
     QWidget::closeEvent(event);
 }
@@ -341,10 +363,15 @@ void MainWindow::loadStartupDataOrQuit()
     if (!m_groupFileWatch)
         m_groupFileWatch = new FileChangeWatch(
             groupFile, [this] { RunHandler([this] { reloadChangedGroups(); }); }, this);
+    if (!m_ruleFileWatch)
+        m_ruleFileWatch = new FileChangeWatch(
+            m_dataFolder + groups::GroupRulesFileName, [this] { RunHandler([this] { reloadChangedRules(); }); }, this);
     base::StringList groupLines;
     groupLines.LoadFromFile(groupFile);
-    if (loadGroups(groupLines))
+    if (loadGroups(groupLines)) {
         restoreUserSettings();
+        loadRules();
+    }
     enableStartForGroups();
 }
 
@@ -359,14 +386,28 @@ bool MainWindow::loadGroups(const base::StringList& groupLines)
     return loaded;
 }
 
+void MainWindow::loadRules()
+{
+    const std::string path = m_dataFolder + groups::GroupRulesFileName;
+    base::StringList ruleLines;
+    if (!ruleLines.LoadFromFileIfPresent(path)) {
+        m_ruleLines.reset();
+        groups::ClearGroupRules(m_groups);
+        m_rulesGood = true;
+        return;
+    }
+    m_ruleLines = ruleLines.Lines;
+    m_rulesGood = groups::LoadGroupRules(path, ruleLines, m_groups, *this);
+}
+
 void MainWindow::enableStartForGroups()
 {
-    SetStartEnabled(m_groups.GroupCount() > 0);
+    SetStartEnabled(m_groups.GroupCount() > 0 && m_rulesGood);
 }
 
 void MainWindow::reloadChangedGroups()
 {
-    if (m_scanRun->IsBusy()) {
+    if (m_runThread.Busy()) {
         m_groupFileWatch->LookAgainLater();
         return;
     }
@@ -385,8 +426,39 @@ void MainWindow::reloadChangedGroups()
         return;
     // The last run's counts belong to the groups it ran with.
     SetExportEnabled(false);
-    if (loadGroups(groupLines) && !m_userSettingsRestored)
-        restoreUserSettings();
+    if (loadGroups(groupLines)) {
+        if (!m_userSettingsRestored)
+            restoreUserSettings();
+        loadRules();
+    }
+    enableStartForGroups();
+}
+
+void MainWindow::reloadChangedRules()
+{
+    if (m_runThread.Busy()) {
+        m_ruleFileWatch->LookAgainLater();
+        return;
+    }
+    // Without groups there is nothing to give rules to: the next good GroupInfo.txt reads them.
+    if (m_groups.GroupCount() == 0)
+        return;
+    base::StringList ruleLines;
+    const bool present = ruleLines.LoadFromFileIfPresent(m_dataFolder + groups::GroupRulesFileName);
+    if (present ? m_ruleLines == ruleLines.Lines : !m_ruleLines)
+        return;
+    // The last run's counts belong to the rules it ran with.
+    SetExportEnabled(false);
+    loadRules();
+    if (m_rulesGood && m_ruleLines) {
+        int withRules = 0;
+        for (int i = 1; i <= m_groups.GroupCount(); ++i)
+            withRules += m_groups[i].Rules != groups::GroupRules{};
+        ShowStatus(base::FillIn(base::_(RulesReadStatus), {std::to_string(withRules)}));
+    } else if (m_rulesGood) {
+        ShowStatus(base::_("The list contains") + " " + std::to_string(m_groups.GroupCount()) + " " +
+                   base::_("groups"));
+    }
     enableStartForGroups();
 }
 
@@ -404,9 +476,15 @@ void MainWindow::restoreUserSettings()
 void MainWindow::checkForUpdate()
 {
     m_updateCheckTimer->stop();
-    WaitCursor waitCursor;
-    if (IsUpdateAvailable(FromQt(windowTitle()), m_settings.UpdateCheckUrl))
-        ShowMessage(base::_("Program updates available at ") + m_settings.UpdatePageUrl);
+    if (m_closed || m_updateThread.Busy())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_updateThread.Start(
+        [this, caption = FromQt(windowTitle())] {
+            if (IsUpdateAvailable(caption, m_settings.UpdateCheckUrl))
+                m_runView->ShowMessage(base::_("Program updates available at ") + m_settings.UpdatePageUrl);
+        },
+        [] { QApplication::restoreOverrideCursor(); });
 }
 
 WindowChoices MainWindow::choices() const
@@ -461,6 +539,7 @@ void MainWindow::chooseAlbum()
 void MainWindow::tidyUserId()
 {
     setUserId(CleanUserId(UserId()));
+    rememberUserId();
 }
 
 void MainWindow::tidyPhotoAddress()
@@ -495,7 +574,9 @@ void MainWindow::startScan()
         return;
     }
     saveChoices();
-    m_scanRun->StartScan();
+    rememberUserId();
+    if (!m_closed)
+        m_runThread.Start([this] { m_scanRun->StartScan(); });
 }
 
 void MainWindow::requestStop()
@@ -505,7 +586,8 @@ void MainWindow::requestStop()
 
 void MainWindow::exportReport()
 {
-    m_scanRun->ExportReport();
+    if (!m_closed)
+        m_runThread.Start([this] { m_scanRun->ExportReport(); });
 }
 
 void MainWindow::openAuthorPage()
@@ -516,6 +598,19 @@ void MainWindow::openAuthorPage()
 void MainWindow::setUserId(const std::string& userId)
 {
     m_userIdEdit->setText(QString::fromStdString(userId));
+}
+
+void MainWindow::FillUserId(const std::string& userId)
+{
+    setUserId(userId);
+    rememberUserId();
+}
+
+void MainWindow::rememberUserId()
+{
+    const std::string userId = UserId();
+    if (userId != scan::PlaceholderUserId)
+        RememberUserId(m_dataFolder + "User.dat", userId);
 }
 
 std::string MainWindow::UserId() const
@@ -598,10 +693,6 @@ void MainWindow::SetExportEnabled(bool enabled)
 bool MainWindow::IsExportEnabled() const
 {
     return m_exportButton->isEnabled();
-}
-void MainWindow::ProcessPendingEvents()
-{
-    QCoreApplication::processEvents();
 }
 void MainWindow::ShowProgress(int current, int total, const std::string& text)
 {

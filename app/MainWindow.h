@@ -2,13 +2,16 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/OffThreadSteps.h"
+#include "app/QueuedScanView.h"
 #include "app/SignInBoxes.h"
 #include "app/UserFileSignInStore.h"
 #include "app/WindowChoices.h"
+#include "app/WindowThreadCalls.h"
+#include "app/WorkerThread.h"
 #include "base/Settings.h"
 #include "base/StringList.h"
 #include "groups/GroupData.h"
@@ -36,7 +39,9 @@ class IntSpinEdit;
 class OpenFailureWatch;
 
 // The program's one window: the scan inputs, the report filters, the run buttons, the
-// counters and the status bar, plus the start-up and update-check timers.
+// counters and the status bar, plus the start-up and update-check timers. Its scan::ScanView
+// calls are made on its own thread; the run, on a thread of its own, reaches them through a
+// QueuedScanView.
 class MainWindow : public QWidget, public scan::ScanView {
     Q_OBJECT
 public:
@@ -48,9 +53,13 @@ public:
     const groups::GroupTable& groups() const { return m_groups; }
     // The sign-in the runs use, kept in User.dat.
     scan::SignInStore& signIns() { return m_signIns; }
+    // True while a run, an export or the update check is under way on its thread, until its end
+    // has reached the window.
+    bool hasWorkUnderWay() const { return m_runThread.Busy() || m_updateThread.Busy(); }
 
     // scan::ScanView
     std::string UserId() const override;
+    void FillUserId(const std::string& userId) override;
     std::string PhotoAddress() const override;
     int PhotosToCheck() const override;
     void SetPhotosToCheck(int count) override;
@@ -68,7 +77,6 @@ public:
     void SetStopEnabled(bool enabled) override;
     void SetExportEnabled(bool enabled) override;
     bool IsExportEnabled() const override;
-    void ProcessPendingEvents() override;
     void ShowProgress(int current, int total, const std::string& text) override;
     void HideProgress() override;
     void ShowMessage(const std::string& text) override;
@@ -92,6 +100,10 @@ protected:
 
 private:
     void createControls();
+    // "Similar" and the star filters as the run reads them.
+    void noteRunChoices();
+    // The run's thread and the update check's end at once; nothing the run does shows any more.
+    void endWork();
     void setupTabOrder();
     // Every handler runs through the general error handler: no exception passes through Qt.
     void connectHandlers();
@@ -110,17 +122,25 @@ private:
     // The photo ID field against the album fields: only one of the two can be typed in.
     void enableSinglePhotoFields(bool single);
     void setUserId(const std::string& userId);
+    // Keeps the field's user id in User.dat at once, so a run that ends early does not lose it.
+    void rememberUserId();
     // User.dat's user id into the window and its tokens into the sign-in store; the prompt when no
     // user id is known.
     void restoreUserSettings();
     // Loads the group table from the lines of GroupInfo.txt, Start disabled meanwhile; a faulty
     // or empty file leaves a status that says why. True when the file was read without error.
     bool loadGroups(const base::StringList& groupLines);
-    // Start waits for groups to count.
+    // Gives the groups the rules of GroupRules.txt, or none when it is absent; a faulty file
+    // keeps Start disabled and leaves a status that says why.
+    void loadRules();
+    // Start waits for groups to count and for rules without fault.
     void enableStartForGroups();
     // GroupInfo.txt has changed on disk: loaded again once no run or report is using the groups,
     // and User.dat read if a faulty file kept the start-up from reading it.
     void reloadChangedGroups();
+    // GroupRules.txt has changed on disk, or appeared or gone: read again once no run or report
+    // is using the groups. The next run counts with it from the store, with no call.
+    void reloadChangedRules();
     // The desktop could not open the address: say so, with the address (a file's as its path)
     // where it can be copied.
     void showOpenFailure(const std::string& address);
@@ -132,18 +152,24 @@ private:
     void saveChoices();
 
     const base::Settings m_settings;
-    // Requests and waits leave the window's thread while the window lives.
-    OffThreadSteps m_offThreadSteps;
 
     // State shared with the scan and the report.
     std::string m_dataFolder; // fixed from the window's creation on
     UserFileSignInStore m_signIns;
     groups::GroupTable m_groups;
+    WindowThreadCalls* m_calls; // from the run's and the update check's threads
+    std::unique_ptr<QueuedScanView> m_runView;
     std::unique_ptr<scan::ScanRun> m_scanRun;
+    bool m_closed = false; // nothing starts any more
+    WorkerThread m_runThread{*m_calls};
+    WorkerThread m_updateThread{*m_calls};
     std::vector<std::string> m_groupLines; // GroupInfo.txt as last loaded
     bool m_userSettingsRestored = false;
     bool m_choicesRead = false;
-    FileChangeWatch* m_groupFileWatch = nullptr; // from the start-up step on
+    FileChangeWatch* m_groupFileWatch = nullptr;         // from the start-up step on
+    FileChangeWatch* m_ruleFileWatch = nullptr;          // from the start-up step on
+    std::optional<std::vector<std::string>> m_ruleLines; // GroupRules.txt as last loaded; none: absent
+    bool m_rulesGood = true;                             // GroupRules.txt is absent or without fault
     OpenFailureWatch* m_openFailures;
     SignInPage m_signInPage; // the page the sign-in's boxes show
 

@@ -44,6 +44,15 @@ void WriteUserSettings(const std::string& path, const UserSettings& settings)
     base::SaveTextReplacing(lines.Text(), path, OwnerOnly);
 }
 
+void RememberUserId(const std::string& path, const std::string& userId)
+{
+    UserSettings settings = ReadUserSettings(path).value_or(UserSettings{});
+    if (settings.UserId == userId)
+        return;
+    settings.UserId = userId;
+    WriteUserSettings(path, settings);
+}
+
 void ForgetOAuthToken(const std::string& path)
 {
     base::StringList lines;

@@ -24,6 +24,10 @@ std::optional<UserSettings> ReadUserSettings(const std::string& path);
 // Raises FileError when it cannot be written.
 void WriteUserSettings(const std::string& path, const UserSettings& settings);
 
+// Puts userId into User.dat's "UserID=" line, the other lines as they were; nothing when it
+// holds that id already (a missing file holds the empty one).
+void RememberUserId(const std::string& path, const std::string& userId);
+
 // Removes the OAuth lines from User.dat, in the same way; every other line stays as it was.
 // A missing file is left missing.
 void ForgetOAuthToken(const std::string& path);

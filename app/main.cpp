@@ -7,9 +7,15 @@
 #include "app/MainWindow.h"
 #include "app/MessageBoxes.h"
 #include "app/QtText.h"
+#include "app/WindowSlot.h"
 #include "base/Errors.h"
 #include "base/Settings.h"
 #include "base/Translation.h"
+
+namespace {
+// How far each further window on one data folder stands from the one before, in pixels.
+constexpr int WindowSlotStep = 40;
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -36,6 +42,9 @@ int main(int argc, char** argv)
     }
 
     app::MainWindow form(settings, folders.Data);
+    // A second window on the same data folder stands down and right of the first.
+    const app::WindowSlot slot(folders.Data);
+    form.move(form.pos() + QPoint(WindowSlotStep, WindowSlotStep) * slot.Index());
     form.show();
     return application.exec();
 }

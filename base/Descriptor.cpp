@@ -1,7 +1,9 @@
 #include "base/Descriptor.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <unistd.h>
 
 #include "base/Errors.h"
@@ -18,10 +20,15 @@ void Descriptor::Reset(int descriptor)
 
 std::string ReadToEnd(int descriptor, const std::string& path)
 {
+    return ReadUpTo(descriptor, path, std::numeric_limits<size_t>::max());
+}
+
+std::string ReadUpTo(int descriptor, const std::string& path, size_t maxBytes)
+{
     std::string content;
     char chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
+    while (content.size() < maxBytes) {
+        const ssize_t got = ::read(descriptor, chunk, std::min(sizeof chunk, maxBytes - content.size()));
         if (got == 0)
             return content;
         if (got < 0) {
@@ -31,6 +38,7 @@ std::string ReadToEnd(int descriptor, const std::string& path)
         }
         content.append(chunk, static_cast<size_t>(got));
     }
+    return content;
 }
 
 } // namespace base

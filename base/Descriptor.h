@@ -1,5 +1,6 @@
 #pragma once
 // A file descriptor owned for the object's life, and reading one to its end.
+#include <cstddef>
 #include <string>
 
 namespace base {
@@ -22,5 +23,7 @@ private:
 // Everything left to read from descriptor; raises FileError naming path when a read fails (a
 // folder opens like a file but fails here).
 std::string ReadToEnd(int descriptor, const std::string& path);
+// The same, but no more than maxBytes of it: the rest stays unread.
+std::string ReadUpTo(int descriptor, const std::string& path, size_t maxBytes);
 
 } // namespace base

@@ -74,8 +74,17 @@ private:
 
 } // namespace
 
+FileError SymbolicLinkError(const std::string& path)
+{
+    return FileError(Format("Cannot write file \"%s\". %s", path.c_str(), SymbolicLinkRefused));
+}
+
 void SaveTextReplacing(std::string_view text, const std::string& path, mode_t mode)
 {
+    // The rename would replace the link rather than write through it, but the user is to know.
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) == 0 && S_ISLNK(named.st_mode))
+        throw SymbolicLinkError(path);
     TemporaryFile file(path);
     file.Write(text, mode, path);
     file.RenameTo(path);

@@ -4,7 +4,6 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "base/BlockingStep.h"
 #include "base/StopScope.h"
 
 namespace base {
@@ -30,18 +29,16 @@ void Sleep(unsigned milliseconds)
 void RealSleep(unsigned milliseconds)
 {
     const std::stop_token stop = CurrentStopToken();
-    RunBlockingStep([&stop, milliseconds] {
-        std::mutex lock;
-        std::condition_variable wake;
-        bool stopped = false;
-        const std::stop_callback onStop(stop, [&] {
-            std::lock_guard held(lock);
-            stopped = true;
-            wake.notify_all();
-        });
-        std::unique_lock held(lock);
-        wake.wait_for(held, std::chrono::milliseconds(milliseconds), [&stopped] { return stopped; });
+    std::mutex lock;
+    std::condition_variable wake;
+    bool stopped = false;
+    const std::stop_callback onStop(stop, [&] {
+        std::lock_guard held(lock);
+        stopped = true;
+        wake.notify_all();
     });
+    std::unique_lock held(lock);
+    wake.wait_for(held, std::chrono::milliseconds(milliseconds), [&stopped] { return stopped; });
 }
 
 SleepFunction SetSleepFunction(SleepFunction function)

@@ -8,9 +8,8 @@ namespace base {
 // service) goes through here, so tests can record instead of sleeping.
 void Sleep(unsigned milliseconds);
 
-// The wait behind Sleep when nothing replaces it: a blocking step (base/BlockingStep.h) that
-// ends after milliseconds, or at once when the current stop token (base/StopScope.h) is asked
-// to stop. For a replacement that still waits.
+// The wait behind Sleep when nothing replaces it: ends after milliseconds, or at once when the
+// calling thread's stop token (base/StopScope.h) is asked to stop. For a replacement that still waits.
 void RealSleep(unsigned milliseconds);
 
 using SleepFunction = std::function<void(unsigned milliseconds)>;

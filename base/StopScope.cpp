@@ -1,41 +1,27 @@
 #include "base/StopScope.h"
 
-#include <mutex>
+#include <utility>
 
 namespace base {
 
 namespace {
 
-std::mutex TokenLock;
-
-std::stop_token& Current()
-{
-    static std::stop_token current;
-    return current;
-}
-
-std::stop_token Exchange(std::stop_token token)
-{
-    std::lock_guard lock(TokenLock);
-    std::swap(Current(), token);
-    return token;
-}
+thread_local std::stop_token Current;
 
 } // namespace
 
-StopScope::StopScope(std::stop_token token) : m_previous(Exchange(std::move(token)))
+StopScope::StopScope(std::stop_token token) : m_previous(std::exchange(Current, std::move(token)))
 {
 }
 
 StopScope::~StopScope()
 {
-    Exchange(std::move(m_previous));
+    Current = std::move(m_previous);
 }
 
 std::stop_token CurrentStopToken()
 {
-    std::lock_guard lock(TokenLock);
-    return Current();
+    return Current;
 }
 
 void ThrowIfStopped()

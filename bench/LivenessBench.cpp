@@ -16,6 +16,7 @@
 
 #include "Bench.h"
 #include "ChildWindow.h"
+#include "tests/support/StartedWindow.h"
 #include "tests/support/WindowControls.h"
 
 namespace bench {
@@ -64,6 +65,7 @@ int LivenessChild(const std::string& serviceUrl, const std::string& token)
             QMetaObject::invokeMethod(stop, "click", Qt::QueuedConnection);
         });
         Control<QPushButton>(form, "startButton")->click();
+        WaitForWork(form);
         endedNs = clock.nsecsElapsed();
         turns.stop();
         QCoreApplication::quit();

@@ -1,7 +1,8 @@
 // Cutting and matching one comments reply against 50 groups, beside 50 memmem passes over the
 // same bytes: what the matching costs above the bare minimum of looking for 50 markers. Three
 // shapes: the recorded reply, the same twice as long, and one made only of self-closing comments.
-// Beside them, what telling whether the reply reads whole adds to that work.
+// Beside them, what telling whether the reply reads whole adds to that work, and the recorded reply
+// again with every group rule on every group.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "groups/GroupData.h"
 #include "scan/AwardMatcher.h"
 #include "scan/CommentCutter.h"
+#include "scan/CommentFields.h"
 #include "scan/PhotoTable.h"
 #include "tests/support/RecordingWindow.h"
 
@@ -67,16 +69,54 @@ void FillGroups(groups::GroupTable& table, const std::vector<std::string>& marke
     }
 }
 
-int32_t CutAndMatch(MatchSetup& setup, const std::string& reply)
+// Every rule on every group: once per member with an exempted member, a further text with a
+// refinement of its own, two disqualifiers and the owner's comments left out.
+void TurnEveryRuleOn(groups::GroupTable& table)
 {
-    setup.Photos->Reset(setup.Groups->GroupCount(), 1);
-    setup.Groups->ResetRunCounters();
-    scan::AwardMatcher matcher(*setup.Groups, *setup.Photos, setup.Window);
-    matcher.StartPhoto();
+    for (int i = 1; i <= table.GroupCount(); ++i) {
+        groups::GroupRules& rules = table[i].Rules;
+        rules.OncePerMember = true;
+        rules.ExemptMembers = {"12345678@N01"};
+        rules.FurtherTexts = {{table[i].Marker + "_classic", "[!]invited"}};
+        rules.Disqualifiers = {"please delete", "Seen in"};
+        rules.OwnerCounts = false;
+    }
+    table.SetRulesInUse(true);
+}
+
+// The authors of the reply's comments, in order, as the store keeps them beside each comment.
+std::vector<std::pair<std::string, std::string>> AuthorsOf(const std::string& reply)
+{
+    std::vector<std::pair<std::string, std::string>> authors;
     scan::CommentCutter comments;
     comments.Assign(reply);
-    for (std::string chunk = comments.NextCommentChunk(); !chunk.empty(); chunk = comments.NextCommentChunk())
-        matcher.MatchComment(chunk);
+    for (std::string chunk = comments.NextCommentChunk(); !chunk.empty(); chunk = comments.NextCommentChunk()) {
+        const store::StoredComment comment = scan::ReadCommentFields(chunk);
+        authors.emplace_back(comment.AuthorId, comment.AuthorName);
+    }
+    return authors;
+}
+
+// authors: none to match the chunks alone, as without rules.
+int32_t CutAndMatch(MatchSetup& setup, const std::string& reply,
+                    const std::vector<std::pair<std::string, std::string>>& authors = {})
+{
+    setup.Photos->Reset(setup.Groups->GroupCount(), 1);
+    scan::GroupCounts counts;
+    scan::AwardMatcher matcher(*setup.Groups, counts, *setup.Photos, setup.Window);
+    matcher.StartRun();
+    matcher.StartPhoto(authors.empty() ? std::string() : authors.front().first);
+    scan::CommentCutter comments;
+    comments.Assign(reply);
+    size_t next = 0;
+    for (std::string chunk = comments.NextCommentChunk(); !chunk.empty(); chunk = comments.NextCommentChunk()) {
+        if (next < authors.size()) {
+            const auto& [id, name] = authors[next++];
+            matcher.MatchComment(chunk, 0, {id, name});
+        } else {
+            matcher.MatchComment(chunk);
+        }
+    }
     return matcher.AwardTotal();
 }
 
@@ -176,6 +216,20 @@ std::vector<Ratio> MeasureMatching()
             ratios.push_back({"matching: time for the doubled reply / time for the reply", matching / single,
                               "~ 2 (linear)", "", matching / single < 2.6});
     }
+
+    // The first comment's author stands for the owner, so that rule has comments to leave out.
+    const auto authors = AuthorsOf(reply);
+    MatchSetup ruled;
+    FillGroups(*ruled.Groups, markers);
+    TurnEveryRuleOn(*ruled.Groups);
+    const double matching =
+        FastestSeconds(Rounds, [&] { sink = sink + static_cast<size_t>(CutAndMatch(ruled, reply, authors)); });
+    const double memmem = FastestSeconds(Rounds, [&] { sink = sink + MemmemPasses(reply, markers); });
+    ratios.push_back({"matching, every rule on every group: same ratio", matching / memmem, "<= 2",
+                      std::to_string(authors.size()) + " comments, " +
+                          std::to_string(CutAndMatch(ruled, reply, authors)) + " awards of " +
+                          std::to_string(CutAndMatch(setup, reply)) + " without rules",
+                      matching / memmem <= 2});
     return ratios;
 }
 

@@ -13,6 +13,7 @@
 #include "Bench.h"
 #include "ChildWindow.h"
 #include "store/Store.h"
+#include "tests/support/StartedWindow.h"
 #include "tests/support/WindowControls.h"
 
 namespace bench {
@@ -59,6 +60,7 @@ int MemoryChild(const std::string& mode, const std::string& serviceUrl, const st
         form.SetStartFrom(1);
         form.SetPhotosToCheck(mode == "album" ? 0 : Photos);
         Control<QPushButton>(form, "startButton")->click();
+        WaitForWork(form);
         if (Control<QLabel>(form, "commentTotalLabel")->text() == QStringLiteral("0") ||
             !std::filesystem::exists(child.Folder() + "html/results.html") ||
             !std::filesystem::exists(child.Folder() + store::Store::FileName))

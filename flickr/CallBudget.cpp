@@ -15,7 +15,10 @@
 #include "base/Descriptor.h"
 #include "base/Errors.h"
 #include "base/ReplaceFile.h"
+#include "base/Sleep.h"
+#include "base/StopScope.h"
 #include "base/StringList.h"
+#include "base/Translation.h"
 
 namespace flickr {
 
@@ -24,9 +27,31 @@ namespace {
 constexpr int64_t MinuteSeconds = 60;
 constexpr int64_t HourMinutes = 60;
 
+constexpr const char* LockedMessage =
+    "Another program kept the file \"%s\", which counts Flickr calls against the hourly limit, locked for more "
+    "than two seconds.\r\nThe calls of this run after that were made without counting them there.";
+
 [[noreturn]] void Fail(const std::string& path)
 {
     throw base::FileError(base::Format("Cannot write file \"%s\". %s", path.c_str(), std::strerror(errno)));
+}
+
+// Another program holding the lock is waited for a while, never for good.
+void LockWithinLimit(int descriptor, const std::string& path)
+{
+    for (unsigned waited = 0;; waited += CallBudget::LockStepMs) {
+        int locked;
+        while ((locked = ::flock(descriptor, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        }
+        if (locked == 0)
+            return;
+        if (errno != EWOULDBLOCK)
+            Fail(path);
+        if (waited >= CallBudget::LockWaitMs)
+            throw CallBudgetLockedError(base::FillIn(base::_(LockedMessage), {path}));
+        base::Sleep(CallBudget::LockStepMs);
+        base::ThrowIfStopped();
+    }
 }
 
 // The file, open and locked against every other budget on it until the object goes. The file is
@@ -36,24 +61,34 @@ public:
     explicit LockedFile(const std::string& path) : m_path(path)
     {
         for (;;) {
-            m_descriptor.Reset(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+            // Not through a link, and not waiting for a writer should a FIFO stand there.
+            m_descriptor.Reset(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
+            if (m_descriptor.Get() < 0 && errno == ELOOP)
+                throw base::SymbolicLinkError(path);
             if (m_descriptor.Get() < 0)
-                Fail(path);
-            int locked;
-            while ((locked = ::flock(m_descriptor.Get(), LOCK_EX)) != 0 && errno == EINTR) {
-            }
-            if (locked != 0)
                 Fail(path);
             struct stat opened {
             }, named{};
             if (::fstat(m_descriptor.Get(), &opened) != 0)
                 Fail(path);
-            if (::stat(path.c_str(), &named) == 0 && named.st_ino == opened.st_ino && named.st_dev == opened.st_dev)
+            if (!S_ISREG(opened.st_mode))
+                throw base::FileError(
+                    base::Format("Cannot write file \"%s\". It is not a regular file.", path.c_str()));
+            LockWithinLimit(m_descriptor.Get(), path);
+            if (::lstat(path.c_str(), &named) == 0 && named.st_ino == opened.st_ino && named.st_dev == opened.st_dev)
                 return;
         }
     }
 
-    std::string Text() const { return base::ReadToEnd(m_descriptor.Get(), m_path); }
+    // A file grown past what the program writes is read no further; its last line, cut there,
+    // is left out.
+    std::string Text() const
+    {
+        std::string text = base::ReadUpTo(m_descriptor.Get(), m_path, CallBudget::MaxFileBytes);
+        if (text.size() == CallBudget::MaxFileBytes)
+            text.resize(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+        return text;
+    }
 
 private:
     std::string m_path;
@@ -109,6 +144,12 @@ std::optional<int64_t> CallBudget::TryTake()
     const int64_t oldest = thisMinute - HourMinutes * MinuteSeconds;
     const int64_t latest = thisMinute + HourMinutes * MinuteSeconds;
     std::erase_if(counts, [&](const auto& count) { return count.first < oldest || count.first > latest; });
+    // Calls ahead of the clock (set back since, or a copied file) were made no later than now:
+    // counted as this minute's, they hold for the hour ahead and no longer.
+    for (auto ahead = counts.upper_bound(thisMinute); ahead != counts.end();) {
+        counts[thisMinute] += ahead->second;
+        ahead = counts.erase(ahead);
+    }
 
     int64_t calls = 0;
     for (const auto& count : counts)

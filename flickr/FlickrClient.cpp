@@ -27,8 +27,14 @@ void FlickrClient::TakeCallFromBudget()
 {
     if (!m_budget)
         return;
-    while (const std::optional<int64_t> roomAt = m_budget->TryTake())
-        WaitUntil(CallWait::Reason::HourlyLimit, *roomAt);
+    try {
+        while (const std::optional<int64_t> roomAt = m_budget->TryTake())
+            WaitUntil(CallWait::Reason::HourlyLimit, *roomAt);
+    } catch (const CallBudgetLockedError& error) {
+        // Waiting again at every call would hold up the run by as much each time.
+        m_budgetProblem = error.Message;
+        m_budget.reset();
+    }
 }
 
 void FlickrClient::WaitUntil(CallWait::Reason why, int64_t until) const

@@ -51,8 +51,12 @@ public:
     // Shown every wait of a call, which it may end (base::StepCancelled is raised then).
     void ObserveWaits(CallWaitObserver observer) { m_waitObserver = std::move(observer); }
 
-    // For the families: takes one call from the budget, waiting as long as it needs.
+    // For the families: takes one call from the budget, waiting as long as it needs. When another
+    // program holds the budget's file locked too long, the calls go on uncounted from then on and
+    // BudgetProblem() says so.
     void TakeCallFromBudget();
+    // What kept the calls from being counted, for the user; empty while nothing did.
+    const std::string& BudgetProblem() const { return m_budgetProblem; }
     // Waits until the time (seconds since 1970) through base::Sleep, a few tenths of a second at
     // a time, each step shown to the observer first.
     void WaitUntil(CallWait::Reason why, int64_t until) const;
@@ -70,6 +74,7 @@ private:
     OAuthToken m_oauthAccess;
     bool m_signsAllCalls = false;
     std::optional<CallBudget> m_budget;
+    std::string m_budgetProblem;
     CallWaitObserver m_waitObserver;
     std::unique_ptr<AuthApi> m_auth;
     std::unique_ptr<PhotosApi> m_photos;

@@ -13,11 +13,13 @@ namespace flickr {
 namespace {
 
 // The reply of a signed GET; any failure raises OAuthError with the step's own text, and the
-// service's reason when it gives one.
+// service's reason when it gives one. A service not reached is no failure of the step: it passes.
 OAuthParameters Fetch(const std::string& address, const std::string& step)
 {
     try {
         return base::DecodeFormFields(net::HttpSend(address, net::HttpVerb::Get));
+    } catch (const net::UnreachableError&) {
+        throw;
     } catch (const net::HttpError& error) {
         const std::string problem = OAuthProblemOf(error);
         throw OAuthError(step + "\r\n" + error.Message +

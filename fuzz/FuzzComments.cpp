@@ -115,12 +115,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             group.Marker = definition.Marker;
             group.Refinement = definition.Refinement;
         }
-        groups->ResetRunCounters();
         auto photos = std::make_unique<scan::PhotoTable>();
-        photos->Reset(groups->GroupCount());
+        photos->Reset(groups->GroupCount(), 2);
         RecordingWindow window;
         window.Similar = similar;
-        scan::AwardMatcher matcher(*groups, *photos, window);
+        scan::GroupCounts counts;
+        scan::AwardMatcher matcher(*groups, counts, *photos, window);
+        matcher.StartRun();
         for (int photo = 1; photo <= 2; ++photo) {
             matcher.StartPhoto();
             for (const std::string& chunk : chunks)
@@ -138,9 +139,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_REQUIRE(static_cast<size_t>(first) <= carrying);
             if (similar)
                 FUZZ_REQUIRE(static_cast<size_t>(first) == carrying);
-            FUZZ_REQUIRE(group.AwardCount == 2 * first);
-            FUZZ_REQUIRE(group.PhotoCount == (first > 0 ? 2 : 0));
-            total += group.AwardCount;
+            FUZZ_REQUIRE(counts[i].AwardCount == 2 * first);
+            FUZZ_REQUIRE(counts[i].PhotoCount == (first > 0 ? 2 : 0));
+            total += counts[i].AwardCount;
         }
         FUZZ_REQUIRE(matcher.AwardTotal() == total);
     }

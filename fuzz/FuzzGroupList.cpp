@@ -1,5 +1,6 @@
 // The group loader on arbitrary GroupInfo.txt bytes. The first byte repeats the rest up to 255
-// times, so the 500-group limit is reached by small inputs too.
+// times, so the 500-group limit and the longest name, marker and refinement are reached by
+// small inputs too.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_REQUIRE(group.Marker.front() != '#');
             FUZZ_REQUIRE(static_cast<unsigned char>(group.Marker.front()) > 32);
             FUZZ_REQUIRE(static_cast<unsigned char>(group.Marker.back()) > 32);
-            FUZZ_REQUIRE(group.AwardCount == 0 && group.PhotoCount == 0);
+            FUZZ_REQUIRE(group.Name.size() <= 1024 && group.Marker.size() <= 1024 && group.Refinement.size() <= 1024);
         }
     } else {
         // A faulty list is refused whole, with exactly one message that shows the group.

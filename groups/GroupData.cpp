@@ -24,13 +24,4 @@ Group& GroupTable::AddGroup()
     return group;
 }
 
-void GroupTable::ResetRunCounters()
-{
-    for (Group& group : m_entries) {
-        group.AwardCount = 0;
-        group.PhotoCount = 0;
-        group.LastPhotoIndex = NoPhotoYet;
-    }
-}
-
 } // namespace groups

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
+#include "base/Format.h"
 #include "base/IntConvert.h"
 #include "base/Translation.h"
 #include "base/Trim.h"
@@ -22,7 +24,19 @@ std::optional<uint16_t> Threshold(const std::string& value, bool dashAllowed)
 }
 
 enum { NameLine, MarkerLine, RefinementLine, RequiredLine, SecondChanceLine, LastChanceLine, ValueCount };
+
+// No group needs a longer name, marker or refining text; a huge one would be matched against
+// every comment and copied into every report line and the store.
+constexpr size_t MaxTextBytes = 1024;
 using GroupValues = std::array<GroupValue, ValueCount>;
+
+// What each of a group's six lines holds, in the user's words.
+std::string ValueName(size_t value)
+{
+    static constexpr const char* Names[ValueCount] = {"Group name",      "Award marker",  "Refining text",
+                                                      "Required awards", "Second chance", "Last chance"};
+    return base::_(Names[value]);
+}
 
 // The first fault of one group: the message's first line, which value it lies in, and what is
 // wrong there (all translated).
@@ -51,6 +65,14 @@ std::optional<Fault> FindFault(GroupValues& values)
     if (values[MarkerLine].Text.empty())
         return Fault{base::_("DEF1 string cannot be empty"), MarkerLine,
                      base::_("the award marker, a group's second line, must not be blank")};
+    const std::pair<int, size_t> texts[] = {{NameLine, name.size() - 2},
+                                            {MarkerLine, values[MarkerLine].Text.size()},
+                                            {RefinementLine, values[RefinementLine].Text.size()}};
+    for (const auto& [value, bytes] : texts) {
+        if (bytes > MaxTextBytes)
+            return Fault{base::_("A line of the group is too long"), value,
+                         base::_("a name, an award marker or a refining text holds 1024 bytes at most")};
+    }
     const struct {
         int Value;
         bool DashAllowed;
@@ -72,6 +94,13 @@ std::optional<Fault> FindFault(GroupValues& values)
     return std::nullopt;
 }
 
+// "second" ... "sixth", for the line of a group the file ends before.
+std::string OrdinalName(int value)
+{
+    static constexpr const char* Ordinals[ValueCount] = {"first", "second", "third", "fourth", "fifth", "sixth"};
+    return base::_(Ordinals[value]);
+}
+
 // Where the fault lies, as "<file>, line 12", or after the file's last line when the group ran
 // past it.
 std::string Place(const std::string& file, size_t line)
@@ -85,10 +114,13 @@ std::string FaultMessage(const Fault& fault, const std::string& path, const Grou
 {
     const GroupValue& faulty = values[static_cast<size_t>(fault.Value)];
     const std::string detail =
-        faulty.Line == 0 ? base::_("the file ends before the group's six lines do") : fault.Detail;
-    std::string message = fault.Text + "\r\n" + Place(path, faulty.Line) + ": " + detail + "\r\n\r\n" + values[0].Text;
-    for (size_t i = 1; i < values.size(); ++i)
-        message += "\r\n" + values[i].Text;
+        faulty.Line == 0
+            ? base::FillIn(base::_("the file ends before the group's line \"%s\", the %s of its six lines"),
+                           {ValueName(static_cast<size_t>(fault.Value)), OrdinalName(fault.Value)})
+            : fault.Detail;
+    std::string message = fault.Text + "\r\n" + Place(path, faulty.Line) + ": " + detail + "\r\n";
+    for (size_t i = 0; i < values.size(); ++i)
+        message += "\r\n" + ValueName(i) + ": " + values[i].Text;
     return message;
 }
 

@@ -3,10 +3,10 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
 #include <stop_token>
 
-#include "base/BlockingStep.h"
 #include "base/Format.h"
 #include "base/StopScope.h"
 #include "base/Translation.h"
@@ -127,6 +127,33 @@ CURLcode RunTransfer(CURL* curl, const std::stop_token& stop)
     return done && done->msg == CURLMSG_DONE ? done->data.result : CURLE_FAILED_INIT;
 }
 
+// Why a transfer reached no service, in the user's words; empty when it did reach one.
+std::string UnreachableCause(CURL* curl, CURLcode result)
+{
+    switch (result) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return base::_("the server's name is not known");
+    case CURLE_COULDNT_CONNECT: break;
+    case CURLE_OPERATION_TIMEDOUT: {
+        curl_off_t connected = 0;
+        curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected);
+        if (connected > 0)
+            return {};
+        return base::_("no answer in time");
+    }
+    default: return {};
+    }
+    long osError = 0;
+    curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &osError);
+    switch (osError) {
+    case ECONNREFUSED: return base::_("connection refused");
+    case ENETUNREACH:
+    case EHOSTUNREACH: return base::_("no route to the network");
+    case ETIMEDOUT: return base::_("no answer in time");
+    default: return base::_("no connection could be made");
+    }
+}
+
 // Makes a client, lets prepare set the verb and its options, and runs the transfer on this thread.
 // followed: whether redirects are followed, up to MaxRedirects (then a final 3xx cannot happen
 // short of the limit, which curl reports as a failure); otherwise a 3xx reply raises HttpError.
@@ -156,39 +183,38 @@ std::string PerformHere(const std::string& url, bool followed, Prepare prepare, 
         throw HttpError(base::FillIn(base::_("The reply from %s was larger than %s and was cut off"),
                                      {host, SizeText(transfer.MaxBody)}),
                         0);
+    if (const std::string cause = UnreachableCause(curl, result); !cause.empty())
+        throw UnreachableError(base::FillIn(base::_("The request to %s failed: %s"), {host, cause}), cause);
     if (result != CURLE_OK)
-        throw HttpError(base::Format("The request to %s failed: %s", host.c_str(),
-                                     detail[0] ? detail : curl_easy_strerror(result)),
+        throw HttpError(base::FillIn(base::_("The request to %s failed: %s"),
+                                     {host, detail[0] ? detail : curl_easy_strerror(result)}),
                         0);
 
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     if (!followed && status >= 300 && status < 400)
-        throw HttpError(base::Format("The service at %s answered %ld %s: a redirect, which is not followed",
-                                     host.c_str(), status, transfer.Reason.c_str()),
+        throw HttpError(base::FillIn(base::_("The service at %s answered %s %s: a redirect, which is not followed"),
+                                     {host, std::to_string(status), transfer.Reason}),
                         status);
     if (status < 200 || status > 299) {
         curl_off_t retryAfter = 0;
         curl_easy_getinfo(curl, CURLINFO_RETRY_AFTER, &retryAfter);
-        throw HttpError(base::Format("The service at %s answered %ld %s", host.c_str(), status,
-                                     transfer.Reason.c_str()),
+        throw HttpError(base::FillIn(base::_("The service at %s answered %s %s"),
+                                     {host, std::to_string(status), transfer.Reason}),
                         status, transfer.Body.substr(0, HttpError::MaxErrorBodyBytes),
                         static_cast<long>(std::max<curl_off_t>(retryAfter, 0)));
     }
     return std::move(transfer.Body);
 }
 
-// A request is a blocking step: it runs where the step runner puts it, and the stop of the work
-// that asks for it abandons it.
+// A request blocks its thread; the stop of the work that asks for it abandons it.
 template <class Prepare>
 std::string Perform(const std::string& url, bool followed, Prepare prepare)
 {
     const std::stop_token stop = base::CurrentStopToken();
     if (stop.stop_requested())
         throw base::StepCancelled{};
-    std::string body;
-    base::RunBlockingStep([&] { body = PerformHere(url, followed, prepare, stop); });
-    return body;
+    return PerformHere(url, followed, prepare, stop);
 }
 
 std::string Post(const std::string& url)

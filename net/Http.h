@@ -30,6 +30,17 @@ public:
     static constexpr size_t MaxErrorBodyBytes = 4096;
 };
 
+// A request that reached no service: its host's name is not known, or no connection could be
+// made. Cause says why in the user's language ("connection refused").
+class UnreachableError : public HttpError {
+public:
+    UnreachableError(std::string message, std::string cause) : HttpError(std::move(message), 0), Cause(std::move(cause))
+    {
+    }
+
+    std::string Cause;
+};
+
 // One libcurl easy handle with the program's defaults (time-outs, user agent, http/https only,
 // gzip asked for and unpacked).
 class CurlHandle {
@@ -49,7 +60,8 @@ std::unique_ptr<CurlHandle> CreateHttpClient();
 
 // The calls of the service, REST and OAuth, which follow no redirect: a 3xx reply raises HttpError.
 // HttpVerb::Get: a GET. HttpVerb::Post: a POST as HTTP/1.0 with an empty body. Any other verb
-// sends nothing and returns "". Returns the reply body as the bytes received; raises HttpError.
+// sends nothing and returns "". Returns the reply body as the bytes received; raises HttpError,
+// UnreachableError when no connection was made.
 std::string HttpSend(const std::string& url, HttpVerb verb);
 
 // A GET of url that sends userAgent as its User-Agent and follows up to 5 redirects (http and

@@ -1,6 +1,17 @@
 #include "scan/AwardMatcher.h"
 
+#include <algorithm>
+
 namespace scan {
+
+namespace {
+
+bool Holds(const std::string& comment, const std::string& text)
+{
+    return comment.find(text) != std::string::npos;
+}
+
+} // namespace
 
 bool PassesRefinement(const std::string& refinement, const std::string& comment)
 {
@@ -12,8 +23,9 @@ bool PassesRefinement(const std::string& refinement, const std::string& comment)
     return refinement.empty() || comment.find(refinement) != std::string::npos;
 }
 
-AwardMatcher::AwardMatcher(groups::GroupTable& groups, PhotoTable& photos, const ScanView& window)
-    : m_groups(groups), m_photos(photos), m_window(window)
+AwardMatcher::AwardMatcher(const groups::GroupTable& groups, GroupCounts& counts, PhotoTable& photos,
+                           const ScanView& window)
+    : m_groups(groups), m_counts(counts), m_photos(photos), m_window(window)
 {
 }
 
@@ -21,27 +33,64 @@ void AwardMatcher::StartRun()
 {
     m_photoIndex = 0;
     m_awardTotal = 0;
+    m_counts.Reset(m_groups.GroupCount());
 }
 
-void AwardMatcher::MatchComment(const std::string& comment, int64_t date)
+int AwardMatcher::StartPhoto(std::string ownerId)
+{
+    m_ownerId = std::move(ownerId);
+    m_membersSeen.clear();
+    return ++m_photoIndex;
+}
+
+void AwardMatcher::MatchComment(const std::string& comment, int64_t date, const CommentAuthor& author)
 {
     for (int i = 1; i <= m_groups.GroupCount(); ++i) {
-        groups::Group& group = m_groups[i];
-        if (comment.find(group.Marker) == std::string::npos)
-            continue;
-        if (m_window.IgnoresRefinements() || PassesRefinement(group.Refinement, comment))
-            CountAward(group, i, date);
+        const groups::Group& group = m_groups[i];
+        if (IsAwardText(group, comment) && !RulesLeaveOut(group.Rules, i, comment, author))
+            CountAward(i, date, author);
     }
 }
 
-void AwardMatcher::CountAward(groups::Group& group, int groupNumber, int64_t date)
+bool AwardMatcher::IsAwardText(const groups::Group& group, const std::string& comment) const
+{
+    if (Holds(comment, group.Marker) && (m_window.IgnoresRefinements() || PassesRefinement(group.Refinement, comment)))
+        return true;
+    return std::any_of(group.Rules.FurtherTexts.begin(), group.Rules.FurtherTexts.end(),
+                       [&](const groups::AwardText& text) {
+                           return Holds(comment, text.Marker) &&
+                                  (m_window.IgnoresRefinements() || PassesRefinement(text.Refinement, comment));
+                       });
+}
+
+bool AwardMatcher::RulesLeaveOut(const groups::GroupRules& rules, int groupNumber, const std::string& comment,
+                                 const CommentAuthor& author)
+{
+    if (std::any_of(rules.Disqualifiers.begin(), rules.Disqualifiers.end(),
+                    [&](const std::string& text) { return Holds(comment, text); }))
+        return true;
+    if (!rules.OwnerCounts && !m_ownerId.empty() && author.Id == m_ownerId)
+        return true;
+    if (!rules.OncePerMember || author.Id.empty() ||
+        std::find(rules.ExemptMembers.begin(), rules.ExemptMembers.end(), author.Id) != rules.ExemptMembers.end())
+        return false;
+    const auto seen = [&](const auto& counted) { return counted.first == groupNumber && counted.second == author.Id; };
+    if (std::any_of(m_membersSeen.begin(), m_membersSeen.end(), seen))
+        return true;
+    m_membersSeen.emplace_back(groupNumber, author.Id);
+    return false;
+}
+
+void AwardMatcher::CountAward(int groupNumber, int64_t date, const CommentAuthor& author)
 {
     PhotoEntry& photo = m_photos[m_photoIndex];
-    photo.Awards.push_back({static_cast<uint16_t>(groupNumber), date});
+    photo.Awards.push_back(
+        {static_cast<uint16_t>(groupNumber), date, std::string(author.Name.empty() ? author.Id : author.Name)});
     auto& counts = photo.Counts;
     if (counts.size() <= static_cast<size_t>(groupNumber))
         counts.resize(static_cast<size_t>(groupNumber) + 1, 0);
     ++counts[static_cast<size_t>(groupNumber)];
+    GroupCount& group = m_counts[groupNumber];
     ++group.AwardCount;
     ++m_awardTotal;
     if (group.LastPhotoIndex != m_photoIndex) {

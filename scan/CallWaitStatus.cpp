@@ -34,7 +34,6 @@ flickr::CallWaitObserver ShowCallWaits(ScanView& window, std::function<bool()> g
     return [&window, goOn = std::move(goOn)](const flickr::CallWait& wait) {
         if (wait.Starting)
             window.ShowStatus(CallWaitText(wait));
-        window.ProcessPendingEvents();
         return goOn();
     };
 }

@@ -1,24 +1,26 @@
 #include "scan/ChangedElsewhere.h"
 
 #include "scan/AwardMatcher.h"
+#include "scan/GroupCounts.h"
+#include "scan/PhotoTable.h"
 
 namespace scan {
 
-std::vector<uint16_t> AwardCounts(const groups::GroupTable& groups, const std::vector<store::StoredComment>& comments,
-                                  bool ignoreRefinements, int64_t before)
+std::vector<int32_t> AwardCounts(const groups::GroupTable& groups, const ScanView& window,
+                                 const std::vector<store::StoredComment>& comments, const std::string& ownerId,
+                                 int64_t before)
 {
-    std::vector<uint16_t> counts(static_cast<size_t>(groups.GroupCount()) + 1, 0);
+    PhotoTable photo;
+    photo.Reset(groups.GroupCount(), 1);
+    GroupCounts counts;
+    AwardMatcher matcher(groups, counts, photo, window);
+    matcher.StartRun();
+    matcher.StartPhoto(ownerId);
     for (const store::StoredComment& comment : comments) {
-        if (comment.DateCreated >= before)
-            continue;
-        for (int i = 1; i <= groups.GroupCount(); ++i) {
-            const groups::Group& group = groups[i];
-            if (comment.Chunk.find(group.Marker) != std::string::npos &&
-                (ignoreRefinements || PassesRefinement(group.Refinement, comment.Chunk)))
-                ++counts[static_cast<size_t>(i)];
-        }
+        if (comment.DateCreated < before)
+            matcher.MatchComment(comment.Chunk, comment.DateCreated, {comment.AuthorId, comment.AuthorName});
     }
-    return counts;
+    return std::move(photo[1].Counts);
 }
 
 } // namespace scan

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "groups/GroupData.h"
 #include "scan/PhotoDetails.h"
+#include "scan/ScanView.h"
 #include "store/StoredPhoto.h"
 
 namespace scan {
@@ -13,13 +15,15 @@ namespace scan {
 // the report lists it apart, and its awards stay out of the run's totals.
 struct ChangedPhoto {
     PhotoDetails Details;
-    std::vector<uint16_t> Counts; // Counts[i]: awards of group i now; element 0 unused
-    std::vector<uint16_t> Before; // the same at the previous run
+    std::vector<int32_t> Counts; // Counts[i]: awards of group i now; element 0 unused
+    std::vector<int32_t> Before; // the same at the previous run
 };
 
-// Each group's awards among the comments dated before `before` (seconds since 1970; a comment
-// without a date counts), matched as the run matches them; element 0 unused.
-std::vector<uint16_t> AwardCounts(const groups::GroupTable& groups, const std::vector<store::StoredComment>& comments,
-                                  bool ignoreRefinements, int64_t before = std::numeric_limits<int64_t>::max());
+// Each group's awards among a photo's comments dated before `before` (seconds since 1970; a
+// comment without a date counts), matched as the run matches them, the group rules and the
+// owner's comments (ownerId) included; element 0 unused.
+std::vector<int32_t> AwardCounts(const groups::GroupTable& groups, const ScanView& window,
+                                 const std::vector<store::StoredComment>& comments, const std::string& ownerId,
+                                 int64_t before = std::numeric_limits<int64_t>::max());
 
 } // namespace scan

@@ -48,7 +48,7 @@ std::string HiddenLines(const HiddenByFilters& hidden)
 } // namespace
 
 std::vector<std::string> CoverageLines(const ReportCoverage& coverage, int32_t photosInReport,
-                                       const HiddenByFilters& hidden)
+                                       const HiddenByFilters& hidden, const RowFindings& findings)
 {
     std::vector<std::string> lines;
     const bool singlePhoto = !coverage.PhotoAddress.empty();
@@ -57,8 +57,14 @@ std::vector<std::string> CoverageLines(const ReportCoverage& coverage, int32_t p
     else
         lines.push_back(base::FillIn(base::_("User ID: %s"), {coverage.UserId}));
     lines.push_back(base::FillIn(base::_("Scan of %s"), {RunTime(coverage.Started)}));
-    if (!singlePhoto)
-        lines.push_back(Positions(coverage, photosInReport));
+    if (!singlePhoto) {
+        std::string positions = Positions(coverage, photosInReport);
+        if (findings.PhotosWithoutAwards > 0)
+            positions += " \u2014 " + base::FillIn(base::_n("%s without an award", "%s without awards",
+                                                            static_cast<uint64_t>(findings.PhotosWithoutAwards)),
+                                                   {GroupedNumber(findings.PhotosWithoutAwards)});
+        lines.push_back(std::move(positions));
+    }
     if (std::string hiddenLines = HiddenLines(hidden); !hiddenLines.empty())
         lines.push_back(std::move(hiddenLines));
     if (hidden.Photos > 0)
@@ -70,6 +76,14 @@ std::vector<std::string> CoverageLines(const ReportCoverage& coverage, int32_t p
         lines.push_back(base::_("Stopped before the end: the report covers the photos scanned until then"));
     for (std::string& line : lines)
         line = AsPageText(line) + "<br>";
+    if (findings.ChangedLines > 0) {
+        const std::string changed =
+            base::FillIn(base::_n("%s line changed", "%s lines changed", static_cast<uint64_t>(findings.ChangedLines)),
+                         {GroupedNumber(findings.ChangedLines)});
+        // After the positions: what the run found comes before what the filters did with it.
+        const auto after = lines.begin() + (singlePhoto ? 2 : 3);
+        lines.insert(after, "<a href=\"#" + std::string(FirstChangeAnchor) + "\">" + AsPageText(changed) + "</a><br>");
+    }
     return lines;
 }
 

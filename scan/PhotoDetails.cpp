@@ -85,21 +85,36 @@ std::string ReadThumbnailAddress(const std::string& response)
     return ExtractQuotedText(std::string_view(response).substr(0, thumbnail), "source=");
 }
 
-int64_t ReadLastUpdate(const std::string& response)
+namespace {
+
+// The value of the first element's attribute; empty when either is missing.
+std::string FirstAttribute(const std::string& response, std::string_view element, std::string_view name)
 {
     net::XmlPullParser parser(response);
     net::XmlPart part;
     while (parser.Next(part)) {
         if ((part.Kind != net::XmlPartKind::StartTag && part.Kind != net::XmlPartKind::EmptyTag) ||
-            part.Name != "dates")
+            part.Name != element)
             continue;
         for (const net::XmlAttribute& attribute : part.Attributes) {
-            if (attribute.Name == "lastupdate")
-                return WholeNumber<int64_t>(attribute.Value).value_or(0);
+            if (attribute.Name == name)
+                return attribute.Value;
         }
         break;
     }
-    return 0;
+    return {};
+}
+
+} // namespace
+
+int64_t ReadLastUpdate(const std::string& response)
+{
+    return WholeNumber<int64_t>(FirstAttribute(response, "dates", "lastupdate")).value_or(0);
+}
+
+std::string ReadOwnerId(const std::string& response)
+{
+    return FirstAttribute(response, "owner", "nsid");
 }
 
 PhotoInformation FetchPhotoInformation(flickr::PhotosApi& photos, const std::string& photoId,
@@ -107,7 +122,7 @@ PhotoInformation FetchPhotoInformation(flickr::PhotosApi& photos, const std::str
 {
     const std::string info =
         RetriedCall([&] { return flickr::ReadableReply(photos.GetInfo(photoId), "photo"); }).value_or("");
-    PhotoInformation information{ReadPhotoInfo(info, pictureRoot), ReadLastUpdate(info)};
+    PhotoInformation information{ReadPhotoInfo(info, pictureRoot), ReadLastUpdate(info), ReadOwnerId(info)};
     if (PicturePartsOf(info).Server == NoPictureServer)
         information.Details.PictureAddress = ReadThumbnailAddress(
             RetriedCall([&] { return flickr::ReadableReply(photos.GetSizes(photoId), "sizes"); }).value_or(""));

@@ -29,10 +29,15 @@ std::string ReadThumbnailAddress(const std::string& response);
 // the reply does not say.
 int64_t ReadLastUpdate(const std::string& response);
 
-// What the service's information tells of a photo: what its row shows and when it last changed.
+// The "nsid" of the owner element of an information reply; empty when the reply does not say.
+std::string ReadOwnerId(const std::string& response);
+
+// What the service's information tells of a photo: what its row shows, when it last changed and
+// whose it is.
 struct PhotoInformation {
     PhotoDetails Details;
     int64_t LastUpdate = 0; // 0: unknown
+    std::string OwnerId;    // empty: unknown
 };
 
 // ReadPhotoInfo and ReadLastUpdate of flickr.photos.getInfo for the photo, through the retried

@@ -34,7 +34,7 @@ void PhotoTable::Reset(uint16_t groupCount, int photoCount)
         entry.Counts.assign(static_cast<size_t>(groupCount) + 1, 0);
 }
 
-uint16_t CountOf(const PhotoEntry& photo, int group)
+int32_t CountOf(const PhotoEntry& photo, int group)
 {
     if (group < 0 || static_cast<size_t>(group) >= photo.Counts.size())
         return 0;

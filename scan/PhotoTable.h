@@ -7,17 +7,18 @@
 
 namespace scan {
 
-// An award counted for a photo: its group's number and its comment's date (seconds since 1970,
-// 0 when the comment did not say).
+// An award counted for a photo: its group's number, its comment's date (seconds since 1970, 0
+// when the comment did not say) and who gave it (the author's name, else id; empty: unknown).
 struct CountedAward {
     uint16_t Group = 0;
     int64_t Date = 0;
+    std::string Member;
 };
 
 // One processed photo of the last run.
 struct PhotoEntry {
     std::string PhotoId;              // empty: the entry holds no photo
-    std::vector<uint16_t> Counts;     // Counts[i]: awards of group i; element 0 unused
+    std::vector<int32_t> Counts;      // Counts[i]: awards of group i; element 0 unused
     PhotoDetails Details;             // what its row shows, kept so a report needs no call
     std::vector<CountedAward> Awards; // each award of Counts, in the order counted
 };
@@ -39,6 +40,6 @@ private:
 };
 
 // Counts[group] of a photo, 0 for a group the counts do not reach (an entry never sized).
-uint16_t CountOf(const PhotoEntry& photo, int group);
+int32_t CountOf(const PhotoEntry& photo, int group);
 
 } // namespace scan

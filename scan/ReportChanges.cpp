@@ -28,7 +28,7 @@ std::string StarWord(int star)
     switch (static_cast<Star>(star)) {
     case Star::Passed: return base::_("passed");
     case Star::SecondChance: return base::_("second chance");
-    case Star::LastChance: return base::_("desperate chance");
+    case Star::LastChance: return base::_("last chance");
     case Star::Failed: break;
     }
     return base::_("forget it");
@@ -85,20 +85,25 @@ std::string AwardsPerWeekChart(const std::string& group, const std::array<int, s
            bars + "</svg>";
 }
 
-void AddAwardsPerWeekCharts(base::StringList& reportLines, const groups::GroupTable& groups, const RunChanges& changes)
+void AddAwardsPerWeekCharts(base::StringList& reportLines, const groups::GroupTable& groups, const GroupCounts& counts,
+                            const RunChanges& changes)
 {
     if (changes.AwardsPerWeek.empty())
         return;
     reportLines.Add("<div class=\"charts\">");
-    reportLines.Add("<b>" + AsPageText(base::_("Awards per week over the last 12 weeks")) + "</b><br>");
+    reportLines.Add("<b>" + AsPageText(base::_("Awards per week over the last 12 weeks")) + "</b>");
+    // A table, so the charts line up whatever the names' lengths.
+    reportLines.Add("<table>");
     std::set<std::string> shown;
     for (int j = 1; j <= groups.GroupCount(); ++j) {
         const std::string& name = groups[j].Name;
         const store::WeeklyAwards* weekly = changes.AwardsPerWeekOf(name);
-        if (groups[j].AwardCount == 0 || !weekly || !shown.insert(name).second)
+        if (counts[j].AwardCount == 0 || !weekly || !shown.insert(name).second)
             continue;
-        reportLines.Add(AsPageText(name) + " " + AwardsPerWeekChart(name, weekly->Awards, changes.RunStart) + "<br>");
+        reportLines.Add("<tr><td>" + AsPageText(name) + "</td><td>" +
+                        AwardsPerWeekChart(name, weekly->Awards, changes.RunStart) + "</td></tr>");
     }
+    reportLines.Add("</table>");
     reportLines.Add("</div>");
 }
 
@@ -118,8 +123,8 @@ void AddChangedElsewhere(base::StringList& reportLines, const groups::GroupTable
             reportLines.Add("<p>" + title + "<br>");
         for (int j = 1; j <= groups.GroupCount(); ++j) {
             const auto at = static_cast<size_t>(j);
-            const uint16_t count = at < photo.Counts.size() ? photo.Counts[at] : 0;
-            const uint16_t before = at < photo.Before.size() ? photo.Before[at] : 0;
+            const int32_t count = at < photo.Counts.size() ? photo.Counts[at] : 0;
+            const int32_t before = at < photo.Before.size() ? photo.Before[at] : 0;
             if (count == 0 && before == 0)
                 continue;
             const StatusIcon icon = StatusIconFor(groups[j], count);

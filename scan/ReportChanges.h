@@ -5,6 +5,7 @@
 
 #include "base/StringList.h"
 #include "groups/GroupData.h"
+#include "scan/GroupCounts.h"
 #include "scan/RunChanges.h"
 #include "store/RunHistory.h"
 
@@ -22,7 +23,8 @@ std::string AwardsPerWeekChart(const std::string& group, const std::array<int, s
 
 // After the totals: each group with awards in the run, in the file's order, and its chart; a
 // name that stands for several groups once. Nothing when the run had no history.
-void AddAwardsPerWeekCharts(base::StringList& reportLines, const groups::GroupTable& groups, const RunChanges& changes);
+void AddAwardsPerWeekCharts(base::StringList& reportLines, const groups::GroupTable& groups, const GroupCounts& counts,
+                            const RunChanges& changes);
 
 // After the totals, when photos outside the positions asked changed: an element of id
 // "changed-elsewhere" with each photo's title linked to its page and its group lines (awards now

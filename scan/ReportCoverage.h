@@ -18,6 +18,15 @@ struct ReportCoverage {
     int32_t PhotosAsked = 0;   // photos the run set out to read
 };
 
+// What the report's rows found, for the lines above them.
+struct RowFindings {
+    int32_t PhotosWithoutAwards = 0; // photos read, in the positions asked, with no award at all
+    int32_t ChangedLines = 0;        // group lines shown whose star changed since the previous run
+};
+
+// The anchor of the first group line whose star changed, which the lines above the rows link to.
+inline constexpr const char* FirstChangeAnchor = "first-change";
+
 // What the report's filters left out of its rows.
 struct HiddenByFilters {
     std::array<int32_t, 4> Lines{}; // group lines, by star, Passed first

@@ -23,9 +23,17 @@ bool MayBeWritten(std::string_view address)
     return address.empty() || address.starts_with("http://") || address.starts_with("https://");
 }
 
+// A picture may also lie beside the report, named by a path relative to it (the demo writes its
+// pictures there): without a scheme or a host it can only name a file.
+bool MayBeShown(std::string_view picture)
+{
+    return MayBeWritten(picture) ||
+           (picture.find(':') == std::string_view::npos && !picture.starts_with("/") && !picture.starts_with("\\"));
+}
+
 } // namespace
 
-StatusIcon StatusIconFor(const groups::Group& group, uint16_t count)
+StatusIcon StatusIconFor(const groups::Group& group, int32_t count)
 {
     Star star = Star::Failed;
     if (group.Required != NoThreshold && count >= group.Required)
@@ -44,7 +52,7 @@ std::string RowOpening(const std::string& pageAddress, const std::string& pictur
                       "      <td style=\"vertical-align: center;\">\r\n";
     if (linked)
         row += "        <a href=\"" + AsPageText(pageAddress) + "\">\r\n";
-    if (MayBeWritten(pictureAddress))
+    if (MayBeShown(pictureAddress))
         row += "          <img style=\"border: 0px solid;\" alt=\"\" loading=\"lazy\" src=\"" +
                AsPageText(pictureAddress) + "\">\r\n";
     row += "          <br>" + AsPageText(title) + (linked ? "</a>" : "") + "\r\n";
@@ -52,18 +60,25 @@ std::string RowOpening(const std::string& pageAddress, const std::string& pictur
                  "      <td style=\"vertical-align: top;\">\r\n";
 }
 
-std::string GroupLine(const groups::Group& group, uint16_t count, const std::string& iconFile, const std::string& mark)
+std::string GroupLine(const groups::Group& group, int32_t count, const std::string& iconFile, const std::string& mark,
+                      const std::string& title)
 {
     const std::string lastChance = group.LastChance == NoThreshold ? "- )" : std::to_string(group.LastChance) + ")";
-    return "        <img alt=\"\" src=\"" + iconFile + "\"> " + AsPageText(group.Name) + " = " + std::to_string(count) +
-           " (" + Threshold(group.Required) + " / " + Threshold(group.SecondChance) + " / " + lastChance + mark +
-           "<br>";
+    const std::string line = "<img alt=\"\" src=\"" + iconFile + "\"> " + AsPageText(group.Name) + " = " +
+                             std::to_string(count) + " (" + Threshold(group.Required) + " / " +
+                             Threshold(group.SecondChance) + " / " + lastChance + mark;
+    if (title.empty())
+        return "        " + line + "<br>";
+    std::string plainTitle;
+    for (const char c : title)
+        plainTitle += c == '&' ? std::string("&amp;") : std::string(1, c);
+    return "        <span title=\"" + AsPageText(plainTitle) + "\">" + line + "</span><br>";
 }
 
-std::string SummaryLine(const groups::Group& group)
+std::string SummaryLine(const groups::Group& group, const GroupCount& counted)
 {
-    return AsPageText(group.Name) + " = " + std::to_string(group.AwardCount) + " " + base::_("Awards") + " / " +
-           std::to_string(group.PhotoCount) + " " + base::_("photos") + "<br>";
+    return AsPageText(group.Name) + " = " + std::to_string(counted.AwardCount) + " " + base::_("Awards") + " / " +
+           std::to_string(counted.PhotoCount) + " " + base::_("photos") + "<br>";
 }
 
 } // namespace scan

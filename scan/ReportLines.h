@@ -3,6 +3,7 @@
 #include <string>
 
 #include "groups/GroupData.h"
+#include "scan/GroupCounts.h"
 #include "scan/Star.h"
 
 namespace scan {
@@ -14,7 +15,7 @@ struct StatusIcon {
 };
 
 // The first threshold the count reaches decides: passed, second chance, last chance, else red.
-StatusIcon StatusIconFor(const groups::Group& group, uint16_t count);
+StatusIcon StatusIconFor(const groups::Group& group, int32_t count);
 
 // The first cell of a photo's row and the opening of the second; ends with a line end of its own.
 // "<", ">" and '"' in the texts are written as entities. A page address that is not a web
@@ -25,11 +26,12 @@ std::string RowOpening(const std::string& pageAddress, const std::string& pictur
 inline constexpr const char* RowClosing = "      </td>\r\n    </tr>";
 
 // One line of a row (the name written as page text): icon, group name, the photo's count and the three
-// thresholds, then mark (markup, may be empty).
-std::string GroupLine(const groups::Group& group, uint16_t count, const std::string& iconFile,
-                      const std::string& mark = "");
+// thresholds, then mark (markup, may be empty); with a title (plain text), the line is a span that
+// shows it on hover.
+std::string GroupLine(const groups::Group& group, int32_t count, const std::string& iconFile,
+                      const std::string& mark = "", const std::string& title = "");
 
 // Awards and photos of one group over the run, below the table.
-std::string SummaryLine(const groups::Group& group);
+std::string SummaryLine(const groups::Group& group, const GroupCount& counted);
 
 } // namespace scan

@@ -27,26 +27,64 @@ bool HasAwards(const PhotoEntry& photo, int groupCount)
     return false;
 }
 
+// The mark with the anchor of the first change.
+std::string FirstChangeMark(const std::string& mark)
+{
+    const std::string plain = "class=\"change\"";
+    std::string anchored = mark;
+    if (const size_t at = anchored.find(plain); at != std::string::npos)
+        anchored.insert(at + plain.size(), " id=\"" + std::string(FirstChangeAnchor) + "\"");
+    return anchored;
+}
+
 std::string ChangeMarkOf(const ReportSources& sources, const PhotoEntry& photo, int group)
 {
     const store::StarChange* change = sources.Changes.StarChangeOf(photo.PhotoId, sources.Groups[group].Name);
     return change ? StarChangeMark(*change) : std::string();
 }
 
-// A photo whose every line the filters hide gets no row.
-void AddRow(base::StringList& reportLines, const ReportSources& sources, const PhotoEntry& photo,
-            HiddenByFilters& hidden)
+// Who gave the photo's counted awards of the group: each member once, in the order counted, with
+// their number of awards when more than one.
+std::string GivenBy(const PhotoEntry& photo, int group)
 {
-    sources.Window.ProcessPendingEvents();
+    std::vector<std::pair<std::string, int>> members;
+    for (const CountedAward& award : photo.Awards) {
+        if (award.Group != group || award.Member.empty())
+            continue;
+        const auto member = std::find_if(members.begin(), members.end(),
+                                         [&award](const auto& counted) { return counted.first == award.Member; });
+        if (member == members.end())
+            members.emplace_back(award.Member, 1);
+        else
+            ++member->second;
+    }
+    std::string text = base::_("Given by:");
+    for (size_t i = 0; i < members.size(); ++i) {
+        text += (i == 0 ? " " : ", ") + members[i].first;
+        if (members[i].second > 1)
+            text += " (" + std::to_string(members[i].second) + ")";
+    }
+    return text;
+}
+
+// A photo whose every line the filters hide gets no row. The first changed line shown carries the
+// anchor the lines above the rows link to.
+void AddRow(base::StringList& reportLines, const ReportSources& sources, const PhotoEntry& photo,
+            HiddenByFilters& hidden, RowFindings& findings)
+{
     std::vector<std::string> groupLines;
     for (int j = 1; j <= sources.Groups.GroupCount(); ++j) {
-        const uint16_t count = CountOf(photo, j);
+        const int32_t count = CountOf(photo, j);
         if (count == 0)
             continue;
         const StatusIcon icon = StatusIconFor(sources.Groups[j], count);
-        if (sources.Window.IsStarShown(icon.Status))
-            groupLines.push_back(GroupLine(sources.Groups[j], count, icon.File, ChangeMarkOf(sources, photo, j)));
-        else
+        if (sources.Window.IsStarShown(icon.Status)) {
+            std::string mark = ChangeMarkOf(sources, photo, j);
+            if (!mark.empty() && findings.ChangedLines++ == 0)
+                mark = FirstChangeMark(mark);
+            groupLines.push_back(GroupLine(sources.Groups[j], count, icon.File, mark,
+                                           sources.Groups.RulesInUse() ? GivenBy(photo, j) : std::string()));
+        } else
             ++hidden.Lines[static_cast<size_t>(icon.Status) - 1];
     }
     if (groupLines.empty()) {
@@ -63,9 +101,10 @@ void AddRow(base::StringList& reportLines, const ReportSources& sources, const P
 // Puts the header above the rows and totals and the footer below them, with their placeholders
 // filled. Templates that place no coverage, as older ones, get it as the first row.
 void PutTemplatesAround(base::StringList& reportLines, const base::StringList& header, const base::StringList& footer,
-                        const ReportSources& sources, int32_t photosInReport, const HiddenByFilters& hidden)
+                        const ReportSources& sources, const ReportCoverage& covered, int32_t photosInReport,
+                        const HiddenByFilters& hidden, const RowFindings& findings)
 {
-    const std::vector<std::string> coverage = CoverageLines(sources.Coverage, photosInReport, hidden);
+    const std::vector<std::string> coverage = CoverageLines(covered, photosInReport, hidden, findings);
     TemplateTexts texts = PageTexts(sources.Window);
     std::string block;
     for (const std::string& line : coverage)
@@ -90,6 +129,7 @@ bool WriteAndOpenReport(const ReportSources& sources)
     header.LoadFromFile(htmlFolder + "header.html");
     base::StringList reportLines; // the rows and the totals; the page's top goes above them at the end
     HiddenByFilters hidden;
+    RowFindings findings;
 
     // "All" (0) or fewer than the run read: lowered before an Export, it leaves the later photos out.
     const int asked = sources.Window.PhotosToCheck();
@@ -100,7 +140,9 @@ bool WriteAndOpenReport(const ReportSources& sources)
         sources.Window.ShowProgress(i, photoCount, ProgressText(i, photoCount));
         const PhotoEntry& photo = sources.Photos[i];
         if (HasAwards(photo, sources.Groups.GroupCount()))
-            AddRow(reportLines, sources, photo, hidden);
+            AddRow(reportLines, sources, photo, hidden, findings);
+        else if (!photo.PhotoId.empty() && i <= sources.Coverage.PhotosScanned)
+            ++findings.PhotosWithoutAwards;
         if (sources.Abandoned)
             return false;
     }
@@ -109,24 +151,25 @@ bool WriteAndOpenReport(const ReportSources& sources)
     reportLines.Add("<br>");
     reportLines.Add("<br>");
     reportLines.Add("<p>");
-    if (sources.Coverage.Stopped)
-        reportLines.Add(
-            StoppedText(sources.Coverage.PhotosScanned - sources.UnreadPhotos, sources.Coverage.PhotosAsked) + "<br>");
+    ReportCoverage coverage = sources.Coverage;
+    coverage.Stopped = coverage.Stopped || sources.StopRequested;
+    if (coverage.Stopped)
+        reportLines.Add(StoppedText(coverage.PhotosScanned - sources.UnreadPhotos, coverage.PhotosAsked) + "<br>");
     if (sources.UnreadPhotos > 0)
         reportLines.Add(base::_("Photos that could not be read:") + " " + std::to_string(sources.UnreadPhotos) +
                         "<br>");
     for (int j = 1; j <= sources.Groups.GroupCount(); ++j) {
-        if (sources.Groups[j].AwardCount > 0)
-            reportLines.Add(SummaryLine(sources.Groups[j]));
+        if (sources.Counts[j].AwardCount > 0)
+            reportLines.Add(SummaryLine(sources.Groups[j], sources.Counts[j]));
     }
     reportLines.Add("</p>");
     AddChangedElsewhere(reportLines, sources.Groups, sources.Changes);
-    AddAwardsPerWeekCharts(reportLines, sources.Groups, sources.Changes);
+    AddAwardsPerWeekCharts(reportLines, sources.Groups, sources.Counts, sources.Changes);
 
     base::StringList footer;
     footer.LoadFromFile(htmlFolder + "footer.html");
-    PutTemplatesAround(reportLines, header, footer, sources, std::min(sources.Coverage.PhotosScanned, photoCount),
-                       hidden);
+    PutTemplatesAround(reportLines, header, footer, sources, coverage, std::min(coverage.PhotosScanned, photoCount),
+                       hidden, findings);
 
     const std::string page = htmlFolder + "results.html";
     SaveLinesReplacing(reportLines, page);

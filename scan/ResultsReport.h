@@ -1,8 +1,10 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 
 #include "groups/GroupData.h"
+#include "scan/GroupCounts.h"
 #include "scan/PhotoTable.h"
 #include "scan/ReportCoverage.h"
 #include "scan/RunChanges.h"
@@ -14,11 +16,14 @@ namespace scan {
 struct ReportSources {
     ScanView& Window;
     const groups::GroupTable& Groups;
+    const GroupCounts& Counts; // the run's, per group
     const PhotoTable& Photos;
-    const std::string& DataFolder; // ends with "/"
-    int32_t UnreadPhotos;          // photos of the run whose comments could not be read
-    const bool& Abandoned;         // set when the window closes; looked at between rows
+    const std::string& DataFolder;      // ends with "/"
+    int32_t UnreadPhotos;               // photos of the run whose comments could not be read
+    const std::atomic<bool>& Abandoned; // set when the window closes; looked at between rows
     const ReportCoverage& Coverage;
+    // Set by a Stop while the rows are made: the page then says how far the run got too.
+    const std::atomic<bool>& StopRequested;
     const RunChanges& Changes; // the marks of changed stars and the charts; empty: neither
 };
 

@@ -1,10 +1,8 @@
 #include "scan/RetriedCall.h"
 
-#include <exception>
-
-#include "base/Errors.h"
 #include "base/Sleep.h"
 #include "flickr/FlickrErrors.h"
+#include "net/Http.h"
 
 namespace scan {
 
@@ -20,9 +18,11 @@ std::optional<std::string> RetriedCall(const std::function<std::string()>& call)
             return call();
         } catch (const flickr::FlickrBusyError&) {
             throw;
-        } catch (const base::FileError&) {
+        } catch (const net::UnreachableError&) {
             throw;
-        } catch (const std::exception&) {
+        } catch (const net::HttpError&) {
+            base::Sleep(RetryWaitMs);
+        } catch (const flickr::FlickrError&) {
             base::Sleep(RetryWaitMs);
         }
     }

@@ -15,6 +15,31 @@ std::optional<std::chrono::seconds> TimeLeft(std::chrono::steady_clock::duration
 // allowance go at one a second on average; none when they fit in an hour.
 std::optional<std::chrono::seconds> HourlyLimitTimeLeft(int64_t calls);
 
+// The time left of a run's photos. Only a photo whose comments are fetched takes time worth
+// counting (its call, the pause after it, its retries and waits); one the store answers takes a
+// moment, so the pace is that of the photos fetched so far, times the photos still to fetch;
+// beyond an hour's allowance of calls the key's limit sets the pace, whatever the first photos' says.
+class FetchPace {
+public:
+    explicit FetchPace(int toFetch = 0) : m_toFetch(toFetch) {}
+    void Fetched(std::chrono::steady_clock::duration took)
+    {
+        ++m_fetched;
+        m_spent += took;
+    }
+    std::optional<std::chrono::seconds> Left() const
+    {
+        const auto paced = TimeLeft(m_spent, m_fetched, m_toFetch);
+        const auto limited = HourlyLimitTimeLeft(m_toFetch - m_fetched);
+        return limited && (!paced || *paced < *limited) ? limited : paced;
+    }
+
+private:
+    int m_toFetch;
+    int m_fetched = 0;
+    std::chrono::steady_clock::duration m_spent{};
+};
+
 // The text on the progress bar: "3 / 10", and the time left when it is known.
 std::string ProgressText(int current, int total, std::optional<std::chrono::seconds> left = std::nullopt);
 

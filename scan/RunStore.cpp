@@ -51,6 +51,18 @@ std::optional<store::StoredPhoto> RunStore::KeptPhoto(const std::string& photoId
     }
 }
 
+bool RunStore::MustRead(const std::string& photoId, int64_t lastUpdate, int64_t now, int rereadDays)
+{
+    if (!m_store)
+        return true;
+    try {
+        return m_store->Photos().MustRead(photoId, lastUpdate, now, rereadDays);
+    } catch (const store::StoreError& error) {
+        Fail(error.Message);
+        return true;
+    }
+}
+
 std::optional<std::vector<store::StoredComment>>
 RunStore::UnchangedComments(const std::string& photoId, int64_t lastUpdate, int64_t now, int rereadDays)
 {
@@ -63,18 +75,6 @@ RunStore::UnchangedComments(const std::string& photoId, int64_t lastUpdate, int6
     } catch (const store::StoreError& error) {
         Fail(error.Message);
         return std::nullopt;
-    }
-}
-
-bool RunStore::MustRead(const std::string& photoId, int64_t lastUpdate, int64_t now, int rereadDays)
-{
-    if (!m_store)
-        return true;
-    try {
-        return m_store->Photos().MustRead(photoId, lastUpdate, now, rereadDays);
-    } catch (const store::StoreError& error) {
-        Fail(error.Message);
-        return true;
     }
 }
 
@@ -146,17 +146,17 @@ void RunStore::Fail(const std::string& message)
                     base::_("The rest of this run went on without the store: what it read after that is not kept.");
 }
 
-store::RunRecord RecordOfRun(const store::RunSubject& subject, int64_t startedAt, int firstPosition, int positionCount,
-                             const groups::GroupTable& groups, const PhotoTable& photos)
+store::RunRecord RecordOfRun(const store::RunSubject& subject, int64_t startedAt, int64_t endedAt, int firstPosition,
+                             int positionCount, const groups::GroupTable& groups, const PhotoTable& photos)
 {
-    store::RunRecord run{subject, startedAt, firstPosition, positionCount, {}, {}};
+    store::RunRecord run{subject, startedAt, firstPosition, positionCount, {}, {}, endedAt};
     for (int i = 1; i <= photos.Size(); ++i) {
         const PhotoEntry& photo = photos[i];
         if (photo.PhotoId.empty())
             continue;
         run.PhotoIds.push_back(photo.PhotoId);
         for (int j = 1; j <= groups.GroupCount(); ++j) {
-            const uint16_t count = CountOf(photo, j);
+            const int32_t count = CountOf(photo, j);
             if (count == 0)
                 continue;
             store::RunLine line{photo.PhotoId,

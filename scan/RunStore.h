@@ -47,14 +47,14 @@ public:
 
     // The photo as kept; none when it is not, or without a store.
     std::optional<store::StoredPhoto> KeptPhoto(const std::string& photoId);
+    // Whether a listed photo's comments must be fetched (store::MustRead); always without a store.
+    bool MustRead(const std::string& photoId, int64_t lastUpdate, int64_t now, int rereadDays);
     // The kept comments of a listed photo when it need not be read again (store::MustRead);
     // none when it must be read.
     std::optional<std::vector<store::StoredComment>> UnchangedComments(const std::string& photoId, int64_t lastUpdate,
                                                                        int64_t now, int rereadDays);
     // The comments kept of a photo, changed since or not; none when it is not kept.
     std::vector<store::StoredComment> KeptComments(const std::string& photoId);
-    // Whether a listed photo is to be read from the service (store::MustRead); true without a store.
-    bool MustRead(const std::string& photoId, int64_t lastUpdate, int64_t now, int rereadDays);
     // Keeps a photo whose comments were just read whole.
     void Keep(const store::StoredPhoto& photo, const std::vector<store::StoredComment>& comments);
 
@@ -78,7 +78,7 @@ private:
 
 // The run's record for the history: the photos of the table that were counted, and per photo
 // and group with awards its line (the group's name, the star, the awards' dates).
-store::RunRecord RecordOfRun(const store::RunSubject& subject, int64_t startedAt, int firstPosition, int positionCount,
-                             const groups::GroupTable& groups, const PhotoTable& photos);
+store::RunRecord RecordOfRun(const store::RunSubject& subject, int64_t startedAt, int64_t endedAt, int firstPosition,
+                             int positionCount, const groups::GroupTable& groups, const PhotoTable& photos);
 
 } // namespace scan

@@ -1,7 +1,10 @@
 #include "scan/ScanRun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "base/Clock.h"
@@ -14,6 +17,8 @@
 #include "flickr/PhotosApi.h"
 #include "flickr/ReplyStatus.h"
 #include "flickr/TestApi.h"
+#include "net/FlattenXmlResponse.h"
+#include "net/Http.h"
 #include "scan/AlbumListing.h"
 #include "scan/CallWaitStatus.h"
 #include "scan/CommentFields.h"
@@ -52,6 +57,9 @@ constexpr const char* UnconfirmedOAuthTokenMessage = "Flickr could not confirm t
                                                      "%s\r\n"
                                                      "The sign-in is kept: press Start to try again.";
 
+// The cause follows, such as "connection refused".
+constexpr const char* UnreachedMessage = "Flickr could not be reached: %s";
+
 constexpr const char* PlainHttpFlickrMessage =
     "%s names a flickr.com address with http://, which Flickr does not answer.\r\n"
     "Change it to https://, then start Quillmark again.";
@@ -60,17 +68,17 @@ constexpr const char* PlainHttpFlickrMessage =
 // ours may differ, and a change made while that run listed the album may have missed it.
 constexpr int64_t ChangeMargin = 60 * 60;
 
-// Sets flag for the lifetime of the guard, so a handler reached through the window's events
-// can tell that the work is under way.
+// Sets flag for the lifetime of the guard, so a Stop or a second Start can tell that the work is
+// under way.
 class FlagGuard {
 public:
-    explicit FlagGuard(bool& flag) : m_flag(flag) { m_flag = true; }
+    explicit FlagGuard(std::atomic<bool>& flag) : m_flag(flag) { m_flag = true; }
     ~FlagGuard() { m_flag = false; }
     FlagGuard(const FlagGuard&) = delete;
     FlagGuard& operator=(const FlagGuard&) = delete;
 
 private:
-    bool& m_flag;
+    std::atomic<bool>& m_flag;
 };
 
 // The store is held for the run only, so another Quillmark may use it between runs.
@@ -99,7 +107,7 @@ private:
 
 } // namespace
 
-ScanRun::ScanRun(ScanView& window, groups::GroupTable& groups, const base::Settings& settings,
+ScanRun::ScanRun(ScanView& window, const groups::GroupTable& groups, const base::Settings& settings,
                  const std::string& dataFolder, SignInStore& signIns)
     : m_window(window), m_groups(groups), m_settings(settings), m_dataFolder(dataFolder), m_signIns(signIns)
 {
@@ -112,14 +120,13 @@ void ScanRun::RequestStop()
     if (!m_running)
         return;
     m_stopRequested = true;
-    // While the run's report is written: the page says so once its rows are done.
-    if (m_reportBusy)
-        m_coverage.Stopped = true;
+    const std::lock_guard lock(m_stopLock);
     m_stop.request_stop();
 }
 
 void ScanRun::Abandon()
 {
+    const std::lock_guard lock(m_stopLock);
     m_abandoned = true;
     m_stopRequested = true;
     m_stop.request_stop();
@@ -165,14 +172,24 @@ void ScanRun::StartScan()
 
     FlagGuard running(m_running);
     m_runStartedAt = base::UnixSeconds();
-    m_stop = std::stop_source();
-    const base::StopScope stopScope(m_stop.get_token());
+    std::stop_token stopToken;
+    {
+        const std::lock_guard lock(m_stopLock);
+        m_stop = std::stop_source();
+        // The window closed as the run began.
+        if (m_abandoned)
+            m_stop.request_stop();
+        stopToken = m_stop.get_token();
+    }
+    const base::StopScope stopScope(stopToken);
     if (!OpenStore())
         return;
     const StoreHeld storeHeld(m_store);
+    m_stopRequested = m_abandoned.load();
     m_window.SetStartEnabled(false);
     m_window.SetStopEnabled(true);
-    m_stopRequested = false;
+    m_gaveUpOnBusyService = false;
+    m_unreachedCause.clear();
     // The counters of the last run are not this run's.
     m_window.ShowPhotoTotal(0);
     m_window.ShowCommentTotal(0);
@@ -189,6 +206,14 @@ void ScanRun::StartScan()
     } catch (const base::StepCancelled&) {
         // Stopped before the photos: as in the listing, the run ends without a report.
         m_window.ShowStatus(base::_("Process stopped"));
+    } catch (const flickr::FlickrBusyError&) {
+        // Before the photos: the error's box says why, and the status no longer that it waits.
+        m_window.ShowStatus(base::_("Process stopped"));
+        EndRun(false, exportWasEnabled);
+        throw;
+    } catch (const net::UnreachableError& error) {
+        // Nothing later in the run could reach it either.
+        m_unreachedCause = error.Cause;
     } catch (...) {
         EndRun(false, exportWasEnabled);
         throw;
@@ -203,8 +228,16 @@ void ScanRun::EndRun(bool completed, bool exportWasEnabled)
     m_window.SetExportEnabled(m_tableReported && (completed || exportWasEnabled));
     if (completed)
         m_window.ShowStatus(EndText());
+    if (!m_unreachedCause.empty() && !m_abandoned) {
+        const std::string unreached = base::FillIn(base::_(UnreachedMessage), {m_unreachedCause});
+        if (!completed)
+            m_window.ShowStatus(unreached);
+        m_window.ShowMessage(unreached);
+    }
     if (const std::string failure = m_store.TakeFailure(); !failure.empty() && !m_abandoned)
         m_window.ShowMessage(failure);
+    if (m_flickrClient && !m_flickrClient->BudgetProblem().empty() && !m_abandoned)
+        m_window.ShowMessage(m_flickrClient->BudgetProblem());
     m_window.SetStartEnabled(true);
 }
 
@@ -244,6 +277,7 @@ bool ScanRun::Run()
     // A single photo is not listed: one call gives what its row shows. For a photo the store has
     // read before it comes first, as its lastupdate tells whether the kept comments still hold.
     bool informationFirst = false;
+    m_photoOwner = SinglePhoto() ? std::string() : m_subject.Id;
     if (SinglePhoto()) {
         m_photosToScan.assign(1, {});
         m_photosToScan[0].Id = m_subject.Id;
@@ -257,6 +291,7 @@ bool ScanRun::Run()
                 FetchPhotoInformation(m_flickrClient->Photos(), m_photosToScan[0].Id, m_settings.PictureUrl);
             m_photosToScan[0].Details = std::move(information.Details);
             m_photosToScan[0].LastUpdate = information.LastUpdate;
+            m_photoOwner = information.OwnerId;
         }
     } else if (!ListAlbum() || !ListChangesElsewhere()) {
         return false;
@@ -266,16 +301,23 @@ bool ScanRun::Run()
     m_tableReported = false;
     NoteCoverage(photoAddress);
     ScanPhotos();
-    if (!m_stopRequested)
+    if (!m_stopRequested && !m_gaveUpOnBusyService)
         ReadChangesElsewhere();
     if (m_abandoned)
         return false;
     if (SinglePhoto() && !informationFirst && m_matcher.AwardTotal() > 0) {
         try {
-            m_photos[1].Details =
-                FetchPhotoInformation(m_flickrClient->Photos(), m_photosToScan[0].Id, m_settings.PictureUrl).Details;
+            PhotoInformation information =
+                FetchPhotoInformation(m_flickrClient->Photos(), m_photosToScan[0].Id, m_settings.PictureUrl);
+            m_photos[1].Details = std::move(information.Details);
+            CountAgainWithOwner(information.OwnerId);
         } catch (const base::StepCancelled&) {
             // Stopped: the row keeps its group lines, as after a fetch that failed.
+        } catch (const flickr::FlickrBusyError&) {
+            // The photo was read: its row keeps its group lines, as after a fetch that failed.
+        } catch (const net::UnreachableError& error) {
+            // The same, and the end of the run says why.
+            m_unreachedCause = error.Cause;
         }
     }
     // An empty report would take the place of the last good one.
@@ -283,21 +325,36 @@ bool ScanRun::Run()
         m_window.ShowStatus(base::_("No photo could be read: the previous report is kept"));
         return false;
     }
+    if (m_gaveUpOnBusyService && PhotosRead() == 0) {
+        m_window.ShowStatus(BusyText());
+        return false;
+    }
     if (m_stopRequested && PhotosRead() == 0)
         return false; // stopped before its first photo: "Process stopped" stays
     m_coverage.PhotosScanned = m_scannedPhotos;
-    m_coverage.Stopped = m_stopRequested;
+    m_coverage.Stopped = m_stopRequested || m_gaveUpOnBusyService;
     SaveRunHistory();
-    if (!ReportLastRun())
+    const bool reported = ReportLastRun(m_stopRequested);
+    // A Stop while the page was made: Export says so as the page did.
+    m_coverage.Stopped = m_coverage.Stopped || m_stopRequested;
+    if (!reported)
         return false;
     m_tableReported = true;
     m_photosToScan.clear();
     return true;
 }
 
+std::string ScanRun::BusyText() const
+{
+    return base::FillIn(base::_("Flickr is busy: stopped - %s of %s photos"),
+                        {std::to_string(PhotosRead()), std::to_string(m_photosToCheck)});
+}
+
 std::string ScanRun::EndText() const
 {
-    std::string text = m_stopRequested ? StoppedText(PhotosRead(), m_photosToCheck) : base::_("Done");
+    std::string text = m_gaveUpOnBusyService ? BusyText()
+                       : m_stopRequested     ? StoppedText(PhotosRead(), m_photosToCheck)
+                                             : base::_("Done");
     if (m_unreadPhotos > 0)
         text += " - " + base::_("Photos that could not be read:") + " " + std::to_string(m_unreadPhotos);
     return text;
@@ -322,7 +379,7 @@ void ScanRun::SignInWithFrobToken()
     const std::string token = m_signIns.FrobToken();
     if (token.empty())
         return;
-    m_flickrClient->Auth().CheckToken(token);
+    FillEmptyUserId(net::FlattenXmlResponse(m_flickrClient->Auth().CheckToken(token)).Values("nsid"));
     m_flickrClient->SignAllCalls(true);
     m_signIns.Save();
 }
@@ -336,12 +393,19 @@ void ScanRun::SignInWithOAuthToken()
     if (token.Token.empty())
         return;
     m_flickrClient->UseOAuthToken(token);
-    CheckOAuthToken();
+    FillEmptyUserId(net::FlattenXmlResponse(CheckOAuthToken()).Values("id"));
     m_flickrClient->SignAllCalls(true);
     m_signIns.Save();
 }
 
-void ScanRun::CheckOAuthToken()
+void ScanRun::FillEmptyUserId(const std::string& signedInUserId)
+{
+    const std::string shown = m_window.UserId();
+    if ((shown.empty() || shown == PlaceholderUserId) && !signedInUserId.empty())
+        m_window.FillUserId(signedInUserId);
+}
+
+std::string ScanRun::CheckOAuthToken()
 {
     bool rejected = false;
     std::string lastFailure;
@@ -364,6 +428,7 @@ void ScanRun::CheckOAuthToken()
     }
     if (!confirmed)
         throw flickr::OAuthError(base::FillIn(base::_(UnconfirmedOAuthTokenMessage), {lastFailure}));
+    return *confirmed;
 }
 
 bool ScanRun::ListAlbum()
@@ -373,7 +438,6 @@ bool ScanRun::ListAlbum()
                              m_window.ShowStatus(base::_("Processing photos list page") + " " + std::to_string(page) +
                                                  " / " + std::to_string(listing.PageCount()));
                              m_window.ShowProgress(page, listing.PageCount(), ProgressText(page, listing.PageCount()));
-                             m_window.ProcessPendingEvents();
                              return !m_stopRequested;
                          });
     ListingEnd end = listing.Begin(std::max(m_window.StartFrom(), 1));
@@ -418,7 +482,6 @@ bool ScanRun::ListChangesElsewhere()
                                 m_window.ShowStatus(base::_("Asking Flickr which photos changed since the last run") +
                                                     " " + std::to_string(page) + " / " + std::to_string(pages));
                                 m_window.ShowProgress(page, pages, ProgressText(page, pages));
-                                m_window.ProcessPendingEvents();
                                 return !m_stopRequested;
                             });
     switch (changed.End) {
@@ -443,7 +506,8 @@ bool ScanRun::ListChangesElsewhere()
 }
 
 // A photo the store kept is compared with its kept comments; another with its comments dated
-// before the previous run began. Its awards stay out of the run's counters and totals.
+// before the previous run began. Its awards stay out of the run's counters and totals. A busy or
+// unreachable service ends this reading as a Stop does; the positions asked are already counted.
 void ScanRun::ReadChangesElsewhere()
 {
     const int count = static_cast<int>(m_changedToRead.size());
@@ -460,16 +524,21 @@ void ScanRun::ReadChangesElsewhere()
             comments = ReadComments(photo, repliedId);
         } catch (const base::StepCancelled&) {
             return;
+        } catch (const flickr::FlickrBusyError&) {
+            m_gaveUpOnBusyService = true;
+            return;
+        } catch (const net::UnreachableError& error) {
+            m_unreachedCause = error.Cause;
+            m_stopRequested = true;
+            return;
         }
         if (!comments)
             continue;
-        const bool similar = m_window.IgnoresRefinements();
-        ChangedPhoto changed{photo.Details, AwardCounts(m_groups, *comments, similar),
-                             kept ? AwardCounts(m_groups, before, similar)
-                                  : AwardCounts(m_groups, *comments, similar, m_previousRunStart)};
+        ChangedPhoto changed{photo.Details, AwardCounts(m_groups, m_window, *comments, m_subject.Id),
+                             kept ? AwardCounts(m_groups, m_window, before, m_subject.Id)
+                                  : AwardCounts(m_groups, m_window, *comments, m_subject.Id, m_previousRunStart)};
         if (changed.Counts != changed.Before)
             m_changedElsewhere.push_back(std::move(changed));
-        m_window.ProcessPendingEvents();
     }
 }
 
@@ -487,7 +556,6 @@ void ScanRun::ResetCounters()
     m_commentTotal = 0;
     m_scannedPhotos = 0;
     m_unreadPhotos = 0;
-    m_groups.ResetRunCounters();
     m_photos.Reset(m_groups.GroupCount(), static_cast<int>(m_photosToScan.size()));
 }
 
@@ -533,30 +601,40 @@ void ScanRun::FitRange(int32_t photoCount)
 void ScanRun::ScanPhotos()
 {
     const int count = static_cast<int>(m_photosToScan.size());
-    const auto started = std::chrono::steady_clock::now();
-    // The calls still to make, one per photo the store cannot count: beyond an hour's allowance
-    // the key's limit sets the pace, in hours, whatever the first photos' pace says.
-    int64_t callsLeft = 0;
+    // Whether each photo id met so far was read: a listing that names a photo again (a service's
+    // fault) must not have its awards counted twice.
+    std::unordered_map<std::string, bool> photosMet;
+    std::unordered_set<std::string_view> toFetch;
     for (const ListedPhoto& photo : m_photosToScan)
-        callsLeft += m_store.MustRead(photo.Id, photo.LastUpdate, m_runStartedAt, m_settings.RereadDays);
+        if (m_store.MustRead(photo.Id, photo.LastUpdate, m_runStartedAt, m_settings.RereadDays))
+            toFetch.insert(photo.Id);
+    m_pace = FetchPace(static_cast<int>(toFetch.size()));
     // Newest first: "Start from" counts from the newest photo towards older ones.
     for (int t = 1; t <= count; ++t) {
-        const auto elapsed = std::chrono::steady_clock::now() - started;
-        std::optional<std::chrono::seconds> left = TimeLeft(elapsed, t - 1, count);
-        if (const auto limited = HourlyLimitTimeLeft(callsLeft); limited && (!left || *left < *limited))
-            left = limited;
-        m_window.ShowProgress(t, count, ProgressText(t, count, left));
-        callsLeft -= m_store.MustRead(m_photosToScan[static_cast<size_t>(t - 1)].Id,
-                                      m_photosToScan[static_cast<size_t>(t - 1)].LastUpdate, m_runStartedAt,
-                                      m_settings.RereadDays) &&
-                     callsLeft > 0;
+        m_window.ShowProgress(t, count, ProgressText(t, count, m_pace.Left()));
+        const ListedPhoto& photo = m_photosToScan[static_cast<size_t>(t - 1)];
+        if (const auto met = photosMet.find(photo.Id); met != photosMet.end()) {
+            // Its position is done as the photo's first one went.
+            ++m_scannedPhotos;
+            m_unreadPhotos += met->second ? 0 : 1;
+            continue;
+        }
+        const int32_t unreadBefore = m_unreadPhotos;
         try {
-            ScanPhoto(t, m_photosToScan[static_cast<size_t>(t - 1)]);
+            ScanPhoto(t, photo);
+            photosMet.emplace(photo.Id, m_unreadPhotos == unreadBefore);
         } catch (const base::StepCancelled&) {
             // Stopped in the photo's request or its wait: the photo is left out, and the run stops below.
+        } catch (const flickr::FlickrBusyError&) {
+            // Giving up on the service ends the run as a stop does: the photos read are reported.
+            m_gaveUpOnBusyService = true;
+        } catch (const net::UnreachableError& error) {
+            // The other photos could not be fetched either: those read are reported as after a Stop.
+            m_unreachedCause = error.Cause;
+            m_stopRequested = true;
         }
-        if (m_stopRequested) {
-            m_window.ShowStatus(base::_("Process stopped"));
+        if (m_stopRequested || m_gaveUpOnBusyService) {
+            m_window.ShowStatus(m_gaveUpOnBusyService ? BusyText() : base::_("Process stopped"));
             m_window.SetStopEnabled(false);
             return;
         }
@@ -572,27 +650,50 @@ void ScanRun::ScanPhoto(int t, const ListedPhoto& photo)
     std::string photoId = photo.Id;
     auto comments = m_store.UnchangedComments(photo.Id, photo.LastUpdate, m_runStartedAt, m_settings.RereadDays);
     if (!comments) {
+        const auto began = std::chrono::steady_clock::now();
         comments = ReadComments(photo, photoId);
+        m_pace.Fetched(std::chrono::steady_clock::now() - began);
         if (!comments)
             ++m_unreadPhotos;
     }
     // Counted once its request is over: a photo whose request a stop abandoned is left out.
     ++m_scannedPhotos;
 
-    PhotoEntry& entry = m_photos[m_matcher.StartPhoto()];
+    PhotoEntry& entry = m_photos[m_matcher.StartPhoto(m_photoOwner)];
     if (comments) {
         entry.PhotoId = photoId;
         if (!entry.PhotoId.empty())
             entry.Details = photo.Details;
         for (const store::StoredComment& comment : *comments) {
             ++m_commentTotal;
-            m_matcher.MatchComment(comment.Chunk, comment.DateCreated);
-            m_window.ProcessPendingEvents();
+            m_matcher.MatchComment(comment.Chunk, comment.DateCreated, {comment.AuthorId, comment.AuthorName});
         }
+        if (SinglePhoto())
+            m_singlePhotoComments = std::move(*comments);
     }
     m_window.ShowCommentTotal(m_commentTotal);
     m_window.ShowAwardTotal(m_matcher.AwardTotal());
-    m_window.ProcessPendingEvents();
+}
+
+void ScanRun::CountAgainWithOwner(const std::string& ownerId)
+{
+    const auto leavesOwnerOut = [this] {
+        for (int i = 1; i <= m_groups.GroupCount(); ++i) {
+            if (!m_groups[i].Rules.OwnerCounts)
+                return true;
+        }
+        return false;
+    };
+    if (ownerId.empty() || !leavesOwnerOut())
+        return;
+    PhotoEntry& entry = m_photos[1];
+    entry.Awards.clear();
+    std::fill(entry.Counts.begin(), entry.Counts.end(), 0);
+    m_matcher.StartRun();
+    m_matcher.StartPhoto(ownerId);
+    for (const store::StoredComment& comment : m_singlePhotoComments)
+        m_matcher.MatchComment(comment.Chunk, comment.DateCreated, {comment.AuthorId, comment.AuthorName});
+    m_window.ShowAwardTotal(m_matcher.AwardTotal());
 }
 
 std::optional<std::vector<store::StoredComment>> ScanRun::ReadComments(const ListedPhoto& photo, std::string& repliedId)
@@ -617,16 +718,16 @@ std::optional<std::vector<store::StoredComment>> ScanRun::ReadComments(const Lis
 
 void ScanRun::SaveRunHistory()
 {
-    m_changes =
-        m_store.SaveRun(RecordOfRun(m_subject, m_runStartedAt, m_firstPosition, m_photosToCheck, m_groups, m_photos));
+    m_changes = m_store.SaveRun(RecordOfRun(m_subject, m_runStartedAt, base::UnixSeconds(), m_firstPosition,
+                                            m_photosToCheck, m_groups, m_photos));
     m_changes.ChangedElsewhere = std::move(m_changedElsewhere);
 }
 
-bool ScanRun::ReportLastRun()
+bool ScanRun::ReportLastRun(const std::atomic<bool>& stopRequested)
 {
     FlagGuard busy(m_reportBusy);
-    return WriteAndOpenReport(
-        {m_window, m_groups, m_photos, m_dataFolder, m_unreadPhotos, m_abandoned, m_coverage, m_changes});
+    return WriteAndOpenReport({m_window, m_groups, m_counts, m_photos, m_dataFolder, m_unreadPhotos, m_abandoned,
+                               m_coverage, stopRequested, m_changes});
 }
 
 void ScanRun::ExportReport()
@@ -634,7 +735,9 @@ void ScanRun::ExportReport()
     if (m_running || m_reportBusy || m_abandoned || !m_tableReported)
         return;
     const ProgressShown progress(m_window);
-    if (ReportLastRun())
+    // Outside a run there is no Stop: the page is the run's as it was reported.
+    const std::atomic<bool> noStop = false;
+    if (ReportLastRun(noStop))
         m_window.ShowStatus(base::_("Report rebuilt"));
 }
 

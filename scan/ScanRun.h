@@ -1,6 +1,8 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -15,6 +17,7 @@
 #include "scan/PhotoTable.h"
 #include "scan/ReportCoverage.h"
 #include "scan/RunChanges.h"
+#include "scan/RunProgress.h"
 #include "scan/RunStore.h"
 #include "scan/ScanView.h"
 #include "scan/SignInStore.h"
@@ -22,15 +25,15 @@
 namespace scan {
 
 // What Start, Stop and Export do: the scan of an album or of one photo, and its report.
-// The run itself stays on the window's thread; its blocking steps (requests, waits) run where
-// base::RunBlockingStep puts them, and Stop reaches a step under way through the run's stop
-// token (base::StopScope).
+// StartScan and ExportReport run from start to end on the calling thread (the window's run
+// thread), blocking steps (requests, waits) included; RequestStop and Abandon come from any
+// other thread and reach a step under way through the run's stop token (base::StopScope).
 class ScanRun {
 public:
     // window, groups, settings, dataFolder and signIns belong to the window and outlive the run;
     // dataFolder ends with "/".
-    ScanRun(ScanView& window, groups::GroupTable& groups, const base::Settings& settings, const std::string& dataFolder,
-            SignInStore& signIns);
+    ScanRun(ScanView& window, const groups::GroupTable& groups, const base::Settings& settings,
+            const std::string& dataFolder, SignInStore& signIns);
     ~ScanRun();
     ScanRun(const ScanRun&) = delete;
     ScanRun& operator=(const ScanRun&) = delete;
@@ -45,8 +48,6 @@ public:
     // ends, the listing reads no further page, and the report of the photos read says how far
     // the run got. Does nothing outside a run.
     void RequestStop();
-    // True while a run or a report is under way: the group table is then in use.
-    bool IsBusy() const { return m_running || m_reportBusy; }
     // The window is closing: the work under way ends at once, with no report and nothing
     // opened, and nothing starts any more.
     void Abandon();
@@ -56,6 +57,8 @@ public:
     int32_t PhotoTotal() const { return m_photoTotal; }
     int32_t CommentTotal() const { return m_commentTotal; }
     int32_t AwardTotal() const { return m_matcher.AwardTotal(); }
+    // The last run's counts per group.
+    const GroupCounts& Counts() const { return m_counts; }
     // Photos of the last run whose comments could not be read.
     int32_t UnreadPhotos() const { return m_unreadPhotos; }
 
@@ -75,8 +78,10 @@ private:
     // flickr.test.login with the OAuth token, tried again like other calls; a token the service
     // says is no good (flickr::SaysTokenIsNoGood) is forgotten and ends the run with a message
     // that says a new sign-in will be asked for. A check that keeps failing otherwise ends the
-    // run with a message too, and the token is kept.
-    void CheckOAuthToken();
+    // run with a message too, and the token is kept. Returns the service's reply.
+    std::string CheckOAuthToken();
+    // The signed-in account's id goes into a user id field left empty.
+    void FillEmptyUserId(const std::string& signedInUserId);
     // Lists the photos of the range asked for into m_photosToScan; false when the run ends there.
     bool ListAlbum();
     bool ListingUnreadable();
@@ -97,17 +102,24 @@ private:
     // The photo's comments from the service, kept in the store; none when they could not be
     // read. repliedId: the photo id the reply names.
     std::optional<std::vector<store::StoredComment>> ReadComments(const ListedPhoto& photo, std::string& repliedId);
+    // A single photo's owner is known only from its information, read after its comments when
+    // the store did not hold it: its awards are counted again when a group leaves the owner's
+    // own comments out.
+    void CountAgainWithOwner(const std::string& ownerId);
     // Keeps the run's counts in the store and what changed since its previous run for the report.
     void SaveRunHistory();
-    // Writes and opens the report of the last run; false when the window closed before it was saved.
-    bool ReportLastRun();
+    // Writes and opens the report of the last run; false when the window closed before it was
+    // saved. stopRequested: a Stop while its rows are made counts for the page too.
+    bool ReportLastRun(const std::atomic<bool>& stopRequested);
     // "Done", or how far a stopped run got; then the photos that could not be read, if any.
     std::string EndText() const;
+    // How far a run got that gave up on a busy service.
+    std::string BusyText() const;
     int32_t PhotosRead() const { return m_scannedPhotos - m_unreadPhotos; }
     bool SinglePhoto() const { return m_subject.Kind == store::RunKind::Photo; }
 
     ScanView& m_window;
-    groups::GroupTable& m_groups;
+    const groups::GroupTable& m_groups;
     const base::Settings& m_settings;
     const std::string& m_dataFolder;
     SignInStore& m_signIns;
@@ -121,23 +133,31 @@ private:
     int32_t m_photosToCheck = 0;                  // "Photos to check" as fitted
     int32_t m_photoTotal = 0;
     int32_t m_commentTotal = 0;
-    bool m_stopRequested = false; // by the last run's Stop
+    std::atomic<bool> m_stopRequested = false; // by the last run's Stop
+    // The last run gave up on a service that kept asking for fewer calls (flickr::FlickrBusyError).
+    bool m_gaveUpOnBusyService = false;
+    std::string m_unreachedCause; // why the service could not be reached; empty when it could
+    std::mutex m_stopLock;        // for m_stop, which a Stop reaches from another thread
     std::stop_source m_stop;      // of the run under way
     // Whose album or which photo, fixed at Start.
     store::RunSubject m_subject;
+    std::string m_photoOwner;                                // the album's user, or the single photo's owner once known
+    std::vector<store::StoredComment> m_singlePhotoComments; // for CountAgainWithOwner
     PhotoTable m_photos;
     bool m_tableReported = false; // m_photos holds a run that reached its report
     ReportCoverage m_coverage;    // what m_photos covers
-    AwardMatcher m_matcher{m_groups, m_photos, m_window};
+    GroupCounts m_counts;
+    AwardMatcher m_matcher{m_groups, m_counts, m_photos, m_window};
     CommentCutter m_commentCutter;
     RunStore m_store;
     RunChanges m_changes;       // of the last run, for its report and Export
     int64_t m_runStartedAt = 0; // seconds since 1970
 
-    bool m_running = false;
-    bool m_reportBusy = false;
-    bool m_abandoned = false;
+    std::atomic<bool> m_running = false;
+    std::atomic<bool> m_reportBusy = false;
+    std::atomic<bool> m_abandoned = false;
     int32_t m_scannedPhotos = 0;
+    FetchPace m_pace; // of the photos' fetching, for the time left
     int32_t m_unreadPhotos = 0;
 };
 

@@ -13,16 +13,22 @@ namespace scan {
 inline constexpr const char* PlaceholderUserId = "00000000@N00";
 // What the user is asked when no user id is known; the English text is the translation key.
 inline constexpr const char* UserIdPrompt =
-    "Please insert your user ID\r\n\r\nNOTE: the user ID is something like 12345678@N90";
+    "Please insert your user ID\r\n\r\nNOTE: the user ID is something like 12345678@N90\r\n"
+    "Flickr shows yours, once you are signed in there, under \"Useful Values\" on any page of its API "
+    "Explorer, such as https://www.flickr.com/services/api/explore/flickr.test.login";
 
 // How the wait for the browser's return from the sign-in page ended.
 enum class SignInWaitEnd { Arrived, TypeCode, Cancelled, TimedOut };
 
-// What the scan run reads from and shows in the main window. MainWindow implements it; logic
-// tests use a recording fake. Keeps the logic folders free of any toolkit header.
+// What the scan run reads from and shows in the main window. The run calls it from its own
+// thread: the window implements it with every call made on the window's thread (a question
+// waits there for its answer, other calls are queued), logic tests with a recording fake that
+// answers in place. Keeps the logic folders free of any toolkit header.
 class ScanView : public groups::GroupListView {
 public:
     virtual std::string UserId() const = 0;
+    // Puts the signed-in account's id into the user id field, which was empty.
+    virtual void FillUserId(const std::string& userId) = 0;
     virtual std::string PhotoAddress() const = 0; // empty in album mode
 
     virtual int PhotosToCheck() const = 0;
@@ -47,9 +53,6 @@ public:
     virtual void SetStopEnabled(bool enabled) = 0;
     virtual void SetExportEnabled(bool enabled) = 0;
     virtual bool IsExportEnabled() const = 0;
-
-    // Lets the window handle pending events; Stop and the other controls act only here.
-    virtual void ProcessPendingEvents() = 0;
 
     // The run's progress bar beside the status text: current of total (listing pages, photos,
     // report rows) with text on it; a total of 0 shows work under way without a measure.

@@ -8,6 +8,7 @@
 #include "base/Trim.h"
 #include "flickr/AuthApi.h"
 #include "net/CallbackListener.h"
+#include "net/Http.h"
 #include "net/FlattenXmlResponse.h"
 #include "scan/PageText.h"
 
@@ -51,6 +52,8 @@ std::string SignInWithFrob(flickr::FlickrClient& flickrClient, ScanView& window)
     try {
         return net::FlattenXmlResponse(auth.GetToken(frob)).Values("token");
     } catch (const base::StepCancelled&) {
+        throw;
+    } catch (const net::UnreachableError&) {
         throw;
     } catch (...) {
         // Not authorised yet, or the service refused: the run goes on without a token.

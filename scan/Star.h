@@ -25,7 +25,7 @@ inline const char* StarCaption(Star star)
     switch (star) {
     case Star::Passed: return "Passed";
     case Star::SecondChance: return "Second chance";
-    case Star::LastChance: return "Desperate chance";
+    case Star::LastChance: return "Last chance";
     case Star::Failed: break;
     }
     return "Forget it";

@@ -29,6 +29,7 @@ cp -R "$build/bin/html/." "$demo/html/"
 [ ! -d "$build/bin/locale" ] || cp -R "$build/bin/locale/." "$demo/locale/"
 # The demo album's comments are written for the sample groups; edits made here are kept.
 [ -f "$demo/GroupInfo.txt" ] || cp "$build/bin/GroupInfo.txt" "$demo/GroupInfo.txt"
+[ -f "$demo/GroupRules.txt" ] || [ ! -f "$build/bin/GroupRules.txt" ] || cp "$build/bin/GroupRules.txt" "$demo/GroupRules.txt"
 # Tokens of the demo service last one session, so every session starts without one.
 (umask 077 && printf 'UserID=%s\r\nToken=\r\n' "$demo_user" >"$demo/User.dat")
 chmod 600 "$demo/User.dat"
@@ -46,7 +47,8 @@ trap stop_service EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-"$build/bin/quillmark-standin" --demo >"$work/port" 2>"$work/errors" &
+# The report's pictures are written beside it, so it still shows them once the service has ended.
+"$build/bin/quillmark-standin" --demo --report-folder "$demo/html" >"$work/port" 2>"$work/errors" &
 standin=$!
 
 port=""
@@ -64,7 +66,8 @@ fi
 
 service="http://127.0.0.1:$port/"
 # The demo signs in the way a user of the real service does: with OAuth, through the browser.
-# Its photo pages and pictures are served by the demo service too, so the report works offline.
+# Its photo pages and pictures are served by the demo service too, so the report works offline;
+# the report's own pictures lie beside it (html/pictures/), so it shows them after the demo too.
 QUILLMARK_SERVICE_URL="$service" QUILLMARK_UPDATE_URL="${service}quillmark/version" \
   QUILLMARK_AUTH=oauth QUILLMARK_OAUTH_URL="${service}services/oauth/" \
-  QUILLMARK_PHOTO_PAGE_URL="${service}photos/" QUILLMARK_PICTURE_URL="${service}pictures/" "$demo/Quillmark"
+  QUILLMARK_PHOTO_PAGE_URL="${service}photos/" QUILLMARK_PICTURE_URL=pictures/ "$demo/Quillmark"

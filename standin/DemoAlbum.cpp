@@ -1,7 +1,12 @@
 #include "standin/DemoAlbum.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <vector>
 
 #include "standin/DemoPicture.h"
@@ -116,6 +121,35 @@ const char* const GoldenAndBlue =
     "Golden Hour Award (<a href=\"https://www.flickr.com/groups/goldenhourawards/\">Golden Hour Awards</a>) "
     "and seen in <a href=\"https://www.flickr.com/groups/bluehour_seen/\">Seen in Blue Hour</a>!";
 
+// Comments that the demo's GroupRules.txt treats otherwise than GroupInfo.txt alone would: the
+// group's old banner, the owner's thanks, an award its giver asks to delete, a member's pasted
+// twice and the award desk's, which counts every time.
+const char* const GoldenHourClassic =
+    "Golden Hour Award, classic banner: "
+    "<a href=\"https://www.flickr.com/groups/goldenhour_classic/\">Golden Hour Awards</a>";
+const char* const OwnersThanks =
+    "Thank you for the Golden Hour Award "
+    "(<a href=\"https://www.flickr.com/groups/goldenhourawards/\">Golden Hour Awards</a>)!";
+const char* const DeletedAward = "Posted on the wrong photo, please delete: Golden Hour Award "
+                                 "(<a href=\"https://www.flickr.com/groups/goldenhourawards/\">Golden Hour Awards</a>)";
+const char* const AwardDeskId = "41260735@N02";
+const char* const AwardDeskName = "goldenhour_desk";
+
+// The rule comments of photo number, after its others; none on most photos.
+std::vector<AlbumComment> RuleCommentsOf(int number)
+{
+    const std::string award = GoldenHourAwards[0];
+    switch (DemoPhotoCount - number) {
+    case 0:
+        return {{"Demo Photographer", OwnersThanks, 0, DemoUserId},
+                {AwardDeskName, award, 0, AwardDeskId},
+                {AwardDeskName, award, 0, AwardDeskId}};
+    case 1: return {{"twice_tina", award}, {"twice_tina", award}, {"oldtimer", GoldenHourClassic}};
+    case 2: return {{"mistaken_mo", DeletedAward}, {"bannerfan", GoldenHourClassic}};
+    default: return {};
+    }
+}
+
 enum Tier { tQuiet, tNormal, tPopular, tStar };
 
 // The newest photos are the ones a first Start scans, so they are chosen to show every status.
@@ -127,6 +161,15 @@ Tier TierOf(int number, DemoRandom& random)
         return newest[DemoPhotoCount - number];
     const int roll = random.Between(1, 10);
     return roll <= 3 ? tQuiet : roll <= 7 ? tNormal : roll <= 9 ? tPopular : tStar;
+}
+
+constexpr int64_t Day = 86400;
+
+// The photos' uploads: the newest three days before the demo's day, the others 8 days apart, so
+// the ten newest span the last twelve weeks.
+int64_t UploadOf(int number, int64_t day)
+{
+    return day - (int64_t{DemoPhotoCount - number} * 8 + 3) * Day + 12 * 3600;
 }
 
 std::vector<std::string> CommentsOf(int number)
@@ -168,6 +211,24 @@ std::vector<std::string> CommentsOf(int number)
     return comments;
 }
 
+// Each photo's square picture under folder, as its address in the album names it.
+void WriteSquarePictures(const StandInAlbum& album, const std::string& folder)
+{
+    const std::filesystem::path server = std::filesystem::path(folder) / StandInAlbum::PictureServer;
+    std::filesystem::create_directories(server);
+    for (int number = 1; number <= album.PhotoCount(); ++number) {
+        const AlbumPhoto& photo = album.Photo(number);
+        for (const AlbumSize& size : album.SizesOf(photo)) {
+            if (size.Key != "sq")
+                continue;
+            std::ofstream file(server / (photo.Id + "_" + photo.Secret + "_s.jpg"), std::ios::binary | std::ios::trunc);
+            file << EncodePng(size.Width, size.Height, DemoPicturePixels(number, size.Width, size.Height));
+            if (!file.flush())
+                throw std::runtime_error("The demo's pictures could not be written to " + folder);
+        }
+    }
+}
+
 std::string PhotoPage(const StandInAlbum& album, const AlbumPhoto& photo, const std::string& picture)
 {
     std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + EscapeXml(photo.Title) +
@@ -186,31 +247,84 @@ std::string PhotoPage(const StandInAlbum& album, const AlbumPhoto& photo, const 
 
 } // namespace
 
-std::shared_ptr<StandInAlbum> MakeDemoAlbum()
+std::shared_ptr<StandInAlbum> MakeDemoAlbum(int64_t now)
 {
+    const int64_t day = now - now % Day;
     auto album = std::make_shared<StandInAlbum>(DemoUserId, DemoPhotoCount);
     constexpr int titleCount = static_cast<int>(std::size(Titles));
     for (int number = 1; number <= DemoPhotoCount; ++number) {
         AlbumPhoto& photo = album->Photo(number);
         photo.Title = std::string(Titles[(number - 1) % titleCount]) + Series[((number - 1) / titleCount) % 5];
+        photo.DateUploaded = UploadOf(number, day);
+        photo.LastUpdate = photo.DateUploaded;
         DemoRandom authors(static_cast<uint64_t>(number) + 1000);
+        std::vector<AlbumComment> comments;
         for (const std::string& text : CommentsOf(number))
-            photo.Comments.push_back({authors.Pick(Members), text});
+            comments.push_back({authors.Pick(Members), text});
+        for (AlbumComment& comment : RuleCommentsOf(number))
+            comments.push_back(std::move(comment));
+        const auto count = static_cast<int64_t>(comments.size());
+        for (int64_t i = 0; i < count; ++i) {
+            AlbumComment& comment = comments[static_cast<size_t>(i)];
+            comment.DateCreated = photo.DateUploaded + (day - photo.DateUploaded) * (i + 1) / (count + 1);
+            photo.Comments.push_back(std::move(comment));
+        }
     }
     return album;
 }
 
-void InstallDemo(StandInService& service, const std::string& apiKey, const std::string& sharedSecret)
+std::shared_ptr<StandInAlbum> MakeLaterDemoAlbum(int64_t now)
 {
-    const std::shared_ptr<StandInAlbum> album = MakeDemoAlbum();
+    auto album = MakeDemoAlbum(now);
+    const struct {
+        int FromNewest; // 0: the newest photo
+        int Times;
+        const char* Text;
+    } arrivals[] = {
+        {1, 4, GoldenHourAwards[0]}, // 1 to 6 awards before: a star changes whatever their number
+        {3, 1, BlueHourSeen},        // none before: a new line
+        {5, 2, StreetLifeAwards[1]}, // 2 to 4 before
+    };
+    DemoRandom authors(2000);
+    int64_t minutesAgo = 1;
+    for (const auto& arrival : arrivals) {
+        AlbumPhoto& photo = album->Photo(DemoPhotoCount - arrival.FromNewest);
+        for (int i = 0; i < arrival.Times; ++i)
+            photo.Comments.push_back({authors.Pick(Members), arrival.Text, now - 60 * minutesAgo++});
+        photo.LastUpdate = photo.Comments.back().DateCreated;
+    }
+    return album;
+}
+
+void InstallDemo(StandInService& service, const std::string& apiKey, const std::string& sharedSecret,
+                 const std::string& reportFolder)
+{
+    const int64_t now = std::time(nullptr);
+    const std::shared_ptr<StandInAlbum> album = MakeDemoAlbum(now);
+    const std::shared_ptr<StandInAlbum> later = MakeLaterDemoAlbum(now);
     const std::string root = service.BaseUrl();
-    album->PageBaseUrl = root + "photos/";
-    album->ImageBaseUrl = root + "pictures/";
+    for (StandInAlbum* each : {album.get(), later.get()}) {
+        each->PageBaseUrl = root + "photos/";
+        each->ImageBaseUrl = root + "pictures/";
+        if (!reportFolder.empty())
+            each->SquareImageBaseUrl = DemoPicturesPath;
+    }
+    if (!reportFolder.empty())
+        WriteSquarePictures(*album, reportFolder + "/" + DemoPicturesPath);
 
     auto auth = std::make_shared<StandInAuth>(apiKey, sharedSecret,
                                               StandInUser{DemoUserId, "demo", std::string("Demo Photographer")});
     InstallAuth(service, auth);
-    InstallAlbum(service, album, auth);
+    // The first listing of a session reads today's album, every later one the album after the
+    // arrivals: the session's second Start shows changed stars.
+    auto listings = std::make_shared<std::atomic<int>>(0);
+    InstallAlbum(
+        service,
+        [album, later, listings](const std::string& method) -> std::shared_ptr<const StandInAlbum> {
+            const int listed = method == "flickr.photos.search" ? ++*listings : listings->load();
+            return listed >= 2 ? later : album;
+        },
+        auth);
 
     const auto pathOf = [&root](const std::string& address) { return std::string("/").append(address, root.size()); };
     for (int number = 1; number <= album->PhotoCount(); ++number) {

@@ -18,12 +18,27 @@ inline constexpr int DemoPhotoCount = 150;
 inline constexpr const char* DemoVersionPath = "/quillmark/version";
 inline constexpr const char* DemoVersion = QUILLMARK_VERSION;
 
-// The demo album, the same on every call. Its page and picture addresses still point at the real
-// service until InstallDemo points them at the stand-in.
-std::shared_ptr<StandInAlbum> MakeDemoAlbum();
+// The demo album as it stands on the day (UTC) of now, seconds since 1970, the same for every
+// moment of that day: its newest photos uploaded over the last twelve weeks, each photo's
+// comments spread from its upload to that day, so the report's weekly charts show them. Its
+// page and picture addresses still point at the real service until InstallDemo points them at
+// the stand-in.
+std::shared_ptr<StandInAlbum> MakeDemoAlbum(int64_t now);
 
-// Makes the service answer as the demo: authorisation with these credentials, the album, every
-// picture its size lists name, a page per photo and the version endpoint.
-void InstallDemo(StandInService& service, const std::string& apiKey, const std::string& sharedSecret);
+// The demo album once a few more award comments have arrived, shortly before now, on three of
+// its ten newest photos: enough to change a star of each. A demo session's second Start finds it.
+std::shared_ptr<StandInAlbum> MakeLaterDemoAlbum(int64_t now);
+
+// Where the demo's square pictures lie, relative to the program's report.
+inline constexpr const char* DemoPicturesPath = "pictures/";
+
+// Makes the service answer as the demo: authorisation with these credentials, the album of
+// today (the later one from the session's second listing on), every picture its size lists name,
+// a page per photo and the version endpoint. With reportFolder, the folder of the program's
+// report, the square pictures (the report's) are written to its DemoPicturesPath instead of
+// served, and named by that relative path, so a report keeps showing them after the service has
+// ended.
+void InstallDemo(StandInService& service, const std::string& apiKey, const std::string& sharedSecret,
+                 const std::string& reportFolder = "");
 
 } // namespace standin

@@ -104,9 +104,11 @@ std::vector<AlbumSize> StandInAlbum::SizesOf(const AlbumPhoto& photo) const
 {
     std::vector<AlbumSize> sizes;
     for (const SizeRow& size : Sizes)
-        sizes.push_back({size.Label, size.Key, size.Width, size.Height,
-                         ImageBaseUrl + PictureServer + "/" + photo.Id + "_" + photo.Secret + size.Suffix + ".jpg",
-                         PageUrl(photo) + "sizes/" + size.Segment + "/"});
+        sizes.push_back(
+            {size.Label, size.Key, size.Width, size.Height,
+             (size.Key == std::string("sq") && !SquareImageBaseUrl.empty() ? SquareImageBaseUrl : ImageBaseUrl) +
+                 PictureServer + "/" + photo.Id + "_" + photo.Secret + size.Suffix + ".jpg",
+             PageUrl(photo) + "sizes/" + size.Segment + "/"});
     return sizes;
 }
 
@@ -179,10 +181,11 @@ std::string StandInAlbum::CommentsReply(const std::string& photoId) const
     int64_t commentId = FirstCommentId + (photo - m_photos.data()) * int64_t{100000};
     for (const AlbumComment& comment : photo->Comments) {
         const std::string id = std::to_string(++commentId);
-        const std::string date =
-            std::to_string(comment.Date ? comment.Date : photo->DateUploaded + (commentId % 100000) * 60);
-        body += "\t<comment id=\"12345678-" + photo->Id + "-" + id + "\" author=\"" + EscapeXml(comment.AuthorName) +
-                "@N00\" author_is_deleted=\"0\" authorname=\"" + EscapeXml(comment.AuthorName) +
+        const std::string date = std::to_string(
+            comment.DateCreated != 0 ? comment.DateCreated : photo->DateUploaded + (commentId % 100000) * 60);
+        body += "\t<comment id=\"12345678-" + photo->Id + "-" + id + "\" author=\"" +
+                EscapeXml(comment.AuthorId.empty() ? comment.AuthorName + "@N00" : comment.AuthorId) +
+                "\" author_is_deleted=\"0\" authorname=\"" + EscapeXml(comment.AuthorName) +
                 "\" iconserver=\"0\" iconfarm=\"0\" datecreate=\"" + date + "\" permalink=\"" +
                 EscapeXml(PageUrl(*photo)) + "#comment" + id + "\" path_alias=\"\" realname=\"\"";
         if (comment.Text.empty()) {
@@ -199,21 +202,25 @@ std::string StandInAlbum::CommentsReply(const std::string& photoId) const
 void InstallAlbum(StandInService& service, std::shared_ptr<const StandInAlbum> album,
                   std::shared_ptr<const StandInAuth> auth)
 {
-    const auto answer = [&service, album, auth](const char* method, auto reply) {
-        service.HandleMethod(method, [album, auth, reply](const StandInRequest& request) -> StandInReply {
+    InstallAlbum(
+        service, [album](const std::string&) { return album; }, std::move(auth));
+}
+
+void InstallAlbum(StandInService& service, AlbumChoice choose, std::shared_ptr<const StandInAuth> auth)
+{
+    const auto answer = [&service, choose, auth](const char* method, auto reply) {
+        service.HandleMethod(method, [choose, auth, reply, method](const StandInRequest& request) -> StandInReply {
             if (auto rejected = auth->RejectCall(request, false))
                 return *rejected;
-            return reply(*album, request.Params);
+            return reply(*choose(method), request.Params);
         });
     };
     answer("flickr.photos.search", [](const StandInAlbum& a, const StandInParams& p) { return a.SearchReply(p); });
-    service.HandleMethod("flickr.photos.recentlyUpdated", [album, auth](const StandInRequest& request) -> StandInReply {
-        if (auto rejected = auth->RejectCall(request, false))
-            return *rejected;
-        if (request.Params.Value("auth_token").empty() && request.Params.Value("oauth_token").empty())
+    answer("flickr.photos.recentlyUpdated", [](const StandInAlbum& a, const StandInParams& p) {
+        if (p.Value("auth_token").empty() && p.Value("oauth_token").empty())
             return StandInService::FailReply(
                 99, "Insufficient permissions. Method requires read privileges; none granted.");
-        return album->RecentlyUpdatedReply(request.Params);
+        return a.RecentlyUpdatedReply(p);
     });
     answer("flickr.photos.getInfo",
            [](const StandInAlbum& a, const StandInParams& p) { return a.InfoReply(p.Value("photo_id")); });

@@ -3,6 +3,7 @@
 // comments, answered in the shapes of the real service's replies. Everything is derived from the
 // photo's number, so the same album gives the same bytes on every run.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,7 +16,9 @@ namespace standin {
 struct AlbumComment {
     std::string AuthorName;
     std::string Text; // plain text: the reply escapes it as the service does; empty: no text
-    int64_t Date = 0; // seconds since 1970; 0: minutes after the photo's upload, by its place
+    // Seconds since 1970; 0: a minute after the photo's upload per comment before it.
+    int64_t DateCreated = 0;
+    std::string AuthorId{}; // empty: the name followed by "@N00"
 };
 
 struct AlbumPhoto {
@@ -74,6 +77,8 @@ public:
     // its server, as in https://live.staticflickr.com/<server>/<id>_<secret>_s.jpg.
     std::string PageBaseUrl = "https://www.flickr.com/photos/";
     std::string ImageBaseUrl = "https://live.staticflickr.com/";
+    // Where the square pictures lie instead, when not empty (the demo writes them to files).
+    std::string SquareImageBaseUrl;
 
     std::string PageUrl(const AlbumPhoto& photo) const;
     // The sizes of the photo's picture, in the order of the getSizes reply.
@@ -127,5 +132,10 @@ class StandInAuth;
 // before installing it: the handlers read it from the service's threads.
 void InstallAlbum(StandInService& service, std::shared_ptr<const StandInAlbum> album,
                   std::shared_ptr<const StandInAuth> auth);
+// The same with the album chosen afresh for every call, from the call's method
+// ("flickr.photos.search"...), so the album may change between runs. choose is called on the
+// service's threads.
+using AlbumChoice = std::function<std::shared_ptr<const StandInAlbum>(const std::string& method)>;
+void InstallAlbum(StandInService& service, AlbumChoice choose, std::shared_ptr<const StandInAuth> auth);
 
 } // namespace standin

@@ -5,7 +5,7 @@
 namespace standin {
 
 const char* const StandInUsage =
-    "usage: quillmark-standin [--port N] [--demo] [--reply METHOD FILE]...\n"
+    "usage: quillmark-standin [--port N] [--demo] [--report-folder FOLDER] [--reply METHOD FILE]...\n"
     "                         [--reply-for METHOD NAME VALUE FILE]... [--get PATH FILE]...\n";
 
 std::optional<StandInOptions> ReadCommandLine(const std::vector<std::string>& args)
@@ -17,10 +17,10 @@ std::optional<StandInOptions> ReadCommandLine(const std::vector<std::string>& ar
             options.Demo = true;
             continue;
         }
-        const size_t operands = option == "--port"                         ? 1
-                                : option == "--reply" || option == "--get" ? 2
-                                : option == "--reply-for"                  ? 4
-                                                                           : 0;
+        const size_t operands = option == "--port" || option == "--report-folder" ? 1
+                                : option == "--reply" || option == "--get"        ? 2
+                                : option == "--reply-for"                         ? 4
+                                                                                  : 0;
         if (operands == 0 || i + operands >= args.size())
             return std::nullopt;
         const auto operand = [&](size_t n) -> const std::string& { return args[i + n]; };
@@ -30,6 +30,8 @@ std::optional<StandInOptions> ReadCommandLine(const std::vector<std::string>& ar
                 std::stoi(text) > 65535)
                 return std::nullopt;
             options.Port = std::stoi(text);
+        } else if (option == "--report-folder") {
+            options.ReportFolder = operand(1);
         } else if (option == "--reply") {
             options.Replies.push_back({operand(1), "", "", operand(2)});
         } else if (option == "--reply-for") {

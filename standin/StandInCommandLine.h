@@ -19,13 +19,14 @@ struct StandInOptions {
 
     int Port = 0; // 0: a free ephemeral port
     bool Demo = false;
+    std::string ReportFolder;         // the demo's square pictures go beside the report there; empty: served
     std::vector<MethodReply> Replies; // in the order given: a later one replaces an earlier one
     std::vector<PathReply> Gets;
 
     bool operator==(const StandInOptions&) const = default;
 };
 
-// Reads [--port N] [--demo] [--reply METHOD FILE]... [--reply-for METHOD NAME VALUE FILE]...
+// Reads [--port N] [--demo] [--report-folder FOLDER] [--reply METHOD FILE]... [--reply-for METHOD NAME VALUE FILE]...
 // [--get PATH FILE]... in any order; nothing for an unknown option, a missing operand or a port
 // that is not a number from 0 to 65535.
 std::optional<StandInOptions> ReadCommandLine(const std::vector<std::string>& args);

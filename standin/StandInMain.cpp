@@ -1,9 +1,10 @@
 // quillmark-standin: the stand-in service as a program, for trying the client by hand.
-//   quillmark-standin [--port N] [--demo] [--reply METHOD FILE]... [--reply-for METHOD NAME VALUE FILE]...
-//                     [--get PATH FILE]...
+//   quillmark-standin [--port N] [--demo] [--report-folder FOLDER] [--reply METHOD FILE]...
+//                     [--reply-for METHOD NAME VALUE FILE]... [--get PATH FILE]...
 // --demo serves the demo album, its login page and the version endpoint, accepting the key and
 // secret in QUILLMARK_API_KEY and QUILLMARK_SHARED_SECRET (read from the environment, not the
-// command line, where any user of the machine could read them).
+// command line, where any user of the machine could read them); --report-folder writes its
+// square pictures beside the program's report in FOLDER instead of serving them.
 // Prints the port on the first line of standard output, then serves until SIGINT or SIGTERM.
 #include <signal.h>
 
@@ -43,7 +44,7 @@ int main(int argc, char** argv)
     try {
         standin::StandInService service(options->Port);
         if (options->Demo)
-            standin::InstallDemo(service, apiKey, sharedSecret);
+            standin::InstallDemo(service, apiKey, sharedSecret, options->ReportFolder);
         for (const auto& reply : options->Replies) {
             if (reply.IdName.empty())
                 service.ScriptReply(reply.Method, standin::StandInReply::FromFile(reply.File));

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "base/Format.h"
+#include "base/ReplaceFile.h"
 #include "base/Translation.h"
 #include "store/StoreErrors.h"
 
@@ -16,7 +17,9 @@ InstanceLock::InstanceLock(const std::string& storePath)
 {
     const std::string path = storePath + ".lock";
     // Close-on-exec: a browser started from the program must not hold the lock after it ends.
-    m_descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    m_descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_descriptor < 0 && errno == ELOOP)
+        throw UnusableStoreError(path, base::SymbolicLinkRefused, 0);
     if (m_descriptor < 0)
         throw UnusableStoreError(storePath, std::strerror(errno), 0);
     // flock, not fcntl: it belongs to this open file, so SQLite closing its own descriptors of
@@ -31,7 +34,8 @@ InstanceLock::InstanceLock(const std::string& storePath)
     ::close(m_descriptor);
     if (error == EWOULDBLOCK)
         throw StoreBusyError(base::FillIn(
-            base::_("Another Quillmark is using the store \"%s\".\r\nClose that Quillmark first, then try again."),
+            base::_("Another Quillmark is running on the store \"%s\".\r\nWait until its run has ended, or stop "
+                    "it, then press Start again."),
             {storePath}));
     throw UnusableStoreError(storePath, std::strerror(error), 0);
 }

@@ -41,7 +41,7 @@ int64_t RunHistory::Save(const RunRecord& run)
                           "INSERT INTO run_award (run_id, photo_id, group_name, date_created) VALUES (?1, ?2, ?3, ?4)");
     insertLine.Bind(1, runId);
     insertAward.Bind(1, runId);
-    // Older awards never reach the chart.
+    // Older awards, and those from the future, never reach the chart.
     const int64_t chartStart = run.StartedAt - ChartWeeks * SecondsPerWeek;
     for (const RunLine& line : run.Lines) {
         // A line's photo was counted, whether or not the caller listed it.
@@ -53,7 +53,7 @@ int64_t RunHistory::Save(const RunRecord& run)
             .Run();
         insertAward.Bind(2, line.PhotoId).Bind(3, line.Group);
         for (const int64_t date : line.AwardDates) {
-            if (date > chartStart)
+            if (date > chartStart && date <= run.EndedAt)
                 insertAward.Bind(4, date).Run();
         }
     }

@@ -37,6 +37,9 @@ struct RunRecord {
     // read is left out, so it is not taken for one without awards.
     std::vector<std::string> PhotoIds;
     std::vector<RunLine> Lines;
+    // When its last photo was read: an award dated later is dated in the future (a wrong clock, a
+    // forged reply) and goes to no week of the chart, though it counts for its line.
+    int64_t EndedAt = 0;
 };
 
 // A line of a run whose star is not the one of its photo's previous run of the same subject.
@@ -53,8 +56,8 @@ constexpr int64_t SecondsPerWeek = 7 * 24 * 60 * 60;
 
 struct WeeklyAwards {
     std::string Group;
-    // [0]: the seven days up to the run's start (and anything dated later), [1]: the seven
-    // days before them, and so on.
+    // [0]: the seven days up to the run's start (and anything dated later, until the run's
+    // end), [1]: the seven days before them, and so on.
     std::array<int, ChartWeeks> Awards{};
 };
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/ReplaceFile.h"
 #include "store/Schema.h"
 #include "store/SqliteStatement.h"
 #include "store/StoreErrors.h"
@@ -21,9 +22,9 @@ enum class FileState { Store, Empty, Unreadable, Newer };
 // SQLite makes its journal with the mode of the database file, so both stay owner-only.
 void MakeOwnerOnlyFile(const std::string& path)
 {
-    const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (descriptor < 0)
-        throw UnusableStoreError(path, std::strerror(errno), 0);
+        throw UnusableStoreError(path, errno == ELOOP ? base::SymbolicLinkRefused : std::strerror(errno), 0);
     const int result = ::fchmod(descriptor, 0600);
     const int error = errno;
     ::close(descriptor);

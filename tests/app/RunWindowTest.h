@@ -43,7 +43,12 @@ protected:
     }
 
     QPushButton* Button(const char* name) const { return Control<QPushButton>(*m_mainWindow, name); }
-    void Press(const char* name) const { QTest::mouseClick(Button(name), Qt::LeftButton); }
+    // Clicks the button and waits for the work it started, if any, to end.
+    void Press(const char* name) const
+    {
+        QTest::mouseClick(Button(name), Qt::LeftButton);
+        WaitForWork(*m_mainWindow);
+    }
     std::string Status() const
     {
         return Control<QStatusBar>(*m_mainWindow, "statusBar")->currentMessage().toStdString();

@@ -1,11 +1,12 @@
-// The window stays alive during a run: requests and waits leave its thread, so Stop acts in the
-// middle of a request, of a retry wait or of the report, and the controls take clicks all along.
+// The window stays alive during a run: the run has a thread of its own, so Stop acts in the
+// middle of a request or of a retry wait, and the controls take clicks all along.
 // The stand-in holds a request as long as a test needs, so no test depends on how long a step
 // takes.
 #include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -163,8 +164,9 @@ TEST_F(LiveWindowTest, StopInARequestAbandonsItAndReportsThePhotosRead)
 TEST_F(LiveWindowTest, StopInARetryWaitEndsTheWait)
 {
     m_service.InjectFault("flickr.photos.comments.getList", 2, StandInFault::HttpStatus(500));
-    int retryWaits = 0;
-    bool inRetryWait = false;
+    // Set on the run's thread, read on the window's.
+    std::atomic<int> retryWaits = 0;
+    std::atomic<bool> inRetryWait = false;
     // The retry wait is the real one; the pauses after the calls pass at once.
     base::SetSleepFunction([&](unsigned milliseconds) {
         if (milliseconds != 2000)
@@ -174,7 +176,7 @@ TEST_F(LiveWindowTest, StopInARetryWaitEndsTheWait)
         base::RealSleep(HeldMs);
         inRetryWait = false;
     });
-    OnceWhen stop([&] { return inRetryWait; }, [this] { Press("stopButton"); });
+    OnceWhen stop([&] { return inRetryWait.load(); }, [this] { Press("stopButton"); });
     Press("startButton");
 
     EXPECT_TRUE(stop.Done());
@@ -182,24 +184,6 @@ TEST_F(LiveWindowTest, StopInARetryWaitEndsTheWait)
     EXPECT_EQ(CommentCalls(), 2); // the call is not tried again
     EXPECT_EQ(Status(), "Stopped - 1 of 5 photos");
     EXPECT_NE(Page().find("Stopped - 1 of 5 photos<br>"), std::string::npos);
-    EXPECT_EQ(m_recorder.Opened(1), "file://" + m_data.File("html/results.html") + "\n");
-    ExpectIdleAfterTheRun();
-}
-
-// The report asks the service nothing, so a Stop while it is prepared ends nothing more: the page
-// is written whole and says that the run was stopped.
-TEST_F(LiveWindowTest, StopInTheReportWritesItAndSaysSo)
-{
-    OnceWhen stop([this] { return Status().starts_with("Preparing results page"); }, [this] { Press("stopButton"); });
-    Press("startButton");
-
-    EXPECT_TRUE(stop.Done());
-    EXPECT_EQ(Status(), "Stopped - 5 of 5 photos");
-    const std::string page = Page();
-    EXPECT_NE(page.find("<br>Photo 5</a>"), std::string::npos);
-    EXPECT_NE(page.find("<br>Photo 4</a>"), std::string::npos);
-    EXPECT_NE(page.find(SecondChanceLine), std::string::npos);
-    EXPECT_NE(page.find("<p>\r\nStopped - 5 of 5 photos<br>\r\n"), std::string::npos);
     EXPECT_EQ(m_recorder.Opened(1), "file://" + m_data.File("html/results.html") + "\n");
     ExpectIdleAfterTheRun();
 }
@@ -234,8 +218,10 @@ TEST_F(LiveWindowTest, ExportIsDisabledDuringARunAndTheChoicesStillCount)
     EXPECT_EQ(Label("awardTotalLabel"), "4");
     EXPECT_EQ(Page().find(SecondChanceLine), std::string::npos);
     // Group B's first award is new since the first run.
-    EXPECT_NE(Page().find("src=\"green.gif\"> Group B = 1 (1 / - / - ) <span class=\"change\">new: passed</span><br>"),
-              std::string::npos);
+    EXPECT_NE(
+        Page().find(
+            "src=\"green.gif\"> Group B = 1 (1 / - / - ) <span class=\"change\" id=\"first-change\">new: passed</span><br>"),
+        std::string::npos);
     const std::string opened = m_recorder.Opened(2);
     EXPECT_EQ(std::count(opened.begin(), opened.end(), '\n'), 2);
     ExpectIdleAfterTheRun();

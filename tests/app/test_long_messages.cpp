@@ -49,7 +49,7 @@ const LongText Texts[] = {
     // many whole "è" as the limit takes, so the cut may not land inside one.
     {"GroupInfoLineOf4MiB", "[x" + Repeated(Grave, 2 << 20) + "\r\nAWARD-A\r\n\r\n3\r\n2\r\n1\r\n", "", false,
      "Group name is wrong\r\n{GroupInfo.txt}, line 1: a group's name stands between square brackets, such as "
-     "[Golden Hour Awards]\r\n\r\n[x"},
+     "[Golden Hour Awards]\r\n\r\nGroup name: [x"},
     // The code is no number: the conversion error quotes it.
     {"ErrCodeOf1MiB", "", FailReply(std::string(1 << 20, 'c'), "m"), true, "'" + std::string(1999, 'c') + Cut},
     // The service's "é" reaches the message as Windows-1252 bytes, each a character of its own.
@@ -64,7 +64,7 @@ protected:
     LongMessages() : RunWindowTest(1) {}
 };
 
-TEST_P(LongMessages, ReachTheBoxCutAtACharacterWithANote)
+TEST_P(LongMessages, CutAtACharacterWithANote)
 {
     const LongText& text = GetParam();
     m_data.Write("User.dat", "UserID=" + UserId + "\r\nToken=" + m_auth->IssueToken() + "\r\n");

@@ -28,7 +28,10 @@
 namespace {
 
 const char* const OneGroup = "# awards\r\n[Group A]\r\nAWARD-A\r\n\r\n3\r\n2\r\n-\r\n";
-const char* const UserIdPrompt = "Please insert your user ID\r\n\r\nNOTE: the user ID is something like 12345678@N90";
+const char* const UserIdPrompt =
+    "Please insert your user ID\r\n\r\nNOTE: the user ID is something like 12345678@N90\r\n"
+    "Flickr shows yours, once you are signed in there, under \"Useful Values\" on any page of its API Explorer, "
+    "such as https://www.flickr.com/services/api/explore/flickr.test.login";
 
 base::Settings TestSettings()
 {
@@ -98,7 +101,7 @@ TEST_F(MainWindowTest, ControlsStartAsTheWindowIsDesigned)
         {"secondChanceStar", "filtersPanel", {6, 47, 17, 17}, nullptr, true},
         {"secondChanceFilter", "filtersPanel", {28, 48, 145, 17}, "Second chance", true},
         {"lastChanceStar", "filtersPanel", {6, 71, 17, 17}, nullptr, true},
-        {"lastChanceFilter", "filtersPanel", {28, 72, 145, 17}, "Desperate chance", true},
+        {"lastChanceFilter", "filtersPanel", {28, 72, 145, 17}, "Last chance", true},
         {"failedStar", "filtersPanel", {6, 95, 17, 17}, nullptr, true},
         {"failedFilter", "filtersPanel", {28, 96, 145, 17}, "Forget it", true},
         {"exportButton", "filtersPanel", {200, 88, 74, 21}, "Export", false},
@@ -370,6 +373,25 @@ TEST_F(MainWindowTest, LeavingTheTextBoxesCleansThem)
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     EXPECT_EQ(m_mainWindow->PhotoAddress(), "http://www.fl");
+}
+
+// The id is kept as soon as the field is left, the rest of User.dat as it was: a run cancelled at
+// its sign-in, or a window closed before any run, does not lose it.
+TEST_F(MainWindowTest, LeavingTheUserIdKeepsItInUserDat)
+{
+    ShowAndActivate();
+    QLineEdit* userId = Control<QLineEdit>(*m_mainWindow, "userIdEdit");
+    userId->setFocus(Qt::TabFocusReason);
+    Control<QCheckBox>(*m_mainWindow, "similarCheck")->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(std::filesystem::exists(m_data.File("User.dat"))); // the placeholder is no id
+
+    m_data.Write("User.dat", "UserID=\r\nToken=721-token\r\nOAuthToken=o-1\r\nOAuthTokenSecret=s-1\r\n");
+    userId->setFocus(Qt::TabFocusReason);
+    userId->setText(QStringLiteral(" 12345678@n90"));
+    Control<QCheckBox>(*m_mainWindow, "similarCheck")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(m_data.Read("User.dat"),
+              "UserID=12345678@N90\r\nToken=721-token\r\nOAuthToken=o-1\r\nOAuthTokenSecret=s-1\r\n");
+    EXPECT_EQ(FileMode(m_data.File("User.dat")), 0600u);
 }
 
 TEST_F(MainWindowTest, CtrlASelectsThePhotoAddressAndAAloneTypes)

@@ -139,8 +139,11 @@ protected:
 
 TEST_F(ClosingDuringARun, WhileThePhotosAreRead)
 {
-    EXPECT_EQ(RunClosingWhen([this] { return CommentCalls() == 2; }), 0);
-    EXPECT_EQ(CommentCalls(), 2);
+    // The third photo's reply is held, so the run is still among the photos when the window closes.
+    m_service.InjectFault("flickr.photos.comments.getList", 3, standin::StandInFault::Delay(30000));
+    EXPECT_EQ(RunClosingWhen([this] { return CommentCalls() >= 2; }), 0);
+    EXPECT_GE(CommentCalls(), 2);
+    EXPECT_LE(CommentCalls(), 3);
     ExpectNothingWrittenOrOpened();
 }
 
@@ -148,16 +151,10 @@ TEST_F(ClosingDuringARun, WhileARequestIsUnderWay)
 {
     // Held longer than the test would wait: the request is abandoned, not waited out.
     m_service.InjectFault("flickr.photos.comments.getList", 2, standin::StandInFault::Delay(30000));
-    EXPECT_EQ(RunClosingWhen([this] { return CommentCalls() == 2; }), 0);
+    // Closed once the first photo's counts are shown: none follow, the second photo's reply never came.
+    EXPECT_EQ(RunClosingWhen([this] { return CommentCalls() == 2 && Label("commentTotalLabel") == "2"; }), 0);
     EXPECT_EQ(CommentCalls(), 2);
-    EXPECT_EQ(Label("commentTotalLabel"), "2"); // the second photo's reply never came
-    ExpectNothingWrittenOrOpened();
-}
-
-TEST_F(ClosingDuringARun, WhileTheReportIsMade)
-{
-    EXPECT_EQ(RunClosingWhen([this] { return Status().starts_with("Preparing results page"); }), 0);
-    EXPECT_EQ(CommentCalls(), 5);
+    EXPECT_EQ(Label("commentTotalLabel"), "2");
     ExpectNothingWrittenOrOpened();
 }
 

@@ -122,6 +122,7 @@ TEST_F(UpdateCheckWindowTest, NewVersionIsAnnouncedAndStartWaitsForTheGroups)
     auto form = MakeWindow();
 
     form->checkForUpdate();
+    WaitForWork(*form);
 
     EXPECT_EQ(m_boxes.Messages, std::vector<std::string>{"Program updates available at http://example.org/flickr"});
     EXPECT_TRUE(m_cursorDuringMessage);
@@ -136,6 +137,7 @@ TEST_F(UpdateCheckWindowTest, FailureReachesTheGeneralHandlerWithCursorBackAndSt
     QTimer* check = Control<QTimer>(*form, "updateCheckTimer");
 
     EXPECT_TRUE(FireThroughTheEventLoop(*check));
+    WaitForWork(*form);
     ASSERT_EQ(m_boxes.Errors.size(), 1u);
     EXPECT_EQ(m_boxes.Errors[0].back(), '.');
     EXPECT_EQ(m_boxes.Errors[0].find("software="), std::string::npos) << m_boxes.Errors[0];

@@ -7,6 +7,7 @@
 
 #include "RunWindowTest.h"
 #include "tests/support/FileMode.h"
+#include "tests/support/OpenRecorder.h"
 
 namespace {
 
@@ -77,6 +78,8 @@ protected:
         m_data.Write("User.dat", "UserID=" + UserId + "\r\nToken=" + m_auth->IssueToken() + "\r\n");
         OpenWindow(base::SignInMethod::Frob);
     }
+
+    OpenRecorder m_recorder; // the run's report goes here, not to the desktop
 };
 
 // One photo is one photo: the numbers chosen for the album stay, in the window and in the file.

@@ -55,6 +55,9 @@ TEST(PluralRule, LanguagesRulesChooseTheirForms)
          "plural=!(n - 1 - 1) ? 1 : n * 2 / 2 + 1 - 1 == n && n <= 5 || !n ? 2 : 0; nplurals=3",
          3,
          {2, 2, 1, 2, 0, 0, 0, 0, 0, 0, 0}},
+        // && binds tighter than ||, whichever side of it it stands on.
+        {"&& before ||", "nplurals=2; plural=n==0 && n==1 || n==2;", 2, {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"|| before &&", "nplurals=2; plural=n==2 || n==0 && n==1;", 2, {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
         // A form beyond nplurals, and a division by zero, give the first form.
         {"beyond", "nplurals=2; plural=n;", 2, {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"division by zero", "nplurals=3; plural=n / (n - n) + n % 0 + 2;", 3, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}},

@@ -14,7 +14,6 @@
 #include "tests/support/WholeFile.h"
 #include "base/DesktopOpen.h"
 #include "base/Settings.h"
-#include "base/BlockingStep.h"
 #include "base/Sleep.h"
 #include "base/StopScope.h"
 
@@ -152,23 +151,24 @@ TEST(Sleep, TheReplacementRecordsAndTheRealOneComesBack)
     EXPECT_EQ(waits.size(), 2u);
 }
 
-// The real wait is a blocking step, and the stop of its work ends it: a wait of ten minutes ends
-// well within the test's time limit, and the waits after the stop end at once.
-TEST(Sleep, TheRealWaitIsABlockingStepThatAStopEnds)
+// The stop of the work ends the real wait: a wait of ten minutes ends well within the test's time
+// limit, and the waits after the stop end at once. Another thread's scope stops nothing here.
+TEST(Sleep, TheRealWaitEndsWhenItsThreadsWorkIsStopped)
 {
-    int stepsHandedOver = 0;
-    const base::BlockingStepRunner previous = base::SetBlockingStepRunner([&](const std::function<void()>& step) {
-        ++stepsHandedOver;
-        step();
-    });
     std::stop_source stop;
     const base::StopScope scope(stop.get_token());
+    std::thread other([] {
+        std::stop_source elsewhere;
+        const base::StopScope otherScope(elsewhere.get_token());
+        elsewhere.request_stop();
+    });
+    other.join();
+    EXPECT_FALSE(base::CurrentStopToken().stop_requested());
     std::thread user([&stop] { stop.request_stop(); });
     base::Sleep(600000);
     user.join();
     base::Sleep(600000);
-    base::SetBlockingStepRunner(previous);
-    EXPECT_EQ(stepsHandedOver, 2);
+    EXPECT_TRUE(base::CurrentStopToken().stop_requested());
 }
 
 // A recorder in place of the desktop's open command. Each script writes its record whole (to a

@@ -134,9 +134,11 @@ def answer_box(seconds, what):
 
 
 def check_png(address):
-    """The picture the report shows is a whole PNG: every chunk's CRC and the pixel data add up."""
+    """The picture the report shows is a whole PNG: every chunk's CRC and the pixel data add up. A
+    file of the report's folder is named .jpg, as the service's addresses are; a served one is sent as a PNG."""
     with urllib.request.urlopen(address, timeout=10) as reply:
-        check(reply.headers.get_content_type() == "image/png", f"{address} is not served as a PNG")
+        check(address.startswith("file:") or reply.headers.get_content_type() == "image/png",
+              f"{address} is not served as a PNG")
         png = reply.read()
     check(png.startswith(b"\x89PNG\r\n\x1a\n"), f"{address} lacks the PNG signature")
     at, chunks = 8, {}
@@ -410,15 +412,16 @@ def english_run(build, source, work, accessibility):
         coverage = coverage_block(report)
         check(len(coverage) == 3 and coverage[0] == f"User ID: {DEMO_USER}" and
               re.fullmatch(r"Scan of \d{4}-\d\d-\d\d \d\d:\d\d", coverage[1]) and
-              coverage[2] == "Photos 1 to 10 of 150",
+              re.fullmatch(r"Photos 1 to 10 of 150( \u2014 (1 without an award|\d+ without awards))?", coverage[2]),
               f"the report says it covers {coverage}, not the demo user's ten newest photos of 150")
         service = login[0].split("services/oauth/")[0]
         rows_part = report.split("</thead>", 1)[-1]  # the header's own table head is not a photo
         rows = rows_part.count("    <tr>\r\n")
         check(rows >= 5, f"the report lists {rows} photos; the demo's ten newest have awards on most")
         pictures = re.findall(r'<img style="border: 0px solid;" alt="" loading="lazy" src="([^"]*)">', report)
-        check(len(pictures) == rows and all(p.startswith(service + "pictures/") for p in pictures),
-              f"{rows} rows, but pictures {pictures} are not one per row from {service}")
+        # The pictures lie beside the report, so it shows them after the demo service has ended.
+        check(len(pictures) == rows and all(p.startswith("pictures/") for p in pictures),
+              f"{rows} rows, but pictures {pictures} are not one per row beside the report")
         pages = re.findall(r'<a href="([^"]*)">', report)
         check(all(p.startswith(f"{service}photos/{DEMO_USER}/") for p in pages), "photo links leave the demo")
         check("Salt &amp; pepper" in report, "a title with &amp; is not in the report as the service sent it")
@@ -429,8 +432,9 @@ def english_run(build, source, work, accessibility):
             total = re.search(re.escape(name) + r" = (\d+) Awards / \d+ photos<br>", report)
             check(total, f"the summary has no line for {name}")
             totals[name] = int(total.group(1))
-        check_png(pictures[0])
-        check_png(pictures[0].replace("_s.jpg", "_b.jpg"))  # large enough to need several stored blocks
+        check_png("file://" + urllib.request.pathname2url(os.path.join(session.folder, "html", pictures[0])))
+        # Large enough to need several stored blocks.
+        check_png(service + pictures[0].replace("_s.jpg", "_b.jpg"))
         with urllib.request.urlopen(pages[0], timeout=10) as photo_page:
             check(b"<h2>Comments</h2>" in photo_page.read(), "the photo page linked from the report is not served")
 
@@ -440,7 +444,8 @@ def english_run(build, source, work, accessibility):
             shown = accessibility.value_after("Awards from groups:")
             check(shown == str(sum(totals.values())), f"the window counts {shown} awards, the report {totals}")
 
-        # A second Start counts the unchanged album from the store and writes the same rows.
+        # A second Start counts the album from the store but for the photos where new awards arrived,
+        # and marks the group lines whose star they changed.
         check(os.path.isfile(os.path.join(session.folder, "Quillmark.db")), "the run kept no store")
         click_start(origin)
         wait_for(lambda: len([l for l in session.opened_lines() if l.startswith("file:///")]) == 2,
@@ -448,8 +453,9 @@ def english_run(build, source, work, accessibility):
         check(not visible_windows(BOX_TITLE), "a box appeared during the second run")
         with open(results, encoding="utf-8", errors="replace", newline="") as page:
             again = page.read()
-        check(again.split("</thead>", 1)[-1].split("</table>")[0] == rows_part.split("</table>")[0],
-              "the second run's rows differ from the first run's")
+        check(again.count('class="change"') == 3 and '<a href="#first-change">3 lines changed</a>' in again,
+              "the second run's report does not mark the three lines the new awards changed")
+        check(re.search(r"oldest first: [0-9, ]*[1-9]", again), "the weekly charts show no awards")
 
         port = int(re.search(r":(\d+)/", service).group(1))
         session.close(window)
@@ -497,10 +503,10 @@ def italian_run(build, source, work, accessibility, english_captions):
             check(english not in report, f"the Italian report still says {english!r}")
         coverage = coverage_block(report)
         scan_of = re.escape(italian["Scan of %s"]).replace("%s", r"\d{4}-\d\d-\d\d \d\d:\d\d")
+        positions = re.escape(italian["Photos %s to %s of %s"]).replace("%s", "1", 1).replace("%s", "10", 1) \
+            .replace("%s", "150", 1)
         check(len(coverage) == 3 and coverage[0] == italian["User ID: %s"].replace("%s", DEMO_USER) and
-              re.fullmatch(scan_of, coverage[1]) and
-              coverage[2] == italian["Photos %s to %s of %s"].replace("%s", "1", 1).replace("%s", "10", 1)
-              .replace("%s", "150", 1),
+              re.fullmatch(scan_of, coverage[1]) and re.fullmatch(positions + r"( \u2014 \d+ senza premi)?", coverage[2]),
               f"the Italian report says it covers {coverage}")
         check(re.search(r" = \d+ " + re.escape(italian["Awards"]) + " / \\d+ " + re.escape(italian["photos"]) +
                         "<br>", report), "the Italian report's totals are not in Italian")

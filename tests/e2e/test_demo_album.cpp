@@ -3,12 +3,18 @@
 // comments that count for two groups; and a scan of it shows what the demo serves.
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <filesystem>
 #include <map>
+#include <regex>
+#include <set>
 
 #include "groups/GroupList.h"
+#include "groups/GroupRulesFile.h"
 #include "net/Http.h"
 #include "scan/AwardMatcher.h"
 #include "scan/CommentCutter.h"
+#include "scan/CommentFields.h"
 #include "scan/ScanRun.h"
 #include "standin/DemoAlbum.h"
 #include "tests/support/RecordingSignInStore.h"
@@ -23,19 +29,26 @@ struct AlbumCounts {
     int CommentsCountingTwice = 0;
 };
 
+// The sample GroupInfo.txt the demo uses, loaded as the window loads it.
+bool LoadSampleGroups(groups::GroupTable& groups, RecordingWindow& window)
+{
+    base::StringList lines;
+    lines.LoadFromFile(QUILLMARK_SAMPLE_GROUPS);
+    return groups::LoadGroupList(QUILLMARK_SAMPLE_GROUPS, lines, groups, window);
+}
+
 AlbumCounts CountAlbum(const standin::StandInAlbum& album, bool similar)
 {
     RecordingWindow window;
     window.Similar = similar;
-    base::StringList lines;
-    lines.LoadFromFile(QUILLMARK_SAMPLE_GROUPS);
     groups::GroupTable groups;
-    EXPECT_TRUE(groups::LoadGroupList(QUILLMARK_SAMPLE_GROUPS, lines, groups, window)) << window.Status;
-    groups.ResetRunCounters();
+    EXPECT_TRUE(LoadSampleGroups(groups, window)) << window.Status;
 
     scan::PhotoTable photos;
     photos.Reset(groups.GroupCount(), album.PhotoCount());
-    scan::AwardMatcher matcher(groups, photos, window);
+    scan::GroupCounts perGroup;
+    scan::AwardMatcher matcher(groups, perGroup, photos, window);
+    matcher.StartRun();
     AlbumCounts counts;
     scan::CommentCutter text;
     for (int number = 1; number <= album.PhotoCount(); ++number) {
@@ -48,13 +61,17 @@ AlbumCounts CountAlbum(const standin::StandInAlbum& album, bool similar)
         }
     }
     for (int i = 1; i <= groups.GroupCount(); ++i)
-        counts.AwardsByGroup[groups[i].Name] = groups[i].AwardCount;
+        counts.AwardsByGroup[groups[i].Name] = perGroup[i].AwardCount;
     return counts;
 }
 
+// 2026-12-18 10:00 UTC.
+constexpr int64_t Now = 1797588000;
+constexpr int64_t Day = 86400;
+
 TEST(DemoAlbum, HoldsAwardsOfEveryGroupAndCommentsTheRefinementsLeaveOut)
 {
-    const auto album = standin::MakeDemoAlbum();
+    const auto album = standin::MakeDemoAlbum(Now);
     const AlbumCounts strict = CountAlbum(*album, false);
     const AlbumCounts similar = CountAlbum(*album, true);
 
@@ -70,10 +87,67 @@ TEST(DemoAlbum, HoldsAwardsOfEveryGroupAndCommentsTheRefinementsLeaveOut)
     EXPECT_GT(strict.CommentsCountingTwice, 0);
 }
 
-TEST(DemoAlbum, IsTheSameOnEveryStartAndListsOnTwoPages)
+// The sample GroupRules.txt, which the demo uses, against the comments written for it: each rule
+// decides the fate of its comments on the newest photos.
+TEST(DemoAlbum, HoldsCommentsThatShowEachRuleOfTheSampleRules)
 {
-    const auto first = standin::MakeDemoAlbum();
-    const auto second = standin::MakeDemoAlbum();
+    RecordingWindow window;
+    groups::GroupTable groups;
+    ASSERT_TRUE(LoadSampleGroups(groups, window));
+    base::StringList lines;
+    lines.LoadFromFile(QUILLMARK_SAMPLE_RULES);
+    ASSERT_TRUE(groups::LoadGroupRules(QUILLMARK_SAMPLE_RULES, lines, groups, window)) << window.Messages[0];
+    ASSERT_EQ(groups[1].Name, "Golden Hour Awards");
+    scan::PhotoTable photos;
+    photos.Reset(groups.GroupCount(), 3);
+    scan::GroupCounts counts;
+    scan::AwardMatcher matcher(groups, counts, photos, window);
+    matcher.StartRun();
+
+    // Whether each comment by the author, holding the text, counted for the group.
+    std::map<std::pair<std::string, std::string>, std::vector<bool>> counted;
+    const auto album = standin::MakeDemoAlbum(Now);
+    for (int number = album->PhotoCount(); number > album->PhotoCount() - 3; --number) {
+        matcher.StartPhoto(standin::DemoUserId);
+        scan::CommentCutter text;
+        text.Assign(album->CommentsReply(album->Photo(number).Id));
+        for (std::string chunk = text.NextCommentChunk(); !chunk.empty(); chunk = text.NextCommentChunk()) {
+            const store::StoredComment comment = scan::ReadCommentFields(chunk);
+            const int before = counts[1].AwardCount;
+            matcher.MatchComment(comment.Chunk, comment.DateCreated, {comment.AuthorId, comment.AuthorName});
+            counted[{comment.AuthorName, comment.Text.substr(0, 20)}].push_back(counts[1].AwardCount > before);
+        }
+    }
+    using Fates = std::vector<bool>;
+    EXPECT_EQ((counted[{"Demo Photographer", "Thank you for the Go"}]), Fates{false}) << "owner's comments: skip";
+    EXPECT_EQ((counted[{"goldenhour_desk", "Beautiful light! You"}]), (Fates{true, true})) << "exempt";
+    EXPECT_EQ((counted[{"twice_tina", "Beautiful light! You"}]), (Fates{true, false})) << "once per member";
+    EXPECT_EQ((counted[{"oldtimer", "Golden Hour Award, c"}]), Fates{true}) << "award:";
+    EXPECT_EQ((counted[{"bannerfan", "Golden Hour Award, c"}]), Fates{true}) << "award:";
+    EXPECT_EQ((counted[{"mistaken_mo", "Posted on the wrong "}]), Fates{false}) << "disqualifier:";
+}
+
+// The ten newest photos, those a first Start scans, have comments from every one of the last
+// twelve weeks' halves and none after today, so the weekly charts show bars.
+TEST(DemoAlbum, NewestCommentsSpreadOverTheLastTwelveWeeks)
+{
+    const auto album = standin::MakeDemoAlbum(Now);
+    const int64_t today = Now - Now % Day;
+    std::set<int64_t> fortnights;
+    for (int number = standin::DemoPhotoCount - 9; number <= standin::DemoPhotoCount; ++number) {
+        for (const standin::AlbumComment& comment : album->Photo(number).Comments) {
+            ASSERT_LE(comment.DateCreated, today) << number;
+            ASSERT_GT(comment.DateCreated, today - 12 * 7 * Day) << number;
+            fortnights.insert((today - comment.DateCreated) / (14 * Day));
+        }
+    }
+    EXPECT_EQ(fortnights.size(), 6u);
+}
+
+TEST(DemoAlbum, IsTheSameAllDayAndListsOnTwoPages)
+{
+    const auto first = standin::MakeDemoAlbum(Now);
+    const auto second = standin::MakeDemoAlbum(Now - Now % Day + Day - 1);
     ASSERT_EQ(first->PhotoCount(), standin::DemoPhotoCount);
     for (int number = 1; number <= first->PhotoCount(); ++number) {
         const std::string id = first->Photo(number).Id;
@@ -97,12 +171,10 @@ TEST(DemoAlbum, SinglePhotoRowShowsWhatTheDemoServes)
     TempFolder folder;
     WriteSmallReportTemplates(folder.Path);
     groups::GroupTable groups;
-    base::StringList lines;
-    lines.LoadFromFile(QUILLMARK_SAMPLE_GROUPS);
     RecordingWindow window;
-    ASSERT_TRUE(groups::LoadGroupList(QUILLMARK_SAMPLE_GROUPS, lines, groups, window));
+    ASSERT_TRUE(LoadSampleGroups(groups, window));
 
-    const auto album = standin::MakeDemoAlbum();
+    const auto album = standin::MakeDemoAlbum(std::time(nullptr));
     int number = album->PhotoCount();
     while (album->Photo(number).Comments.empty())
         --number;
@@ -127,6 +199,50 @@ TEST(DemoAlbum, SinglePhotoRowShowsWhatTheDemoServes)
     EXPECT_TRUE(picture.starts_with(service.BaseUrl() + "pictures/")) << page;
     EXPECT_NE(net::HttpGet(link, "browser").find("<h2>Comments</h2>"), std::string::npos);
     EXPECT_TRUE(net::HttpGet(picture, "browser").starts_with("\x89PNG\r\n\x1a\n"));
+}
+
+// A demo session as a first-time user has it: the first Start's report shows weekly bars and
+// pictures that are files beside it; the second Start finds new awards and marks the changes.
+TEST(DemoAlbum, SecondStartOfASessionMarksChanges)
+{
+    RecordedSleeps sleeps;
+    TempFolder folder;
+    standin::StandInService service;
+    standin::InstallDemo(service, StandInApiKey, StandInSharedSecret, folder.File("html"));
+    const base::Settings settings = StandInRunSettings(service.BaseUrl(), base::SignInMethod::OAuth);
+    WriteSmallReportTemplates(folder.Path);
+    groups::GroupTable groups;
+    RecordingWindow window;
+    ASSERT_TRUE(LoadSampleGroups(groups, window));
+    window.UserIdText = standin::DemoUserId;
+    window.OkCancelAnswer = false; // no sign-in: the demo answers without one
+    RecordingSignInStore signIns;
+    const std::string dataFolder = folder.Folder();
+    scan::ScanRun run(window, groups, settings, dataFolder, signIns);
+
+    run.StartScan();
+    ASSERT_EQ(window.Status, "Done");
+    const std::string first = folder.Read("html/results.html");
+    EXPECT_EQ(first.find("class=\"change\""), std::string::npos);
+    EXPECT_NE(first.find("<svg class=\"chart\""), std::string::npos);
+    EXPECT_EQ(first.find(", oldest first: 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0<"), std::string::npos) << first;
+    const std::regex picture("src=\"(pictures/[^\"]*_s\\.jpg)\"");
+    int pictures = 0;
+    for (auto match = std::sregex_iterator(first.begin(), first.end(), picture); match != std::sregex_iterator();
+         ++match, ++pictures)
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder.File("html/" + (*match)[1].str()))) << (*match)[1];
+    EXPECT_GT(pictures, 5) << first;
+
+    run.StartScan();
+    ASSERT_EQ(window.Status, "Done");
+    const std::string second = folder.Read("html/results.html");
+    size_t marks = 0;
+    for (size_t at = second.find("class=\"change\""); at != std::string::npos;
+         at = second.find("class=\"change\"", at + 1))
+        ++marks;
+    EXPECT_EQ(marks, 3u) << second;
+    EXPECT_NE(second.find("<a href=\"#first-change\">3 lines changed</a>"), std::string::npos) << second;
+    EXPECT_NE(second.find("id=\"first-change\""), std::string::npos);
 }
 
 } // namespace

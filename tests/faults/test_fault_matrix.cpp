@@ -52,6 +52,7 @@ const char* const ServiceUnavailablePage =
 const std::string Green2 = "Photo 2 L P green";
 const std::string Yellow1 = "Photo 1 L P yellow";
 const std::string FlickrKeyRefused = "Flickr says: Invalid API Key (Key not found)";
+const std::string Unreached = "Flickr could not be reached: connection refused";
 
 // NonXml answers with the tests' own body that is not XML, RecordedNonXml with the real
 // service's (the recorded-replies set), Binary with raw gzip bytes, Html with a proxy's error page.
@@ -156,6 +157,22 @@ struct Outcome {
         Scanned.clear();
         return *this;
     }
+    // Nothing listens from the faulted call on: no call is tried again, and the run ends there
+    // with one message that says why, in its status too.
+    Outcome& EndsUnreached()
+    {
+        Tried(0, 0);
+        Scanned.clear();
+        ++Messages;
+        return EndsWithout(Unreached);
+    }
+    // The run got to its report, and its end says why a call failed.
+    Outcome& TellsUnreached()
+    {
+        Tried(0, 0);
+        ++Messages;
+        return *this;
+    }
     Outcome& NotListed()
     {
         Listing.clear();
@@ -215,33 +232,34 @@ struct SiteCase {
 
 const SiteCase Sites[] = {
     // A saved token is checked first; an error there ends the run before User.dat is written.
-    {Site::CheckToken, "CheckToken", RunEndsWith("HttpError"), RunEndsWith("HttpError", 0), RunEndsWith("HttpError"),
+    {Site::CheckToken, "CheckToken", RunEndsWith("HttpError"), RunEndsWith("", 0).EndsUnreached(),
+     RunEndsWith("HttpError"),
      Done(), // the half still holds stat="ok" and the whole token
      RunEndsWith("FlickrBadResponseError"), RunEndsWith("FlickrBadResponseError"), RunEndsWith("FlickrAuthError")},
     // Six failures of page 1, or a page 1 that never comes whole, leave no listing: no photo, no
     // report. The service's fail reply is its answer (an unknown user, say), shown in its words.
-    {Site::ListingPage1, "ListingPage1", Done().Tried(6, 6).ListingLost(), Done().Tried(0, 6).ListingLost().NotListed(),
+    {Site::ListingPage1, "ListingPage1", Done().Tried(6, 6).ListingLost(), Done().EndsUnreached().NotListed(),
      Done().Tried(2, 1), Done().Tried(6, 6).ListingLost(), Done().Tried(6, 6).ListingLost(),
      Done().Tried(6, 6).ListingLost(), Done().Scanning({}).EndsWithout(FlickrKeyRefused),
      // A raw markup title stays text; a script picture address is left out.
      Done().WithRows({"&lt;img src=x onerror=alert(1)&gt; L - green", Yellow1})},
     // Without page 2 the oldest photo would be missing and the range shifted: the run ends.
-    {Site::ListingPage2, "ListingPage2", Done().Tried(6, 6).ListingLost(), Done().Tried(0, 6).ListingLost(),
-     Done().Tried(2, 1), Done().Tried(6, 6).ListingLost(), Done().Tried(6, 6).ListingLost(),
-     Done().Tried(6, 6).ListingLost(), Done().Scanning({}).EndsWithout(FlickrKeyRefused),
+    {Site::ListingPage2, "ListingPage2", Done().Tried(6, 6).ListingLost(), Done().EndsUnreached(), Done().Tried(2, 1),
+     Done().Tried(6, 6).ListingLost(), Done().Tried(6, 6).ListingLost(), Done().Tried(6, 6).ListingLost(),
+     Done().Scanning({}).EndsWithout(FlickrKeyRefused),
      // A header announcing 2147483647 photos: page 2 holds fewer than it must.
      Done().ListingLost()},
     // Photo 2's entry stays without id and counts: no row, but the run says it was not read.
     // A reply that does not read whole is a failed attempt like any other; the service's own
     // failure is its answer, not tried again.
     {Site::Comments, "Comments", Done().Tried(6, 6).WithRows({Yellow1}).Unreadable(1),
-     // Neither photo could be read: the earlier report stays.
-     Done().Tried(0, 12).Scanning({}).EndsWithout(NothingRead), Done().Tried(2, 1),
+     // No photo read before the outage: the earlier report stays.
+     Done().EndsUnreached(), Done().Tried(2, 1), Done().Tried(6, 6).WithRows({Yellow1}).Unreadable(1),
      Done().Tried(6, 6).WithRows({Yellow1}).Unreadable(1), Done().Tried(6, 6).WithRows({Yellow1}).Unreadable(1),
-     Done().Tried(6, 6).WithRows({Yellow1}).Unreadable(1), Done().WithRows({Yellow1}).Unreadable(1)},
+     Done().WithRows({Yellow1}).Unreadable(1)},
     // The row is written without title, link and picture.
     {Site::GetInfo, "GetInfo", SinglePhoto().Tried(6, 6).WithRows({"- - - green"}),
-     SinglePhoto().Tried(0, 6).WithRows({"- - - green"}), SinglePhoto().Tried(2, 1),
+     SinglePhoto().WithRows({"- - - green"}).TellsUnreached(), SinglePhoto().Tried(2, 1),
      // A reply that does not read whole (cut, not XML, an error page, empty) is a failed attempt.
      SinglePhoto().Tried(6, 6).WithRows({"- - - green"}), SinglePhoto().Tried(6, 6).WithRows({"- - - green"}),
      SinglePhoto().Tried(6, 6).WithRows({"- - - green"}), SinglePhoto().WithRows({"- - - green"}),
@@ -250,19 +268,20 @@ const SiteCase Sites[] = {
      SinglePhoto().WithRows({"&lt;img src=x onerror=alert(1)&gt; - - green"})},
     // A video's picture: the row is written without it.
     {Site::GetVideoSizes, "GetVideoSizes", SinglePhoto().Tried(6, 6).WithRows({"Photo 2 L - green"}),
-     SinglePhoto().Tried(0, 6).WithRows({"Photo 2 L - green"}), SinglePhoto().Tried(2, 1),
+     // The information read before the outage is lost with it.
+     SinglePhoto().WithRows({"- - - green"}).TellsUnreached(), SinglePhoto().Tried(2, 1),
      SinglePhoto().Tried(6, 6).WithRows({"Photo 2 L - green"}),
      SinglePhoto().Tried(6, 6).WithRows({"Photo 2 L - green"}),
      SinglePhoto().Tried(6, 6).WithRows({"Photo 2 L - green"}), SinglePhoto().WithRows({"Photo 2 L - green"}),
      SinglePhoto().WithRows({"Photo 2 L - green"})}, // a script picture address is left out
     // Without a token the dialogue starts with the frob request, which is not guarded.
-    {Site::GetFrob, "GetFrob", RunEndsWith("HttpError"), RunEndsWith("HttpError", 0), RunEndsWith("HttpError"),
+    {Site::GetFrob, "GetFrob", RunEndsWith("HttpError"), RunEndsWith("", 0).EndsUnreached(), RunEndsWith("HttpError"),
      // stat="ok" but no frob: the dialogue goes on, the token request fails quietly.
      Done().AfterDialogue().WithoutToken(), RunEndsWith("FlickrBadResponseError"),
      RunEndsWith("FlickrBadResponseError"), RunEndsWith("FlickrAuthError")},
-    // Every error of the token request is swallowed: the run goes on unsigned.
+    // Every error of the token request but an outage is swallowed: the run goes on unsigned.
     {Site::GetToken, "GetToken", Done().AfterDialogue().WithoutToken(),
-     Done().AfterDialogue().WithoutToken().Tried(0, 6).ListingLost().NotListed(), Done().AfterDialogue().WithoutToken(),
+     Done().AfterDialogue().WithoutToken().EndsUnreached().NotListed(), Done().AfterDialogue().WithoutToken(),
      Done().AfterDialogue(), // the half holds the whole token
      Done().AfterDialogue().WithoutToken(), Done().AfterDialogue().WithoutToken(),
      Done().AfterDialogue().WithoutToken()},
@@ -458,7 +477,7 @@ protected:
                     m_service.GoDown();
             };
             m_window.OnShowStatus = check;
-            m_window.OnProcessPendingEvents = check;
+            m_window.OnPhotoCounted = check;
             m_signIns.OnSave = check;
             m_sleeps.OnWait = check; // the pause after a call: a video's sizes follow its information at once
             m_onDialogue = check;
@@ -613,7 +632,7 @@ protected:
     scan::ScanRun m_run{m_window, m_groups, m_settings, m_dataFolder, m_signIns};
 };
 
-TEST_P(FaultMatrix, LeavesTheOutcomeTheFailureHandlingGives)
+TEST_P(FaultMatrix, Outcome)
 {
     const auto& [site, fault] = GetParam();
     const Outcome& expected = Expected(site, fault);

@@ -1,5 +1,5 @@
 // The update check against every fault of the version endpoint, on the real window: a failed
-// request reaches the error box; whatever the reply, Start stays the groups' to enable.
+// request reaches the general error box; whatever the reply, Start stays the groups' to enable.
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "FaultSupport.h"
-#include "base/Errors.h"
-#include "tests/support/ErrorClassName.h"
 #include "tests/support/PlainTextReply.h"
 #include "tests/support/RecordedMessageBoxes.h"
 #include "tests/support/Replies.h"
@@ -29,7 +27,7 @@ const std::string UpdateMessage = "Program updates available at " + UpdatePage;
 class UpdateCheckFaults : public testing::Test {
 protected:
     struct Result {
-        std::string Error;
+        std::vector<std::string> Errors; // the general error handler's boxes
         std::vector<std::string> Messages;
         bool StartEnabled = false;
     };
@@ -46,12 +44,11 @@ protected:
         const auto form = StartedWindow(settings, m_temp.Folder());
         boxes.Messages.clear();
         Result result;
-        try {
-            form->checkForUpdate();
-        } catch (const base::Error& error) {
-            result.Error = ErrorClassName(error);
-            EXPECT_EQ(error.Message.find("software="), std::string::npos) << error.Message;
-        }
+        form->checkForUpdate();
+        WaitForWork(*form);
+        for (const std::string& error : boxes.Errors)
+            EXPECT_EQ(error.find("software="), std::string::npos) << error;
+        result.Errors = boxes.Errors;
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         result.Messages = boxes.Messages;
         result.StartEnabled = Control<QPushButton>(*form, "startButton")->isEnabled();
@@ -65,7 +62,7 @@ protected:
         standin::StandInFault Injected;
         std::string Reply;
         size_t Requests;
-        std::string Error;
+        bool Fails; // the request fails: one error box
         bool Announced;
     };
 
@@ -88,7 +85,7 @@ protected:
         const Result result = CheckAt(c.How == Refused ? faults::RefusingBaseUrl() : service.BaseUrl());
 
         EXPECT_EQ(service.Requests().size(), c.Requests);
-        EXPECT_EQ(result.Error, c.Error);
+        EXPECT_EQ(result.Errors.size(), c.Fails ? 1u : 0u);
         EXPECT_EQ(result.Messages, c.Announced ? std::vector<std::string>{UpdateMessage} : std::vector<std::string>{});
         // Nothing looks ready that is not: no group, no Start, however the check ends.
         EXPECT_FALSE(result.StartEnabled);
@@ -102,23 +99,22 @@ TEST_F(UpdateCheckFaults, EveryFaultOfTheVersionEndpoint)
     const std::string xmlPage = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"fail\">\n"
                                 "\t<err code=\"201\" msg=\"Service currently unavailable\" />\n</rsp>\n";
     const Case cases[] = {
-        {"refused", Refused, {}, "", 0, "HttpError", false},
-        {"closed before the reply", Fault, standin::StandInFault::CloseBefore(), "", 1, "HttpError", false},
-        {"closed mid-reply", Fault, standin::StandInFault::CloseMiddle(), "", 1, "HttpError", false},
-        {"status 500", Fault, standin::StandInFault::HttpStatus(500), "", 1, "HttpError", false},
+        {"refused", Refused, {}, "", 0, true, false},
+        {"closed before the reply", Fault, standin::StandInFault::CloseBefore(), "", 1, true, false},
+        {"closed mid-reply", Fault, standin::StandInFault::CloseMiddle(), "", 1, true, false},
+        {"status 500", Fault, standin::StandInFault::HttpStatus(500), "", 1, true, false},
         // Followed, to an address that names the program's own version.
-        {"redirect 302", Fault, standin::StandInFault::RedirectTo("/flickr/current.php"), "", 2, "", false},
-        {"stall", Fault, standin::StandInFault::Delay(faults::ShortLimits::StallMs), "", 1, "HttpError", false},
+        {"redirect 302", Fault, standin::StandInFault::RedirectTo("/flickr/current.php"), "", 2, false, false},
+        {"stall", Fault, standin::StandInFault::Delay(faults::ShortLimits::StallMs), "", 1, true, false},
         // Two bytes now and then held the window, and Start with it, without end; the version text
         // here is followed by enough lines to outlast the overall limit.
         {"trickle", Fault, standin::StandInFault::Trickle(faults::ShortLimits::TrickleMs),
-         "1.4.6\r\n" + std::string(200, '-') + "\r\n", 1, "HttpError", false},
-        {"oversized", Fault, standin::StandInFault::Oversized(faults::ShortLimits::OversizedBytes), "", 1, "HttpError",
-         false},
+         "1.4.6\r\n" + std::string(200, '-') + "\r\n", 1, true, false},
+        {"oversized", Fault, standin::StandInFault::Oversized(faults::ShortLimits::OversizedBytes), "", 1, true, false},
         // A reply that is not a version text differs from the own version.
-        {"truncated XML", Body, {}, faults::FirstHalf(xmlPage), 1, "", true},
-        {"not XML", Body, {}, OwnReply("photos.getInfo-nonxml-json.xml"), 1, "", true},
-        {"empty body", Body, {}, "", 1, "", false},
+        {"truncated XML", Body, {}, faults::FirstHalf(xmlPage), 1, false, true},
+        {"not XML", Body, {}, OwnReply("photos.getInfo-nonxml-json.xml"), 1, false, true},
+        {"empty body", Body, {}, "", 1, false, false},
     };
     for (const auto& c : cases)
         Expect(c);
@@ -130,7 +126,7 @@ TEST_F(RecordedUpdateFaults, ARealReplyThatIsNotXmlAnnouncesAnUpdate)
 {
     if (!HaveRecordedReplies())
         GTEST_SKIP() << "The recorded replies are not at " << RecordedReplies;
-    Expect({"not XML", Body, {}, ReadReply(RecordedReplies / "photos.getInfo-nonxml-json.xml"), 1, "", true});
+    Expect({"not XML", Body, {}, ReadReply(RecordedReplies / "photos.getInfo-nonxml-json.xml"), 1, false, true});
 }
 
 } // namespace

@@ -1,10 +1,18 @@
 // The key's hourly allowance of calls, counted in a file that outlives the program.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <thread>
 #include <vector>
 
+#include "base/Descriptor.h"
 #include "base/Errors.h"
+#include "base/Sleep.h"
 #include "flickr/CallBudget.h"
 #include "tests/support/MovingClock.h"
 #include "tests/support/TempFolder.h"
@@ -16,6 +24,19 @@ namespace {
 
 constexpr int64_t Minute = 60;
 constexpr int64_t Start = 1700000040; // the start of a minute
+
+// For the life of the object a wait only yields the processor: the clock stays in its minute,
+// and no test waits for real.
+class YieldingSleeps {
+public:
+    YieldingSleeps() : m_previous(base::SetSleepFunction([](unsigned) { std::this_thread::yield(); })) {}
+    ~YieldingSleeps() { base::SetSleepFunction(std::move(m_previous)); }
+    YieldingSleeps(const YieldingSleeps&) = delete;
+    YieldingSleeps& operator=(const YieldingSleeps&) = delete;
+
+private:
+    base::SleepFunction m_previous;
+};
 
 class CallBudgetTest : public testing::Test {
 protected:
@@ -90,15 +111,76 @@ TEST_F(CallBudgetTest, OldMinutesAndLinesThatDoNotReadAreDropped)
     EXPECT_EQ(m_folder.Read(CallBudget::FileName), std::to_string(Start) + " 11\n");
 }
 
+TEST_F(CallBudgetTest, AMinuteAheadOfTheClockHoldsNoLongerThanAnHourFromNow)
+{
+    // The clock was set back 59 minutes after a full hour's calls.
+    Counted({{Start + 59 * Minute, 3600}});
+    CallBudget budget(m_path);
+    EXPECT_EQ(budget.TryTake(), Start + 61 * Minute);
+}
+
+TEST_F(CallBudgetTest, OnlyTheStartOfAnOverlongFileIsRead)
+{
+    // A full hour's count past the first 64 KiB is not read; the file is then the program's again.
+    std::string text = std::to_string(Start) + " 5\n";
+    while (text.size() < CallBudget::MaxFileBytes + 100)
+        text += "garbage garbage garbage\n";
+    m_folder.Write(CallBudget::FileName, text + std::to_string(Start) + " 3600\n");
+    CallBudget budget(m_path);
+    EXPECT_FALSE(budget.TryTake());
+    EXPECT_EQ(m_folder.Read(CallBudget::FileName), std::to_string(Start) + " 6\n");
+}
+
+TEST_F(CallBudgetTest, AFileThatIsNoRegularFileIsRefusedAtOnce)
+{
+    // A FIFO in the file's place would have the call wait for a writer for good.
+    ASSERT_EQ(::mkfifo(m_path.c_str(), 0600), 0);
+    CallBudget budget(m_path);
+    try {
+        budget.TryTake();
+        ADD_FAILURE() << "taken";
+    } catch (const base::FileError& error) {
+        EXPECT_EQ(error.Message, "Cannot write file \"" + m_path + "\". It is not a regular file.");
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(m_path));
+}
+
+TEST_F(CallBudgetTest, ALockHeldByAnotherProgramIsWaitedForTwoSecondsThenGivenUp)
+{
+    Counted({{Start, 7}});
+    const base::Descriptor other(::open(m_path.c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_EQ(::flock(other.Get(), LOCK_EX), 0);
+    CallBudget budget(m_path);
+    try {
+        budget.TryTake();
+        ADD_FAILURE() << "taken";
+    } catch (const flickr::CallBudgetLockedError& error) {
+        EXPECT_NE(error.Message.find("\"" + m_path + "\""), std::string::npos) << error.Message;
+    }
+    // Waited through the program's one wait, which the clock follows here.
+    EXPECT_EQ(m_clock.Now(), Start + 2);
+    EXPECT_EQ(m_folder.Read(CallBudget::FileName), std::to_string(Start) + " 7\n");
+
+    ASSERT_EQ(::flock(other.Get(), LOCK_UN), 0);
+    EXPECT_FALSE(budget.TryTake());
+}
+
 TEST_F(CallBudgetTest, ProgramsSharingTheFileLoseNoCall)
 {
+    const YieldingSleeps waits;
     // Each budget opens the file for itself, as two programs on one data folder would.
     std::vector<std::thread> programs;
     for (int p = 0; p < 2; ++p)
         programs.emplace_back([this] {
             CallBudget budget(m_path);
-            for (int i = 0; i < 150; ++i)
-                budget.TryTake();
+            for (int i = 0; i < 150;) {
+                try {
+                    budget.TryTake();
+                    ++i;
+                } catch (const flickr::CallBudgetLockedError&) {
+                    // The other's lock outlasted the yields: that call counted nothing.
+                }
+            }
         });
     for (auto& program : programs)
         program.join();

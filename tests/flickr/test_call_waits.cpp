@@ -74,7 +74,7 @@ struct SlowDownCase {
 
 class SlowDownAnswers : public CallWaits, public testing::WithParamInterface<SlowDownCase> {};
 
-TEST_P(SlowDownAnswers, WaitAsAskedThenTryAgainOrGiveUp)
+TEST_P(SlowDownAnswers, WaitThenRetryOrGiveUp)
 {
     const SlowDownCase& c = GetParam();
     FaultOnCalls(1, c.FaultedCalls, c.Fault);

@@ -234,7 +234,7 @@ TEST_F(RestCall, PausesFollowTheFixedSequenceFromProgramStart)
 
 class RestCallFaults : public RestCall, public testing::WithParamInterface<StandInFault> {};
 
-TEST_P(RestCallFaults, HttpErrorPassesThroughWithoutPauseOrReply)
+TEST_P(RestCallFaults, HttpErrorPassesUnpaused)
 {
     const std::string method =
         "flickr.test.fault" + std::to_string(GetParam().What) + std::to_string(GetParam().Status);

@@ -22,12 +22,18 @@ base::StringList LinesOf(const std::string& text)
 const std::string File = "/home/someone/Quillmark/GroupInfo.txt";
 
 // The box text: the fault, where it lies in the file and what is wrong there, a blank line, then
-// the six values as read.
-std::string Box(const std::string& fault, const std::string& where, const std::string& detail, const Lines& values)
+// the six values as read, each with its name.
+const Lines EnglishNames = {"Group name",      "Award marker",  "Refining text",
+                            "Required awards", "Second chance", "Last chance"};
+const Lines ItalianNames = {"Nome del gruppo", "Marcatore del premio", "Testo di affinamento",
+                            "Premi richiesti", "Seconda possibilità",  "Ultima possibilità"};
+
+std::string Box(const std::string& fault, const std::string& where, const std::string& detail, const Lines& values,
+                const Lines& names = EnglishNames)
 {
     std::string text = fault + "\r\n" + File + ", " + where + ": " + detail + "\r\n";
-    for (const std::string& value : values)
-        text += "\r\n" + value;
+    for (size_t i = 0; i < values.size(); ++i)
+        text += "\r\n" + names[i] + ": " + values[i];
     return text;
 }
 
@@ -175,7 +181,8 @@ TEST(LoadGroupList, ReportsEveryFaultWithTheGroupAsRead)
          false,
          0,
          {Checking,
-          "message:" + Box(RequiredFault, "after its last line", "the file ends before the group's six lines do",
+          "message:" + Box(RequiredFault, "after its last line",
+                           "the file ends before the group's line \"Required awards\", the fourth of its six lines",
                            {"[B]", "markB", "def", "--->", "", ""}),
           Stopped(RequiredFault, "after its last line")}},
         {"second chance not a number",
@@ -211,6 +218,44 @@ TEST(LoadGroupList, ReportsEveryFaultWithTheGroupAsRead)
         EXPECT_EQ(LoadGroupList(File, lines, table, window), c.Loaded);
         EXPECT_EQ(table.GroupCount(), c.Count);
         EXPECT_EQ(window.Events, c.Events);
+    }
+}
+
+// A name, marker or refinement longer than 1 KiB would be matched against every comment and
+// copied into every report line: it is a fault of the file, shown with its line.
+TEST(LoadGroupList, ATextOverOneKibibyteIsAFaultOfItsLine)
+{
+    const std::string most(1024, 'x');
+    const std::string tooLong = most + "y";
+    const std::string fault = "A line of the group is too long";
+    const std::string detail = "a name, an award marker or a refining text holds 1024 bytes at most";
+    const struct {
+        Lines Values;
+        const char* Where; // nullptr: the group is taken
+    } cases[] = {
+        {{"[" + most + "]", most, most, "1", "1", "1"}, nullptr},
+        {{"[" + tooLong + "]", "mark", "", "1", "1", "1"}, "line 1"},
+        {{"[A]", tooLong, "", "1", "1", "1"}, "line 2"},
+        {{"[A]", "mark", "[!]" + most, "1", "1", "1"}, "line 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Where ? c.Where : "at the bound");
+        std::string file;
+        for (const std::string& value : c.Values)
+            file += value + "\n";
+        base::StringList lines = LinesOf(file);
+        GroupTable table;
+        RecordingWindow window;
+        EXPECT_EQ(LoadGroupList(File, lines, table, window), c.Where == nullptr);
+        if (!c.Where) {
+            ASSERT_EQ(table.GroupCount(), 1);
+            EXPECT_EQ(table[1].Name, most);
+            EXPECT_EQ(table[1].Refinement, most);
+            continue;
+        }
+        EXPECT_EQ(table.GroupCount(), 0);
+        EXPECT_EQ(window.Messages, Lines{Box(fault, c.Where, detail, c.Values)});
+        EXPECT_EQ(window.Events.back(), Stopped(fault, c.Where));
     }
 }
 
@@ -299,43 +344,50 @@ TEST(LoadGroupList, ShowsItsTextsInTheUsersLanguage)
         std::string Status;  // the last status text
     } cases[] = {
         {GroupText(1) + GroupText(2), "", "L'elenco contiene 2 gruppi"},
-        {"A\nm\n\n1\n1\n1", Box("Il nome del gruppo è errato", "riga 1", brackets, {"A", "m", "", "1", "1", "1"}),
+        {"A\nm\n\n1\n1\n1",
+         Box("Il nome del gruppo è errato", "riga 1", brackets, {"A", "m", "", "1", "1", "1"}, ItalianNames),
          stopped("Il nome del gruppo è errato", "riga 1")},
         {GroupText(1) + "\n" + GroupText(2),
          Box("Il nome del gruppo è errato", "riga 7",
              "una riga vuota sta dove dovrebbe esserci il nome di un gruppo; separa i gruppi con una riga che inizia "
              "con #, non con una riga vuota",
-             {"", "[G2]", "mark2", "", "2", "-"}),
+             {"", "[G2]", "mark2", "", "2", "-"}, ItalianNames),
          stopped("Il nome del gruppo è errato", "riga 7")},
         {"[]\nm\n\n1\n1\n1",
          Box("Il nome del gruppo è errato", "riga 1", "il nome tra le parentesi quadre è vuoto",
-             {"[]", "m", "", "1", "1", "1"}),
+             {"[]", "m", "", "1", "1", "1"}, ItalianNames),
          stopped("Il nome del gruppo è errato", "riga 1")},
         {"[A]\n\n\n1\n1\n1",
          Box("La stringa DEF1 non può essere vuota", "riga 2",
              "il marcatore del premio, la seconda riga di un gruppo, non può essere vuoto",
-             {"[A]", "", "", "1", "1", "1"}),
+             {"[A]", "", "", "1", "1", "1"}, ItalianNames),
          stopped("La stringa DEF1 non può essere vuota", "riga 2")},
         {"[A]\nm\n\nx\n1\n1",
          Box("La riga \"Premi richiesti\" contiene un numero non valido", "riga 4", "scrivi un numero intero",
-             {"[A]", "m", "", "--->x", "1", "1"}),
+             {"[A]", "m", "", "--->x", "1", "1"}, ItalianNames),
          stopped("La riga \"Premi richiesti\" contiene un numero non valido", "riga 4")},
         {"[A]\nm\n\n1\nx\n1",
          Box("La riga \"Seconda possibilità\" contiene un numero non valido", "riga 5",
-             "scrivi un numero intero, oppure - per nessuno", {"[A]", "m", "", "1", "--->x", "1"}),
+             "scrivi un numero intero, oppure - per nessuno", {"[A]", "m", "", "1", "--->x", "1"}, ItalianNames),
          stopped("La riga \"Seconda possibilità\" contiene un numero non valido", "riga 5")},
         {"[A]\nm\n\n1\n1\nx",
          Box("La riga \"Ultima possibilità\" contiene un numero non valido", "riga 6",
-             "scrivi un numero intero, oppure - per nessuno", {"[A]", "m", "", "1", "1", "--->x"}),
+             "scrivi un numero intero, oppure - per nessuno", {"[A]", "m", "", "1", "1", "--->x"}, ItalianNames),
          stopped("La riga \"Ultima possibilità\" contiene un numero non valido", "riga 6")},
         {"[A]\nm",
          Box("La riga \"Premi richiesti\" contiene un numero non valido", "dopo la sua ultima riga",
-             "il file finisce prima delle sei righe del gruppo", {"[A]", "m", "", "--->", "", ""}),
+             "il file finisce prima della riga \"Premi richiesti\" del gruppo, la quarta delle sue sei righe",
+             {"[A]", "m", "", "--->", "", ""}, ItalianNames),
          stopped("La riga \"Premi richiesti\" contiene un numero non valido", "dopo la sua ultima riga")},
         {Groups(501),
          Box("L'elenco contiene più di 500 gruppi", "riga 3001", "un elenco contiene al massimo 500 gruppi",
-             {"[G501]", "mark501", "", "501", "-", "-"}),
+             {"[G501]", "mark501", "", "501", "-", "-"}, ItalianNames),
          stopped("L'elenco contiene più di 500 gruppi", "riga 3001")},
+        {"[A]\n" + std::string(1025, 'm') + "\n\n1\n1\n1",
+         Box("Una riga del gruppo è troppo lunga", "riga 2",
+             "un nome, un marcatore del premio o un testo di affinamento contiene al massimo 1024 byte",
+             {"[A]", std::string(1025, 'm'), "", "1", "1", "1"}, ItalianNames),
+         stopped("Una riga del gruppo è troppo lunga", "riga 2")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Status);

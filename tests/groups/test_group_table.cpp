@@ -21,35 +21,14 @@ TEST(GroupTable, IsNumberedFromOneToFiveHundred)
     }
 }
 
-TEST(GroupTable, ResetClearsTheRunCountersOnly)
-{
-    groups::GroupTable table;
-    for (int i = 0; i < 3; ++i)
-        table.AddGroup();
-    for (int i : {1, 250, 500}) {
-        table[i] = {"G", "mark", "", 5, 3, 65535, 7, 2, 9};
-    }
-    table.ResetRunCounters();
-    for (int i : {1, 250, 500}) {
-        const groups::Group& group = table[i];
-        EXPECT_EQ(group.AwardCount, 0);
-        EXPECT_EQ(group.PhotoCount, 0);
-        EXPECT_EQ(group.LastPhotoIndex, 2147483647);
-        EXPECT_EQ(group.Marker, "mark");
-        EXPECT_EQ(group.Required, 5);
-        EXPECT_EQ(group.LastChance, 65535);
-    }
-    EXPECT_EQ(table.GroupCount(), 3);
-}
-
 TEST(GroupTable, AddsFreshGroupsUpToFiveHundred)
 {
     groups::GroupTable table;
-    table[1] = {"old", "mark", "", 5, 3, 1, 7, 2, 9};
+    table[1] = {"old", "mark", "", 5, 3, 1};
     groups::Group& first = table.AddGroup();
     EXPECT_EQ(&first, &table[1]);
     EXPECT_EQ(first.Name, "");
-    EXPECT_EQ(first.AwardCount, 0);
+    EXPECT_EQ(first.Required, 0);
     for (int i = 2; i <= groups::GroupTable::MaxGroups; ++i)
         table.AddGroup();
     EXPECT_EQ(table.GroupCount(), 500);

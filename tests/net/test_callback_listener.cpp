@@ -1,6 +1,9 @@
 // The one-shot listener that takes the browser's return from the sign-in page.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "net/CallbackListener.h"
 #include "net/Http.h"
 #include "tests/support/RawClient.h"
@@ -92,6 +95,25 @@ TEST(CallbackListener, IdleAndSlowConnectionsHoldUpNoOther)
     // Served before the two that came first, which were still waited for: never answered.
     EXPECT_EQ(idle.Received(), "");
     EXPECT_EQ(slow.Received(), "");
+}
+
+// Past its limit of 16 connections the listener closes the oldest idle one, never the newest,
+// and the browser's request still gets through. Their own time limit lies far beyond the test.
+TEST(CallbackListener, PastItsLimitTheOldestIdleIsClosed)
+{
+    CallbackListener listener({"<p>done</p>", "<p>not this</p>"}, 600s);
+    listener.Expect("721-t1");
+    std::vector<std::unique_ptr<RawClient>> idle;
+    for (int i = 0; i < 17; ++i) {
+        idle.push_back(std::make_unique<RawClient>(listener.Address()));
+        ASSERT_TRUE(idle.back()->Connected) << i;
+    }
+    EXPECT_TRUE(idle[0]->ClosedWithin(10s));
+    for (size_t i = 1; i < idle.size(); ++i)
+        EXPECT_FALSE(idle[i]->ClosedWithin(0ms)) << i;
+
+    EXPECT_EQ(Visit(listener, "?oauth_token=721-t1&oauth_verifier=v"), 200);
+    EXPECT_EQ(idle[0]->Received(), "");
 }
 
 TEST(CallbackListener, ConnectionThatNeverEndsItsRequestIsClosedAtTheLimit)

@@ -61,7 +61,7 @@ struct PostFault {
 
 class PostFaults : public HttpLayer, public testing::WithParamInterface<PostFault> {};
 
-TEST_P(PostFaults, RaiseWithHostAndStatusButNoQuery)
+TEST_P(PostFaults, NameHostAndStatusNotQuery)
 {
     const PostFault& c = GetParam();
     const std::string method = std::string("fault.") + c.Name;
@@ -140,7 +140,8 @@ TEST_F(HttpLayer, StalledTransferIsAbortedAfterTheStallTime)
 }
 
 // A stop abandons the request under way and begins no other; both raise base::StepCancelled,
-// which is no HttpError, so no handler of failed requests takes it for one.
+// which is no HttpError, so no handler of failed requests takes it for one. The stop wakes the
+// transfer's wait for the network, which would otherwise look at it only once a second.
 TEST_F(HttpLayer, StopAbandonsTheRequestUnderWayAndBeginsNoOther)
 {
     Service->ScriptReply("held.call", "late");
@@ -149,13 +150,22 @@ TEST_F(HttpLayer, StopAbandonsTheRequestUnderWayAndBeginsNoOther)
     Service->ClearRequests();
     std::stop_source stop;
     const base::StopScope scope(stop.get_token());
-    std::thread user([&stop] {
+    std::chrono::steady_clock::time_point stoppedAt;
+    std::thread user([&stop, &stoppedAt] {
         while (Service->Requests().empty())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // The user presses Stop a moment into the request: past the early wake-up curl makes for
+        // itself 200 ms into a transfer, when only the stop can end the transfer's wait soon.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        stoppedAt = std::chrono::steady_clock::now();
         stop.request_stop();
     });
     EXPECT_THROW(net::HttpSend(Rest("method=held.call"), net::HttpVerb::Post), base::StepCancelled);
+    const auto endedAt = std::chrono::steady_clock::now();
     user.join();
+    // A bound on the reaction, not a speed figure: far above what a woken wait takes, even on a
+    // loaded machine, and far below the second an unwoken one lasts.
+    EXPECT_LT(endedAt - stoppedAt, std::chrono::milliseconds(200));
     EXPECT_THROW(net::HttpGet(Service->BaseUrl() + "any", "test"), base::StepCancelled);
     EXPECT_EQ(Service->Requests().size(), 1u);
 }

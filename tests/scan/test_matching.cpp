@@ -30,13 +30,13 @@ protected:
         group.Name = "G" + std::to_string(m_groups.GroupCount());
         group.Marker = marker;
         group.Refinement = refinement;
-        group.LastPhotoIndex = groups::NoPhotoYet;
     }
 
     groups::GroupTable m_groups;
     scan::PhotoTable m_photos;
     RecordingWindow m_window;
-    scan::AwardMatcher m_matcher{m_groups, m_photos, m_window};
+    scan::GroupCounts m_counts;
+    scan::AwardMatcher m_matcher{m_groups, m_counts, m_photos, m_window};
 };
 
 TEST_F(Matching, MarkerAndRefinementDecideWhetherACommentCounts)
@@ -67,7 +67,7 @@ TEST_F(Matching, MarkerAndRefinementDecideWhetherACommentCounts)
         m_window.Similar = c.Similar;
         m_matcher.MatchComment(c.Comment);
         EXPECT_EQ(m_photos[1].Counts[1], c.Counts ? 1 : 0) << c.Name;
-        EXPECT_EQ(m_groups[1].AwardCount, c.Counts ? 1 : 0) << c.Name;
+        EXPECT_EQ(m_counts[1].AwardCount, c.Counts ? 1 : 0) << c.Name;
         EXPECT_EQ(m_matcher.AwardTotal(), c.Counts ? 1 : 0) << c.Name;
     }
 }
@@ -79,8 +79,8 @@ TEST_F(Matching, ACommentCountsOncePerGroupAndForEveryGroupItNames)
     m_matcher.MatchComment("<comment id=\"1\">Gold Gold Gold and Silver");
     EXPECT_EQ(m_photos[1].Counts[1], 1);
     EXPECT_EQ(m_photos[1].Counts[2], 1);
-    EXPECT_EQ(m_groups[1].AwardCount, 1);
-    EXPECT_EQ(m_groups[2].AwardCount, 1);
+    EXPECT_EQ(m_counts[1].AwardCount, 1);
+    EXPECT_EQ(m_counts[2].AwardCount, 1);
     EXPECT_EQ(m_matcher.AwardTotal(), 2);
 }
 
@@ -93,9 +93,17 @@ TEST_F(Matching, PhotoCountRisesOncePerPhoto)
     m_matcher.MatchComment("<comment id=\"3\">Gold");
     EXPECT_EQ(m_photos[1].Counts[1], 2);
     EXPECT_EQ(m_photos[2].Counts[1], 1);
-    EXPECT_EQ(m_groups[1].AwardCount, 3);
-    EXPECT_EQ(m_groups[1].PhotoCount, 2);
-    EXPECT_EQ(m_groups[1].LastPhotoIndex, 2);
+    EXPECT_EQ(m_counts[1].AwardCount, 3);
+    EXPECT_EQ(m_counts[1].PhotoCount, 2);
+    EXPECT_EQ(m_counts[1].LastPhotoIndex, 2);
+
+    // A new run counts from nothing; the definitions stay.
+    m_matcher.StartRun();
+    EXPECT_EQ(m_counts[1].AwardCount, 0);
+    EXPECT_EQ(m_counts[1].PhotoCount, 0);
+    EXPECT_EQ(m_counts[1].LastPhotoIndex, scan::NoPhotoYet);
+    EXPECT_EQ(m_groups[1].Marker, "Gold");
+    EXPECT_EQ(m_matcher.AwardTotal(), 0);
 }
 
 TEST_F(Matching, SimilarIsReadAtEveryComment)

@@ -7,6 +7,7 @@
 #include "base/Errors.h"
 #include "base/Translation.h"
 #include "net/XmlPullParser.h"
+#include "scan/AwardMatcher.h"
 #include "scan/CoverageBlock.h"
 #include "scan/ReportChanges.h"
 #include "scan/ReportTemplate.h"
@@ -72,8 +73,7 @@ protected:
         group.Required = r;
         group.SecondChance = s;
         group.LastChance = l;
-        group.AwardCount = awards;
-        group.PhotoCount = photos;
+        m_counts[m_groups.GroupCount()] = {awards, photos};
     }
 
     void SetPhoto(int index, const std::string& id, const std::vector<uint16_t>& counts)
@@ -85,15 +85,17 @@ protected:
 
     void Write()
     {
-        scan::WriteAndOpenReport(
-            {m_window, m_groups, m_photos, m_dataFolder, m_unreadPhotos, m_abandoned, m_coverage, m_changes});
+        scan::WriteAndOpenReport({m_window, m_groups, m_counts, m_photos, m_dataFolder, m_unreadPhotos, m_abandoned,
+                                  m_coverage, m_stopRequested, m_changes});
     }
 
     groups::GroupTable m_groups;
+    scan::GroupCounts m_counts;
     scan::PhotoTable m_photos;
     int32_t m_unreadPhotos = 0;
-    bool m_abandoned = false;
+    std::atomic<bool> m_abandoned = false;
     scan::ReportCoverage m_coverage;
+    std::atomic<bool> m_stopRequested = false; // a Stop while the rows are made
     scan::RunChanges m_changes;
 };
 
@@ -121,13 +123,13 @@ TEST_F(Report, PageMatchesTheExpectedFileByteForByte)
 // says how far the run got; a Stop while it is prepared counts as well.
 TEST_F(Report, StoppedRunsPageSaysHowFarTheRunGot)
 {
-    m_window.OnProcessPendingEvents = [this] { m_coverage.Stopped = true; };
+    m_window.OnShowProgress = [this] { m_stopRequested = true; };
     m_coverage.PhotosAsked = 10;
     Write();
 
     std::string expected = ReadWholeFile(std::filesystem::path(QUILLMARK_SCAN_EXPECTED) / "results-all-filters.html");
     expected.insert(expected.find("<p>\r\n") + 5, "Stopped - 4 of 10 photos<br>\r\n");
-    const std::string positions = "        Photos 1 to 4 of 2,340<br>\r\n";
+    const std::string positions = "        <a href=\"#first-change\">2 lines changed</a><br>\r\n";
     expected.insert(expected.find(positions) + positions.size(),
                     "        Stopped before the end: the report covers the photos scanned until then<br>\r\n");
     EXPECT_EQ(WrittenPage(), expected);
@@ -155,7 +157,26 @@ TEST_F(Report, EachGroupLineFollowsItsOwnIconsFilter)
     EXPECT_NE(page.find("src=\"green.gif\"> Best Shots = 10"), std::string::npos);
 }
 
-TEST_F(Report, RaisingPhotosToCheckAddsOnlySkippedEntriesLoweringItDropsRows)
+// A reply the size cap admits may hold millions of comments: a count past 16 bits keeps its row,
+// its number and its star.
+TEST_F(Report, CountsPastSixteenBitsKeepTheirRowAndStar)
+{
+    m_photos.Reset(4, 2);
+    scan::AwardMatcher matcher(m_groups, m_counts, m_photos, m_window);
+    matcher.StartRun();
+    for (const int awards : {65536, 65537}) {
+        m_photos[matcher.StartPhoto()].PhotoId = std::to_string(awards);
+        for (int i = 0; i < awards; ++i)
+            matcher.MatchComment("Best Shots");
+    }
+    Write();
+    const std::string page = WrittenPage();
+    EXPECT_NE(page.find("src=\"green.gif\"> Best Shots = 65536 (10 / 7 / - )<br>"), std::string::npos);
+    EXPECT_NE(page.find("src=\"green.gif\"> Best Shots = 65537 (10 / 7 / - )<br>"), std::string::npos);
+    EXPECT_EQ(matcher.AwardTotal(), 131073);
+}
+
+TEST_F(Report, PhotosToCheckAddsLeftOutEntriesOrDropsRows)
 {
     const auto rows = [this] {
         const std::string page = WrittenPage();
@@ -208,17 +229,19 @@ TEST_F(ShippedTemplates, ThePagesOwnWordsAndTheCoverageFillTheirPlaces)
     Write();
     const std::string page = WrittenPage();
     EXPECT_EQ(page.find("{{"), std::string::npos) << page;
-    for (const char* text : {
-             "<html lang=\"en\">\r\n",
-             "<title>Quillmark - award results</title>\r\n",
-             "<h1>Award results</h1>\r\n",
-             "<div class=\"coverage\">\r\nUser ID: 12345678@N00<br>\r\nScan of 2025-03-14 09:26<br>\r\n"
-             "Photos 1 to 4 of 2,340<br>\r\n</div>\r\n",
-             "<th>Photo</th>",
-             "<th>Awards per group (required / second chance / last chance)</th>",
-             "content: \"Totals per group\";",
-             "  Written by Quillmark. In brackets:",
-         }) {
+    for (
+        const char* text : {
+            "<html lang=\"en\">\r\n",
+            "<title>Quillmark - award results</title>\r\n",
+            "<h1>Award results</h1>\r\n",
+            "<div class=\"coverage\">\r\nUser ID: 12345678@N00<br>\r\nScan of 2025-03-14 09:26<br>\r\n"
+            "Photos 1 to 4 of 2,340 \u2014 1 without an award<br>\r\n<a href=\"#first-change\">2 lines changed</a><br>\r\n"
+            "</div>\r\n",
+            "<th>Photo</th>",
+            "<th>Awards per group (required / second chance / last chance)</th>",
+            "content: \"Totals per group\";",
+            "  Written by Quillmark. In brackets:",
+        }) {
         EXPECT_NE(page.find(text), std::string::npos) << text;
     }
     // Placed above the table, the coverage is no row of it.
@@ -240,9 +263,8 @@ TEST_F(ShippedTemplates, TheLegendShowsTheStarsTheFiltersLetAppear)
         std::vector<std::string> Legend;
     } cases[] = {
         {{true, true, true, true},
-         {"green.gif\"> Passed", "yellow.gif\"> Second chance", "purple.gif\"> Desperate chance",
-          "red.gif\"> Forget it"}},
-        {{true, false, true, false}, {"green.gif\"> Passed", "purple.gif\"> Desperate chance"}},
+         {"green.gif\"> Passed", "yellow.gif\"> Second chance", "purple.gif\"> Last chance", "red.gif\"> Forget it"}},
+        {{true, false, true, false}, {"green.gif\"> Passed", "purple.gif\"> Last chance"}},
         {{false, false, false, true}, {"red.gif\"> Forget it"}},
         {{false, false, false, false}, {}},
     };
@@ -270,7 +292,8 @@ TEST_F(ShippedTemplates, InItalianThePageSpeaksItalian)
              "<title>Quillmark - risultati dei premi</title>",
              "<h1>Risultati dei premi</h1>",
              "<span><img alt=\"\" src=\"green.gif\"> Superato</span>",
-             "ID utente: 12345678@N00<br>\r\nScansione del 2025-03-14 09:26<br>\r\nFoto da 1 a 4 di 2.340<br>\r\n"
+             "ID utente: 12345678@N00<br>\r\nScansione del 2025-03-14 09:26<br>\r\n"
+             "Foto da 1 a 4 di 2.340 \u2014 1 senza premi<br>\r\n<a href=\"#first-change\">2 righe cambiate</a><br>\r\n"
              "Nascoste dai filtri: Lascia perdere (1 riga)<br>\r\n</div>",
              "<th>Foto</th>",
              "<th>Premi per gruppo (richiesti / seconda possibilità / ultima possibilità)</th>",
@@ -294,6 +317,7 @@ TEST_F(Report, CoverageSaysWhoseWhenWhichAndWhatWasHidden)
         int32_t InReport;
         scan::HiddenByFilters Hidden;
         std::vector<std::string> Lines;
+        scan::RowFindings Findings = {};
     } cases[] = {
         {"album range",
          {"12345678@N00", "", started, 101, 100, 2340, false},
@@ -325,7 +349,7 @@ TEST_F(Report, CoverageSaysWhoseWhenWhichAndWhatWasHidden)
          3,
          {{1, 0, 1, 0}, 1},
          {"User ID: 1@N00<br>", when, "Photos 1 to 3 of 3<br>",
-          "Hidden by the filters: Passed (1 line), Desperate chance (1 line)<br>",
+          "Hidden by the filters: Passed (1 line), Last chance (1 line)<br>",
           "1 photo not shown: the filters hide all its lines<br>"}},
         {"many hidden",
          {"1@N00", "", started, 1, 3, 3, false},
@@ -340,10 +364,31 @@ TEST_F(Report, CoverageSaysWhoseWhenWhichAndWhatWasHidden)
          {},
          {"User ID: 1@N00<br>", when, "Photos 1 to 37 of 100<br>",
           "Stopped before the end: the report covers the photos scanned until then<br>"}},
+        {"photos without awards, lines changed, before what the filters hid",
+         {"1@N00", "", started, 1, 10, 150, false},
+         10,
+         {{1, 0, 0, 0}, 0},
+         {"User ID: 1@N00<br>", when, "Photos 1 to 10 of 150 \u2014 2 without awards<br>",
+          "<a href=\"#first-change\">5 lines changed</a><br>", "Hidden by the filters: Passed (1 line)<br>"},
+         {2, 5}},
+        {"one of each",
+         {"1@N00", "", started, 1, 10, 150, false},
+         10,
+         {},
+         {"User ID: 1@N00<br>", when, "Photos 1 to 10 of 150 \u2014 1 without an award<br>",
+          "<a href=\"#first-change\">1 line changed</a><br>"},
+         {1, 1}},
+        {"a single photo's changed line",
+         {"", "https://www.flickr.com/photos/a/1", started, 1, 1, 0, false},
+         1,
+         {},
+         {"Single photo: https://www.flickr.com/photos/a/1<br>", when,
+          "<a href=\"#first-change\">1 line changed</a><br>"},
+         {0, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        EXPECT_EQ(scan::CoverageLines(c.Coverage, c.InReport, c.Hidden), c.Lines);
+        EXPECT_EQ(scan::CoverageLines(c.Coverage, c.InReport, c.Hidden, c.Findings), c.Lines);
     }
 }
 
@@ -362,6 +407,12 @@ TEST_F(Report, CoverageInItalianHasItsPluralsAndNumbers)
               (std::vector<std::string>{"Foto singola: https://www.flickr.com/photos/a/1<br>",
                                         "Scansione del 2025-03-14 09:26<br>",
                                         "3 foto non mostrate: i filtri ne nascondono tutte le righe<br>"}));
+    EXPECT_EQ(scan::CoverageLines(stopped, 3, {}, {2, 1234}),
+              (std::vector<std::string>{"ID utente: 1@N00<br>", "Scansione del 2025-03-14 09:26<br>",
+                                        "Foto da 1.001 a 1.003 di 12.000 \u2014 2 senza premi<br>",
+                                        "<a href=\"#first-change\">1.234 righe cambiate</a><br>",
+                                        "Interrotta prima della fine: il rapporto comprende le foto analizzate "
+                                        "fino ad allora<br>"}));
     EXPECT_EQ(scan::GroupedNumber(1234567), "1.234.567");
     base::UnloadTranslation();
 }
@@ -419,7 +470,9 @@ TEST_F(Report, ATemplatePlacingTheCoverageInItsFooterGetsNoRow)
     // After the totals and the charts, where the footer begins.
     EXPECT_NE(page.find("</div>\r\n<div>\r\nUser ID: 12345678@N00<br>\r\n", page.rfind("</p>")), std::string::npos)
         << page;
-    EXPECT_TRUE(page.ends_with("Photos 1 to 4 of 2,340<br>\r\n</div>\r\n</html>\r\n\r\n")) << page;
+    EXPECT_TRUE(page.ends_with("Photos 1 to 4 of 2,340 \u2014 1 without an award<br>\r\n<a "
+                               "href=\"#first-change\">2 lines changed</a><br>\r\n</div>\r\n</html>\r\n\r\n"))
+        << page;
 }
 
 TEST_F(Report, APhotoWhoseLinesAreAllHiddenHasNoRow)

@@ -20,6 +20,15 @@ protected:
         m_signIns.Frob = m_auth->IssueToken();
     }
 
+    // Stop is pressed as the first listing page is read.
+    void StopAtTheListing()
+    {
+        m_window.OnShowStatus = [this] {
+            if (m_window.Status.starts_with("Processing photos list page"))
+                m_run.RequestStop();
+        };
+    }
+
     // No token yet; the user grants access on the login page the run opens.
     void GrantOnTheLoginPage()
     {
@@ -134,6 +143,7 @@ TEST_F(ScanRunTest, ListsOnlyThePagesThatHoldTheRangeNewestFirst)
         {"across two pages", 1200, 490, 20, {{1}, {2}}},
         {"a later page alone", 1200, 1100, 10, {{3}}},
         {"the last page the search reaches", 5000, 3600, 10, {{8}}},
+        {"the 4,000th alone", 5000, 4000, 1, {{8}}},
         {"beyond the first 4,000", 5000, 4500, 10, {{8}, {2, 4000}}},
         {"across the 4,000th", 5000, 3995, 10, {{8}, {1, 4000}}},
         {"twice beyond", 9000, 8980, 10, {{8}, {8, 4000}, {2, 7999}}},
@@ -202,8 +212,9 @@ TEST_F(ScanRunTest, TheModeIsTheOneChosenAtStart)
     UseAlbum(250);
     m_window.StartFromValue = 5;
     m_window.PhotosToCheckValue = 10;
-    m_window.OnProcessPendingEvents = [this] {
-        m_window.PhotoAddressText = "https://www.flickr.com/photos/someone/" + m_album->Photo(1).Id;
+    m_window.OnShowStatus = [this] {
+        if (m_window.Status.starts_with("Processing photos list page"))
+            m_window.PhotoAddressText = "https://www.flickr.com/photos/someone/" + m_album->Photo(1).Id;
     };
     m_run.StartScan();
 
@@ -287,8 +298,8 @@ TEST_F(ScanRunTest, CountsAwardsWritesAndOpensTheReportAndEndsDone)
     EXPECT_EQ(m_run.AwardTotal(), 3);
     EXPECT_EQ(m_window.CommentTotal, "5");
     EXPECT_EQ(m_window.AwardTotal, "3");
-    EXPECT_EQ(m_groups[1].AwardCount, 3);
-    EXPECT_EQ(m_groups[1].PhotoCount, 2);
+    EXPECT_EQ(m_run.Counts()[1].AwardCount, 3);
+    EXPECT_EQ(m_run.Counts()[1].PhotoCount, 2);
     EXPECT_EQ(m_run.Photos()[1].PhotoId, m_album->Photo(3).Id);
     EXPECT_EQ(m_run.Photos()[1].Counts[1], 2);
     EXPECT_EQ(m_run.Photos()[3].Counts[1], 1);
@@ -314,7 +325,7 @@ TEST_F(ScanRunTest, StopDuringTheListingEndsWithoutReport)
     UseAlbum(600);
     m_window.StartFromValue = 499;
     m_window.PhotosToCheckValue = 5;
-    m_window.OnProcessPendingEvents = [this] { m_run.RequestStop(); };
+    StopAtTheListing();
     m_run.StartScan();
 
     EXPECT_EQ(Calls("flickr.photos.search").size(), 1u);
@@ -334,15 +345,15 @@ TEST_F(ScanRunTest, StopDuringTheListingLeavesTheLastRunsExportAsItWas)
     m_run.StartScan();
     ASSERT_EQ(m_window.Status, "Done");
 
-    m_window.OnProcessPendingEvents = [this] { m_run.RequestStop(); };
+    StopAtTheListing();
     m_run.StartScan();
     ASSERT_EQ(m_window.Status, "Process stopped");
-    m_window.OnProcessPendingEvents = nullptr;
+    m_window.OnShowStatus = nullptr;
 
     m_run.ExportReport();
     EXPECT_EQ(m_window.Status, "Report rebuilt");
     EXPECT_EQ(WrittenPage().find("Stopped"), std::string::npos);
-    EXPECT_NE(WrittenPage().find("        Photos 1 to 5 of 600<br>\r\n"), std::string::npos);
+    EXPECT_NE(WrittenPage().find("        Photos 1 to 5 of 600 \u2014"), std::string::npos);
 }
 
 // A stop between the comments of a photo: the photo is finished, and the report covers the
@@ -351,7 +362,7 @@ TEST_F(ScanRunTest, StopDuringThePhotosReportsThePhotosReadAndSaysSo)
 {
     UseAlbum(5, [](standin::StandInAlbum& album) { album.SetComments(4, {"GoldAward", "GoldAward", "x"}); });
     m_window.PhotosToCheckValue = 5;
-    m_window.OnProcessPendingEvents = [this] {
+    m_window.OnPhotoCounted = [this] {
         if (Calls("flickr.photos.comments.getList").size() == 2)
             m_run.RequestStop();
     };
@@ -368,7 +379,7 @@ TEST_F(ScanRunTest, StopDuringThePhotosReportsThePhotosReadAndSaysSo)
     EXPECT_NE(page.find("<br>Photo 4</a>"), std::string::npos);
     EXPECT_NE(page.find("src=\"green.gif\"> Gold = 2 (2 / 1 / - )<br>"), std::string::npos);
     // The page covers the two photos read, not the five asked for.
-    EXPECT_NE(page.find("        Photos 1 to 2 of 5<br>\r\n"), std::string::npos);
+    EXPECT_NE(page.find("        Photos 1 to 2 of 5 \u2014"), std::string::npos);
     EXPECT_NE(page.find("        Stopped before the end: the report covers the photos scanned until then<br>\r\n"),
               std::string::npos);
     EXPECT_NE(page.find("<p>\r\nStopped - 2 of 5 photos<br>\r\nGold = 2 Awards / 1 photos<br>"), std::string::npos);
@@ -381,6 +392,53 @@ TEST_F(ScanRunTest, StopDuringThePhotosReportsThePhotosReadAndSaysSo)
     m_run.ExportReport();
     EXPECT_NE(WrittenPage().find("Stopped - 2 of 5 photos<br>"), std::string::npos);
     EXPECT_EQ(m_window.Status, "Report rebuilt");
+}
+
+// The report asks the service nothing, so a Stop while it is prepared ends nothing more: the page
+// is written whole and says that the run was stopped, and so does Export's page later.
+// Closing the window while the report is made: no page is written or opened, and nothing starts
+// any more.
+TEST_F(ScanRunTest, AbandonedInTheReportWritesAndOpensNothing)
+{
+    UseAlbum(5, [](standin::StandInAlbum& album) { album.SetComments(4, {"GoldAward"}); });
+    m_window.PhotosToCheckValue = 5;
+    m_window.OnShowStatus = [this] {
+        if (m_window.Status.starts_with("Preparing results page"))
+            m_run.Abandon();
+    };
+    m_run.StartScan();
+
+    EXPECT_FALSE(std::filesystem::exists(HtmlFolder() / "results.html"));
+    EXPECT_TRUE(m_window.Opened.empty());
+    EXPECT_FALSE(m_window.ExportEnabled);
+    const size_t before = m_service.Requests().size();
+    const size_t events = m_window.Events.size();
+    m_run.StartScan();
+    m_run.ExportReport();
+    EXPECT_EQ(m_service.Requests().size(), before);
+    EXPECT_EQ(m_window.Events.size(), events);
+}
+
+TEST_F(ScanRunTest, StopInTheReportWritesItAndSaysSo)
+{
+    UseAlbum(5, [](standin::StandInAlbum& album) { album.SetComments(4, {"GoldAward", "GoldAward"}); });
+    m_window.PhotosToCheckValue = 5;
+    m_window.OnShowStatus = [this] {
+        if (m_window.Status == "Preparing results page (2 / 5)")
+            m_run.RequestStop();
+    };
+    m_run.StartScan();
+
+    EXPECT_EQ(m_window.Status, "Stopped - 5 of 5 photos");
+    const std::string stopped = "<p>\r\nStopped - 5 of 5 photos<br>\r\n";
+    EXPECT_NE(WrittenPage().find("<br>Photo 4</a>"), std::string::npos);
+    EXPECT_NE(WrittenPage().find(stopped), std::string::npos);
+    EXPECT_EQ(m_window.Opened.size(), 1u);
+
+    m_window.OnShowStatus = nullptr;
+    m_run.ExportReport();
+    EXPECT_EQ(m_window.Status, "Report rebuilt");
+    EXPECT_NE(WrittenPage().find(stopped), std::string::npos);
 }
 
 // The page says whose album, when and which positions the run read; Export says the same of
@@ -411,14 +469,14 @@ TEST_F(ScanRunTest, TheReportSaysWhatTheRunCovered)
     ASSERT_NE(album.find(start), std::string::npos) << album;
     const std::string when = album.substr(album.find(start) + start.size(), 16);
     EXPECT_TRUE(when == minute(before) || when == minute(after)) << when;
-    EXPECT_NE(album.find("<br>\r\n        Photos 11 to 15 of 30<br>\r\n      </td>"), std::string::npos) << album;
+    EXPECT_NE(album.find("<br>\r\n        Photos 11 to 15 of 30 \u2014"), std::string::npos) << album;
 
     m_window.UserIdText = "87654321@N00";
     m_window.StartFromValue = 1;
     m_window.PhotosToCheckValue = 3;
     m_run.ExportReport();
-    EXPECT_EQ(coverage(),
-              album.substr(0, album.find("Photos 11")) + "Photos 11 to 13 of 30<br>\r\n      </td>\r\n    ");
+    EXPECT_EQ(coverage(), album.substr(0, album.find("Photos 11")) +
+                              "Photos 11 to 13 of 30 \u2014 2 without awards<br>\r\n      </td>\r\n    ");
 
     const std::string address = "https://www.flickr.com/photos/someone/" + m_album->Photo(18).Id;
     m_window.PhotoAddressText = address;
@@ -825,8 +883,12 @@ TEST_F(ScanRunTest, WithoutAUserIdStartSaysWhatToTypeAndWithoutTheKeyWhatToSet)
         m_window.Events.clear();
         m_window.UserIdText = userId;
         m_run.StartScan();
-        EXPECT_EQ(m_window.Events, std::vector<std::string>{"message:Please insert your user ID\r\n\r\n"
-                                                            "NOTE: the user ID is something like 12345678@N90"})
+        EXPECT_EQ(m_window.Events,
+                  std::vector<std::string>{"message:Please insert your user ID\r\n\r\n"
+                                           "NOTE: the user ID is something like 12345678@N90\r\n"
+                                           "Flickr shows yours, once you are signed in there, under \"Useful Values\" "
+                                           "on any page of its API Explorer, such as "
+                                           "https://www.flickr.com/services/api/explore/flickr.test.login"})
             << userId;
     }
     EXPECT_TRUE(m_service.Requests().empty());
@@ -947,7 +1009,9 @@ TEST_F(ScanRunTest, ExportRebuildsTheReportAndNothingStartsWhileItIsBuilt)
 
     m_window.StarsShown[1] = false;
     size_t nested = 0;
-    m_window.OnProcessPendingEvents = [this, &nested] {
+    m_window.OnShowStatus = [this, &nested] {
+        if (!m_window.Status.starts_with("Preparing results page"))
+            return;
         const size_t before = m_service.Requests().size();
         m_run.StartScan();
         m_run.ExportReport();
@@ -970,6 +1034,30 @@ TEST_F(ScanRunTest, ExportRebuildsTheReportAndNothingStartsWhileItIsBuilt)
     EXPECT_EQ(m_window.Status, "Report rebuilt");
     EXPECT_EQ(std::count(m_window.Events.begin(), m_window.Events.end(), "start:0"), 0);
     EXPECT_EQ(m_window.Opened.size(), 2u);
+}
+
+// A single photo's owner is named only by its information: the owner's own comments are left out
+// whether the information comes after the comments (a photo the store does not hold yet) or
+// before them (one it holds).
+TEST_F(ScanRunTest, ASinglePhotosOwnCommentsAreLeftOutOnceItsOwnerIsKnown)
+{
+    UseAlbum(2, [](standin::StandInAlbum& album) {
+        album.Photo(2).Comments = {{"Me", "thanks for the GoldAward", 0, UserId}, {"anna", "GoldAward"}};
+    });
+    m_groups[1].Rules.OwnerCounts = false;
+    m_groups.SetRulesInUse(true);
+    m_window.PhotoAddressText = "https://www.flickr.com/photos/someone/" + m_album->Photo(2).Id;
+    // 0: the information is asked for after the comments; 7: the store holds the photo now, and
+    // its information comes first.
+    for (const int rereadDays : {0, 7}) {
+        SCOPED_TRACE(rereadDays);
+        m_settings.RereadDays = rereadDays;
+        m_run.StartScan();
+        ASSERT_EQ(m_window.Status, "Done");
+        EXPECT_EQ(m_window.AwardTotal, "1");
+        EXPECT_EQ(m_run.Counts()[1].AwardCount, 1);
+        EXPECT_NE(WrittenPage().find("<span title=\"Given by: anna\">"), std::string::npos) << WrittenPage();
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // checked once otherwise, and every call then signed in a way the stand-in service verifies.
 #include <gtest/gtest.h>
 
+#include "base/Translation.h"
 #include "flickr/OAuthEndpoints.h"
 #include "net/Http.h"
 #include "standin/StandInAlbum.h"
@@ -179,6 +180,63 @@ TEST_F(OAuthRunTest, CancelledSignInLeavesTheRunUnsignedAndSavesNothing)
         for (const char* name : {"oauth_token", "oauth_signature", "auth_token", "api_sig"}) {
             EXPECT_FALSE(call.Params.Has(name)) << call.Target;
         }
+    }
+}
+
+// Nothing listens where Flickr should be: the run says so once, with the cause in the window's
+// language, and ends at once, neither asking the user to sign in nor trying again.
+TEST_F(OAuthRunTest, AnUnreachableServiceEndsTheRunWithOneMessageAndItsCause)
+{
+    m_settings.ServiceBaseUrl = "http://127.0.0.1:1/services/rest/";
+    m_settings.OAuthBaseUrl = "http://127.0.0.1:1/services/oauth/";
+    for (const auto& [language, text] : {std::pair{"", "Flickr could not be reached: connection refused"},
+                                         std::pair{"it", "Impossibile raggiungere Flickr: connessione rifiutata"}}) {
+        SCOPED_TRACE(language);
+        if (*language) {
+            ASSERT_EQ(base::LoadTranslation(QUILLMARK_PROGRAM_FOLDER, language), std::nullopt);
+        }
+        m_window.Messages.clear();
+        m_run.StartScan();
+        EXPECT_EQ(m_window.Messages, std::vector<std::string>{text});
+        EXPECT_EQ(m_window.Status, text);
+        EXPECT_TRUE(m_window.Opened.empty());
+        EXPECT_TRUE(m_sleeps.Waits.empty()); // no attempt again
+        EXPECT_TRUE(m_window.StartEnabled);
+        EXPECT_FALSE(m_window.StopEnabled);
+    }
+    base::UnloadTranslation();
+}
+
+// The sign-in's error box in the window's language, the service's answer line included.
+TEST_F(OAuthRunTest, AFailedSignInStepIsToldInTheWindowsLanguage)
+{
+    ASSERT_EQ(base::LoadTranslation(QUILLMARK_PROGRAM_FOLDER, "it"), std::nullopt);
+    m_settings.SharedSecret = "0000000000000000";
+    m_run.StartScan();
+    base::UnloadTranslation();
+    ASSERT_FALSE(m_window.Messages.empty());
+    EXPECT_EQ(m_window.Messages[0],
+              "L'accesso a Flickr non \u00e8 riuscito durante la richiesta di un token di richiesta.\r\n"
+              "Il servizio su 127.0.0.1:" +
+                  std::to_string(m_service.Port()) +
+                  " ha risposto 401 Unauthorized\r\nMotivo indicato da Flickr: signature_invalid");
+}
+
+// A run with a saved sign-in puts the signed-in account's id into an empty user id field, and
+// leaves an id the user typed alone.
+TEST_F(OAuthRunTest, ASignedInRunFillsAnEmptyUserId)
+{
+    const auto [token, secret] = m_auth->OAuth().IssueAccessToken();
+    for (const auto& [typed, shown] : {std::pair{"", UserId}, std::pair{scan::PlaceholderUserId, UserId},
+                                       std::pair{"87654321@N01", "87654321@N01"}}) {
+        SCOPED_TRACE(typed);
+        m_signIns.OAuth = {token, secret};
+        m_window.UserIdText = typed;
+        m_window.PhotoAddressText =
+            "https://www.flickr.com/photos/someone/" + std::string(standin::StandInAlbum(UserId, 3).Photo(3).Id);
+        m_run.StartScan();
+        EXPECT_EQ(m_window.Status, "Done");
+        EXPECT_EQ(m_window.UserIdText, shown);
     }
 }
 

@@ -2,10 +2,14 @@
 // folder, and a service that asks for fewer calls. Each wait shows why and until when; Stop ends it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
+#include "base/Descriptor.h"
 #include "flickr/CallBudget.h"
 #include "flickr/FlickrErrors.h"
 #include "standin/StandInAlbum.h"
@@ -73,8 +77,6 @@ TEST_F(RunWaits, AFullHourWaitsSayingUntilWhenThenTheRunGoesOn)
     // Room for the token check, the listing and the first photo: the second waits until the
     // minute of the earlier calls has left the hour.
     CalledTenMinutesAgo(flickr::CallBudget::CallsPerHour - 3);
-    int eventsInTheWait = 0;
-    m_window.OnProcessPendingEvents = [&] { eventsInTheWait += m_window.Status.starts_with("Waiting"); };
     m_run.StartScan();
 
     const std::vector<std::string> statuses = Statuses();
@@ -88,8 +90,6 @@ TEST_F(RunWaits, AFullHourWaitsSayingUntilWhenThenTheRunGoesOn)
     // 51 minutes of waiting, and the pauses after the calls.
     EXPECT_GE(m_clock.Now(), Start + 51 * 60);
     EXPECT_LT(m_clock.Now(), Start + 51 * 60 + 10);
-    // The window stays alive throughout, a few times a second.
-    EXPECT_GE(eventsInTheWait, 4 * 51 * 60);
     EXPECT_EQ(m_run.AwardTotal(), 3);
     EXPECT_EQ(CalledIds("flickr.photos.comments.getList"),
               (std::vector<std::string>{m_album->Photo(5).Id, m_album->Photo(4).Id, m_album->Photo(3).Id}));
@@ -100,7 +100,7 @@ TEST_F(RunWaits, StopEndsTheWaitAtOnceAndTheReportCoversThePhotosDone)
     CalledTenMinutesAgo(flickr::CallBudget::CallsPerHour - 3);
     m_window.OnShowStatus = [this] {
         if (m_window.Status.starts_with("Waiting"))
-            m_window.OnProcessPendingEvents = [this] { m_run.RequestStop(); };
+            m_run.RequestStop();
     };
     m_run.StartScan();
 
@@ -131,24 +131,46 @@ TEST_F(RunWaits, AServiceThatAsksForFewerCallsIsWaitedForAndOneThatStaysBusyEnds
     EXPECT_EQ(RetryWaits(), 0u);
     EXPECT_EQ(m_run.AwardTotal(), 3);
 
-    // 503 for good on the next run's first photo: the run ends with a message after five
-    // minutes at most, and the last report stays.
-    const std::string report = WrittenPage();
-    for (int call = 4; call < 20; ++call)
+    // 503 for good from the next run's second photo: after five minutes at most the run ends as a
+    // stop does, saying why, and the report covers the photo read.
+    for (int call = 7; call < 20; ++call)
         m_service.InjectFault("flickr.photos.comments.getList", call, standin::StandInFault::HttpStatus(503));
     const int64_t before = m_clock.Now();
-    try {
-        m_run.StartScan();
-        FAIL() << "no error";
-    } catch (const flickr::FlickrBusyError& error) {
-        EXPECT_TRUE(error.Message.starts_with("Flickr keeps asking Quillmark to slow down, for longer than the five "
-                                              "minutes it waits:\r\nThe service at 127.0.0.1:"))
-            << error.Message;
-    }
+    m_run.StartScan();
     EXPECT_LE(m_clock.Now() - before, 300 + 2);
-    EXPECT_EQ(WrittenPage(), report);
+    EXPECT_EQ(m_window.Status, "Flickr is busy: stopped - 1 of 3 photos");
+    EXPECT_EQ(CalledIds("flickr.photos.comments.getList").back(), m_album->Photo(4).Id);
+    EXPECT_EQ(m_run.CommentTotal(), 1);
+    const std::string page = WrittenPage();
+    EXPECT_NE(page.find("Stopped - 1 of 3 photos<br>"), std::string::npos) << page;
+    EXPECT_TRUE(m_window.Messages.empty());
     EXPECT_TRUE(m_window.StartEnabled);
     EXPECT_FALSE(m_window.StopEnabled);
+    EXPECT_TRUE(m_window.ExportEnabled);
+
+    // Busy from the first photo on: nothing read, so the last report stays.
+    for (int call = 20; call < 40; ++call)
+        m_service.InjectFault("flickr.photos.comments.getList", call, standin::StandInFault::HttpStatus(503));
+    m_run.StartScan();
+    EXPECT_EQ(m_window.Status, "Flickr is busy: stopped - 0 of 3 photos");
+    EXPECT_EQ(WrittenPage(), page);
+}
+
+TEST_F(RunWaits, ABudgetLockedByAnotherProgramIsGivenUpOnceWithAMessage)
+{
+    CalledTenMinutesAgo(5);
+    const std::string path = m_dataFolder + flickr::CallBudget::FileName;
+    const base::Descriptor other(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_EQ(::flock(other.Get(), LOCK_EX), 0);
+    m_run.StartScan();
+
+    EXPECT_EQ(m_window.Status, "Done");
+    EXPECT_EQ(m_run.AwardTotal(), 3);
+    ASSERT_EQ(m_window.Messages.size(), 1u);
+    EXPECT_TRUE(m_window.Messages[0].starts_with("Another program kept the file \"" + path + "\", which counts"))
+        << m_window.Messages[0];
+    EXPECT_EQ(ReadWholeFile(path), std::to_string(Start - 600) + " 5\n");
+    EXPECT_LT(m_clock.Now() - Start, 10);
 }
 
 TEST_F(RunWaits, EveryRunCountsItsCallsInTheDataFolder)

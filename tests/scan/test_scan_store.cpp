@@ -2,6 +2,7 @@
 // store, the report's marks and charts, and a store that is damaged, newer, busy or unusable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "standin/StandInAlbum.h"
@@ -62,9 +63,11 @@ protected:
     {
         std::string page = WrittenPage();
         page = page.substr(0, page.find("<div class=\"charts\">"));
-        for (size_t mark = page.find(" <span class=\"change\">"); mark != std::string::npos;
-             mark = page.find(" <span class=\"change\">"))
+        for (size_t mark = page.find(" <span class=\"change\""); mark != std::string::npos;
+             mark = page.find(" <span class=\"change\""))
             page.erase(mark, page.find("</span>", mark) + 7 - mark);
+        if (const size_t changed = page.find("        <a href=\"#first-change\">"); changed != std::string::npos)
+            page.erase(changed, page.find("\n", changed) + 1 - changed);
         return page;
     }
 
@@ -75,13 +78,20 @@ protected:
 
 TEST_F(StoreRunTest, ARepeatRunAsksOnlyForTheListingAndGivesTheSameReport)
 {
+    const auto timeLeftShown = [this] {
+        return std::any_of(m_window.Progress.begin(), m_window.Progress.end(),
+                           [](const std::string& text) { return text.find(" left") != std::string::npos; });
+    };
     const std::vector<std::string> all = {Id(6), Id(5), Id(4), Id(3), Id(2), Id(1)};
     EXPECT_EQ(Start(), all);
+    EXPECT_TRUE(timeLeftShown()); // once three photos were fetched
     const std::string first = WrittenPage();
     const std::string counters = m_window.CommentTotal + "/" + m_window.AwardTotal;
     EXPECT_EQ(counters, "8/6");
 
+    m_window.Progress.clear();
     EXPECT_EQ(Start(), std::vector<std::string>{});
+    EXPECT_FALSE(timeLeftShown()); // nothing to fetch: no time to tell
     EXPECT_EQ(Calls("flickr.photos.search").size(), 1u);
     EXPECT_EQ(m_window.Status, "Done");
     EXPECT_EQ(m_window.CommentTotal + "/" + m_window.AwardTotal, counters);
@@ -96,6 +106,32 @@ TEST_F(StoreRunTest, ARepeatRunAsksOnlyForTheListingAndGivesTheSameReport)
     EXPECT_EQ(WrittenPage(), first);
 }
 
+// A listing that names the newest photo at every position: it is read and counted once.
+TEST_F(StoreRunTest, APhotoListedAgainIsReadAndCountedOnce)
+{
+    m_service.HandleMethod("flickr.photos.search", [this](const standin::StandInRequest& request) {
+        std::string reply = m_album->SearchReply(request.Params);
+        for (int number = 1; number <= 5; ++number) {
+            const std::string id = "id=\"" + Id(number) + "\"";
+            reply.replace(reply.find(id), id.size(), "id=\"" + Id(6) + "\"");
+        }
+        return standin::StandInReply(reply);
+    });
+    EXPECT_EQ(Start(), std::vector<std::string>{Id(6)});
+    EXPECT_EQ(m_window.Status, "Done");
+    EXPECT_EQ(m_window.CommentTotal + "/" + m_window.AwardTotal, "3/2");
+
+    const std::string rows = RowsAndTotals();
+    const std::string line = "Gold = 2 (2 / 1 / - )<br>";
+    EXPECT_NE(rows.find(line), std::string::npos) << rows;
+    EXPECT_EQ(rows.find(line, rows.find(line) + 1), std::string::npos) << rows;
+    EXPECT_NE(rows.find("Gold = 2 Awards / 1 photos<br>"), std::string::npos) << rows;
+    EXPECT_NE(WrittenPage().find("<title>Gold: awards per week over the last 12 weeks, oldest first: "
+                                 "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0</title>"),
+              std::string::npos)
+        << WrittenPage();
+}
+
 TEST_F(StoreRunTest, AChangedPhotoIsReadAgainItsNewAwardCountedAndItsStarMarked)
 {
     Start();
@@ -108,8 +144,10 @@ TEST_F(StoreRunTest, AChangedPhotoIsReadAgainItsNewAwardCountedAndItsStarMarked)
     EXPECT_EQ(Start(), (std::vector<std::string>{Id(5), Id(4)}));
     EXPECT_EQ(m_window.AwardTotal, "8");
     const std::string page = WrittenPage();
-    EXPECT_NE(page.find("Gold = 2 (2 / 1 / - ) <span class=\"change\">passed, was: second chance</span><br>"),
-              std::string::npos)
+    EXPECT_NE(
+        page.find(
+            "Gold = 2 (2 / 1 / - ) <span class=\"change\" id=\"first-change\">passed, was: second chance</span><br>"),
+        std::string::npos)
         << page;
     EXPECT_NE(page.find("Gold = 1 (2 / 1 / - ) <span class=\"change\">new: second chance</span><br>"),
               std::string::npos)
@@ -176,11 +214,31 @@ TEST_F(StoreRunTest, ChangesOutsideThePositionsAskedAreReadAndListedApart)
     EXPECT_EQ(WrittenPage().find("changed-elsewhere"), std::string::npos);
 }
 
+// Photos elsewhere count by the group rules too: an award a disqualifier voids changes nothing.
+TEST_F(StoreRunTest, ChangesElsewhereCountByTheGroupRules)
+{
+    m_window.PhotosToCheckValue = 2;
+    Start();
+    m_groups[1].Rules.Disqualifiers = {"please delete"};
+    const int64_t now = std::time(nullptr);
+    Install([now](standin::StandInAlbum& album) {
+        album.AddComment(3, "GoldAward, please delete", now);
+        album.AddComment(1, "GoldAward", now);
+    });
+    EXPECT_EQ(Start(), (std::vector<std::string>{Id(3), Id(1)}));
+    const std::string page = WrittenPage();
+    const size_t elsewhere = page.find("<div id=\"changed-elsewhere\">");
+    ASSERT_NE(elsewhere, std::string::npos) << page;
+    const std::string block = page.substr(elsewhere, page.find("</div>", elsewhere) - elsewhere);
+    EXPECT_NE(block.find("Photo 1</a>"), std::string::npos) << block;
+    EXPECT_EQ(block.find("Photo 3"), std::string::npos) << block;
+}
+
 // "All" photos, stopped part-way: the next Start goes on from the store, reading only the rest.
 TEST_F(StoreRunTest, AStoppedRunsPhotosAreNotReadAgainByTheNextStart)
 {
     m_window.PhotosToCheckValue = 0;
-    m_window.OnProcessPendingEvents = [this] {
+    m_window.OnPhotoCounted = [this] {
         if (Calls("flickr.photos.comments.getList").size() == 3)
             m_run.RequestStop();
     };
@@ -188,7 +246,7 @@ TEST_F(StoreRunTest, AStoppedRunsPhotosAreNotReadAgainByTheNextStart)
     EXPECT_EQ(m_window.Status, "Stopped - 3 of 6 photos");
     EXPECT_EQ(m_window.PhotosToCheckValue, 0) << "All stays All";
 
-    m_window.OnProcessPendingEvents = nullptr;
+    m_window.OnPhotoCounted = nullptr;
     EXPECT_EQ(Start(), (std::vector<std::string>{Id(3), Id(2), Id(1)}));
     EXPECT_EQ(m_window.Status, "Done");
     EXPECT_EQ(m_window.AwardTotal, "6");
@@ -226,15 +284,16 @@ TEST_F(StoreRunTest, NewGroupsAndSimilarNeedNoRead)
     m_groups[1].Refinement = "[!]&lt;b&gt;";
 
     EXPECT_EQ(Start(), std::vector<std::string>{});
-    EXPECT_EQ(m_groups[1].AwardCount, 5);
-    EXPECT_EQ(m_groups[2].AwardCount, 1);
-    EXPECT_NE(WrittenPage().find("Again = 1 (1 / - / - ) <span class=\"change\">new: passed</span><br>"),
+    EXPECT_EQ(m_run.Counts()[1].AwardCount, 5);
+    EXPECT_EQ(m_run.Counts()[2].AwardCount, 1);
+    EXPECT_NE(WrittenPage().find(
+                  "Again = 1 (1 / - / - ) <span class=\"change\" id=\"first-change\">new: passed</span><br>"),
               std::string::npos)
         << WrittenPage();
 
     m_window.Similar = true;
     EXPECT_EQ(Start(), std::vector<std::string>{});
-    EXPECT_EQ(m_groups[1].AwardCount, 6);
+    EXPECT_EQ(m_run.Counts()[1].AwardCount, 6);
 }
 
 TEST_F(StoreRunTest, APhotoThatCouldNotBeReadIsNotKeptAndAskedForAgain)
@@ -272,7 +331,8 @@ TEST_F(StoreRunTest, ASinglePhotoTheStoreHoldsIsCountedFromItWhenUnchanged)
     EXPECT_EQ(CalledIds("flickr.photos.getInfo"), std::vector<std::string>{Id(6)});
     EXPECT_EQ(m_window.AwardTotal, "1");
     // The photo's own history: passed at its previous single-photo run.
-    EXPECT_NE(WrittenPage().find("<span class=\"change\">second chance, was: passed</span>"), std::string::npos)
+    EXPECT_NE(WrittenPage().find("<span class=\"change\" id=\"first-change\">second chance, was: passed</span>"),
+              std::string::npos)
         << WrittenPage();
 
     // A photo the store is to read again: its comments first, its information only for its row.
@@ -338,7 +398,7 @@ TEST_F(StoreRunTest, ASecondQuillmarkIsRefusedWhileARunHoldsTheStore)
     scan::ScanRun secondRun(second, secondGroups, m_settings, m_dataFolder, secondSignIns);
 
     bool pressed = false;
-    m_window.OnProcessPendingEvents = [&] {
+    m_window.OnPhotoCounted = [&] {
         if (!pressed && Calls("flickr.photos.comments.getList").size() == 2) {
             pressed = true;
             const size_t requests = m_service.Requests().size();
@@ -349,13 +409,14 @@ TEST_F(StoreRunTest, ASecondQuillmarkIsRefusedWhileARunHoldsTheStore)
     EXPECT_EQ(Start().size(), 6u);
     ASSERT_TRUE(pressed);
     ASSERT_EQ(second.Messages.size(), 1u);
-    EXPECT_NE(second.Messages[0].find("Another Quillmark is using the store"), std::string::npos);
+    EXPECT_NE(second.Messages[0].find("Another Quillmark is running on the store"), std::string::npos);
+    EXPECT_NE(second.Messages[0].find("Wait until its run has ended"), std::string::npos);
     EXPECT_TRUE(second.StartEnabled);
     EXPECT_FALSE(second.ExportEnabled);
     EXPECT_EQ(m_window.Status, "Done");
 
     // Once the first run has ended, the second Quillmark runs, from what the first one kept.
-    m_window.OnProcessPendingEvents = nullptr;
+    m_window.OnPhotoCounted = nullptr;
     m_service.ClearRequests();
     secondRun.StartScan();
     EXPECT_TRUE(CalledIds("flickr.photos.comments.getList").empty());

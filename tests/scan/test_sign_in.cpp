@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "flickr/AuthApi.h"
+#include "base/Sleep.h"
+#include "base/StopScope.h"
 #include "flickr/FlickrErrors.h"
 #include "scan/SignIn.h"
 #include "net/Http.h"
@@ -142,6 +144,29 @@ TEST_F(Authorisation, CancelInTheFirstMessageEndsTheDialogueWithoutAToken)
     EXPECT_EQ(Methods(), std::vector<std::string>{"flickr.auth.getFrob"});
     EXPECT_EQ(window.Events, std::vector<std::string>{"message:" + FirstMessage});
     EXPECT_EQ(m_log, (std::vector<std::string>{"1 sleep 0", "1 message Your brows"}));
+}
+
+// Stop during the login wait ends the wait and the dialogue there: no second message, no token.
+TEST_F(Authorisation, StopInTheLoginWaitEndsTheDialogueThere)
+{
+    AuthorisingWindow window;
+    Trace(window);
+    std::stop_source stop;
+    const base::StopScope scope(stop.get_token());
+    base::SetSleepFunction([&](unsigned ms) {
+        Note("sleep " + std::to_string(ms));
+        if (ms != 5000)
+            return;
+        stop.request_stop();
+        // The real wait, far longer than the test may take: only the stop can end it.
+        base::RealSleep(600000);
+    });
+
+    EXPECT_THROW(SignInWithFrob(m_flickr, window), base::StepCancelled);
+
+    EXPECT_EQ(Methods(), std::vector<std::string>{"flickr.auth.getFrob"});
+    EXPECT_EQ(window.Messages, std::vector<std::string>{FirstMessage});
+    EXPECT_EQ(m_log, (std::vector<std::string>{"1 sleep 0", "1 message Your brows", "1 sleep 5000"}));
 }
 
 TEST_F(Authorisation, LastStepSwallowsEveryFailureAndShowsNothing)

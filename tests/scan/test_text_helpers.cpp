@@ -238,12 +238,10 @@ TEST(ReportLines, HostileTextsAndAddressesNeverBecomeMarkup)
     group.Name = "<script>alert(\"x\")</script> & Co";
     group.Required = 1;
     group.SecondChance = group.LastChance = 0xFFFF;
-    group.AwardCount = 2;
-    group.PhotoCount = 1;
     const std::string name = "&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt; & Co";
     EXPECT_EQ(scan::GroupLine(group, 2, "green.gif"),
               "        <img alt=\"\" src=\"green.gif\"> " + name + " = 2 (1 / - / - )<br>");
-    EXPECT_EQ(scan::SummaryLine(group), name + " = 2 Awards / 1 photos<br>");
+    EXPECT_EQ(scan::SummaryLine(group, {2, 1}), name + " = 2 Awards / 1 photos<br>");
 }
 
 } // namespace
@@ -293,4 +291,26 @@ TEST(RunProgress, TheHourlyLimitsTimeLeftCountsTheCallsBeyondAnHour)
     EXPECT_EQ(scan::HourlyLimitTimeLeft(3600), std::nullopt);
     EXPECT_EQ(scan::ProgressText(1, 20000, scan::HourlyLimitTimeLeft(20000)), "1 / 20000 - about 4 h 34 min left");
     EXPECT_EQ(scan::ProgressText(1, 3700, scan::HourlyLimitTimeLeft(3700)), "1 / 3700 - about 2 min left");
+    // A run's photos: the limit rules before the first photo's pace is known, and over a fast pace.
+    EXPECT_EQ(scan::FetchPace(20000).Left(), scan::HourlyLimitTimeLeft(20000));
+    scan::FetchPace fast(20000);
+    for (int i = 0; i < 3; ++i)
+        fast.Fetched(std::chrono::milliseconds(10));
+    EXPECT_EQ(fast.Left(), scan::HourlyLimitTimeLeft(19997));
+}
+
+// A repeat run: the photos the store answers neither speed up nor slow down the estimate, which
+// is the fetched photos' pace (pauses and waits included) times those still to fetch.
+TEST(RunProgress, TimeLeftCountsOnlyPhotosFetched)
+{
+    using namespace std::chrono;
+    scan::FetchPace pace(5);
+    EXPECT_FALSE(pace.Left());
+    for (const auto took : {seconds(2), seconds(3), seconds(4)})
+        pace.Fetched(took);
+    EXPECT_EQ(pace.Left(), seconds(6)); // 3 s a photo, 2 to fetch, however many the store gave
+    pace.Fetched(seconds(1));
+    pace.Fetched(seconds(1));
+    EXPECT_FALSE(pace.Left()); // all fetched: the store's photos that remain take no time to tell
+    EXPECT_FALSE(scan::FetchPace(0).Left());
 }

@@ -216,18 +216,20 @@ TEST(StandIn, CommandLineIsReadWholeOrRefused)
     full.Demo = true;
     full.Replies = {{"m.a", "", "", "a.xml"}, {"m.b", "photo_id", "7", "b.xml"}, {"m.a", "", "", "c.xml"}};
     full.Gets = {{"/page", "p.html"}};
+    full.ReportFolder = "/tmp/demo pictures";
     StandInOptions lastPort;
     lastPort.Port = 65535;
     const std::pair<Args, std::optional<StandInOptions>> cases[] = {
         {{}, StandInOptions{}},
         {{"--reply", "m.a", "a.xml", "--demo", "--get", "/page", "p.html", "--reply-for", "m.b", "photo_id", "7",
-          "b.xml", "--port", "8080", "--reply", "m.a", "c.xml"},
+          "b.xml", "--port", "8080", "--reply", "m.a", "c.xml", "--report-folder", "/tmp/demo pictures"},
          full},
         {{"--port", "65535"}, lastPort},
         {{"--port", "65536"}, std::nullopt},
         {{"--port", "-1"}, std::nullopt},
         {{"--port", ""}, std::nullopt},
         {{"--port"}, std::nullopt},
+        {{"--demo", "--report-folder"}, std::nullopt},
         {{"--reply-for", "m.b", "photo_id", "7"}, std::nullopt},
         {{"--demo", "--verbose"}, std::nullopt},
     };

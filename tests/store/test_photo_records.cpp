@@ -7,7 +7,9 @@
 
 #include "scan/CommentCutter.h"
 #include "store/RereadRule.h"
+#include "store/SqliteConnection.h"
 #include "store/Store.h"
+#include "store/StoreErrors.h"
 #include "tests/support/Replies.h"
 #include "tests/support/TempFolder.h"
 
@@ -116,6 +118,32 @@ TEST_F(PhotoRecords, ForgettingReadsMakesEveryPhotoReadAgainAndKeepsItsComments)
     // The next read puts it back among the photos counted from the store.
     kept.Photos().Save(photo, AwkwardComments());
     EXPECT_FALSE(kept.Photos().MustRead("101", photo.LastUpdate, Now + Day, 7));
+}
+
+// A save that fails part-way is undone whole, and the store, still open, takes the next one.
+TEST_F(PhotoRecords, AFailedSaveIsUndoneAndTheStoreGoesOn)
+{
+    {
+        store::Store made(m_folder.Folder());
+        made.Photos().Save(Photo("101", "Harbour"), AwkwardComments());
+    }
+    // Refused after the photo's row and its first comment are written.
+    store::Connection(m_folder.File(store::Store::FileName))
+        .Execute("CREATE TRIGGER refuse BEFORE INSERT ON comment WHEN NEW.id = 'refused' "
+                 "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    {
+        store::Store kept(m_folder.Folder());
+        const std::vector<StoredComment> refused = {AwkwardComments()[1], {"refused", "", "", 0, "", ""}};
+        EXPECT_THROW(kept.Photos().Save(Photo("101", "Half-way"), refused), store::StoreError);
+        EXPECT_EQ(kept.Photos().Photo("101"), Photo("101", "Harbour"));
+        EXPECT_EQ(kept.Photos().Comments("101"), AwkwardComments());
+
+        kept.Photos().Save(Photo("102", "Next"), {AwkwardComments()[2]});
+    }
+    store::Store reopened(m_folder.Folder());
+    EXPECT_EQ(reopened.Photos().Photo("101"), Photo("101", "Harbour"));
+    EXPECT_EQ(reopened.Photos().Comments("101"), AwkwardComments());
+    EXPECT_EQ(reopened.Photos().Comments("102"), std::vector<StoredComment>{AwkwardComments()[2]});
 }
 
 TEST(RereadRule, ReadsWhatIsNewChangedForgottenOrOld)

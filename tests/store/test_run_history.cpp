@@ -42,7 +42,7 @@ RunLine Line(const std::string& photo, const std::string& group, int star, int c
 
 RunRecord Record(RunKind kind, const std::string& subject, std::vector<std::string> photos, std::vector<RunLine> lines)
 {
-    return {{kind, subject}, Now, 1, static_cast<int>(photos.size()), std::move(photos), std::move(lines)};
+    return {{kind, subject}, Now, 1, static_cast<int>(photos.size()), std::move(photos), std::move(lines), Now + 3600};
 }
 
 class RunHistory : public testing::Test {
@@ -91,7 +91,11 @@ TEST_F(RunHistory, ALineChangedWhenItsStarDiffersFromThePhotosPreviousRunOfTheAl
 
 TEST_F(RunHistory, AwardsPerWeekCountTheCommentsDatesBeforeTheRun)
 {
-    RunLine recent{"p1", "Macro", Passed, {Now - 1, Now + 600, Now - Week, Now - Week + 1, Now - 12 * Week + 1}};
+    // The run read its photos for an hour; an award dated after that is from the future.
+    RunLine recent{"p1",
+                   "Macro",
+                   Passed,
+                   {Now - 1, Now + 600, Now - Week, Now - Week + 1, Now - 12 * Week + 1, Now + 3601, Now + 400 * Week}};
     RunLine sameGroupOtherPhoto{"p2", "Macro", Failed, {Now - 3 * Week - 5}};
     RunLine old{"p1", "Landscapes", Failed, {Now - 12 * Week, Now - 400 * Week}};
     const int64_t run = m_runs.Save(Record(RunKind::Album, "1@N00", {"p1", "p2"}, {recent, sameGroupOtherPhoto, old}));

@@ -20,6 +20,7 @@
 #include "store/Store.h"
 #include "store/StoreErrors.h"
 #include "tests/support/FileMode.h"
+#include "tests/support/MovingClock.h"
 #include "tests/support/TempFolder.h"
 
 extern char** environ;
@@ -173,6 +174,35 @@ TEST_F(StoreFile, MovingAsideTakesTheJournalsAlongAndNeverOverwrites)
     EXPECT_EQ(firsts, 1);
 }
 
+// A journal or log left alone under an earlier set-aside name (its store removed by hand) still
+// takes that name: the next store moved aside in the same second must not be played into it.
+TEST_F(StoreFile, AJournalAloneTakesItsSetAsideName)
+{
+    for (const char* suffix : {"-journal", "-wal"}) {
+        SCOPED_TRACE(suffix);
+        for (int attempt = 0;; ++attempt) {
+            for (const auto& entry : fs::directory_iterator(m_folder.Path))
+                fs::remove(entry.path());
+            WriteWholeFile(m_path, "first");
+            WriteWholeFile(m_path + suffix, "first's companion");
+            const std::string first = store::MoveAside(m_path, SetAsideReason::Unreadable).NewPath;
+            fs::remove(first);
+            WriteWholeFile(m_path, "second");
+            WriteWholeFile(m_path + suffix, "second's companion");
+            const std::string second = store::MoveAside(m_path, SetAsideReason::Unreadable).NewPath;
+
+            // The two names share their stamp only when both moves fall into one second.
+            if (second.starts_with(first) || attempt == 3) {
+                EXPECT_EQ(second, first + "-2");
+                EXPECT_EQ(ReadWholeFile(first + suffix), "first's companion");
+                EXPECT_EQ(ReadWholeFile(second), "second");
+                EXPECT_EQ(ReadWholeFile(second + suffix), "second's companion");
+                break;
+            }
+        }
+    }
+}
+
 TEST_F(StoreFile, AFolderThatCannotHoldTheStoreIsAnError)
 {
     try {
@@ -250,6 +280,25 @@ TEST_F(StoreFile, ASecondQuillmarkIsRefusedUntilTheFirstHasEnded)
 }
 
 // A program the store's holder starts (the browser, say) must not keep it after the holder ends.
+// Another program (a sqlite3 shell, say) holding SQLite's lock on the file is waited for two
+// seconds through the program's one wait, then the store says why it cannot go on.
+TEST_F(StoreFile, ALockOfAnotherProgramIsWaitedForTwoSecondsAtMost)
+{
+    store::Store kept(m_folder.Folder());
+    store::Connection other(m_path);
+    other.Execute("BEGIN EXCLUSIVE");
+    const MovingClock clock(1'700'000'000);
+    try {
+        kept.Photos().Save({"1", "title", "page", "picture", 1, 1}, {});
+        ADD_FAILURE() << "saved";
+    } catch (const store::StoreError& error) {
+        EXPECT_EQ(error.Message,
+                  "The store \"" + m_path +
+                      "\" cannot be used. Another program has kept it locked for more than two seconds.");
+    }
+    EXPECT_EQ(clock.Now(), 1'700'000'002);
+}
+
 TEST_F(StoreFile, AProgramStartedMeanwhileDoesNotHoldTheStore)
 {
     pid_t sleeper = -1;

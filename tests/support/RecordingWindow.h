@@ -21,20 +21,27 @@ public:
     bool OpenAccepted = true;
     bool OkCancelAnswer = true; // what the OK and Cancel boxes are answered: true for OK
 
-    std::vector<std::string> Events;              // "status:...", "message:...", "open:...", "start:1", ...
-    std::vector<std::string> Messages;            // message box texts
-    std::vector<std::string> Opened;              // addresses handed to the open action
-    std::vector<std::string> Progress;            // "current/total text" of the progress bar; "hidden"
-    std::function<void()> OnProcessPendingEvents; // e.g. to press Stop at a chosen moment
+    std::vector<std::string> Events;   // "status:...", "message:...", "open:...", "start:1", ...
+    std::vector<std::string> Messages; // message box texts
+    std::vector<std::string> Opened;   // addresses handed to the open action
+    std::vector<std::string> Progress; // "current/total text" of the progress bar; "hidden"
+    // What the user does at a chosen moment, e.g. press Stop: as a status is shown, as the
+    // progress bar moves (a listing page, a photo, a report row), or once a photo's counts are shown.
     std::function<void()> OnShowStatus;
+    std::function<void()> OnShowProgress;
+    std::function<void()> OnPhotoCounted;
     std::function<void(const std::string&)> OnShowMessage;
-    int ProcessPendingEventsCalls = 0;
     // How the sign-in wait ends; without it the wait ends as arrived() says at once (the tests'
     // browsers have come back by then).
     std::function<scan::SignInWaitEnd()> OnWaitForSignIn;
     std::optional<std::string> SignInCode; // what the code box answers; nothing: Cancel
 
     std::string UserId() const override { return UserIdText; }
+    void FillUserId(const std::string& userId) override
+    {
+        UserIdText = userId;
+        Events.push_back("userid:" + userId);
+    }
     std::string PhotoAddress() const override { return PhotoAddressText; }
     int PhotosToCheck() const override { return PhotosToCheckValue; }
     void SetPhotosToCheck(int value) override
@@ -58,7 +65,12 @@ public:
     }
     void ShowPhotoTotal(int count) override { PhotoTotal = std::to_string(count); }
     void ShowCommentTotal(int count) override { CommentTotal = std::to_string(count); }
-    void ShowAwardTotal(int count) override { AwardTotal = std::to_string(count); }
+    void ShowAwardTotal(int count) override
+    {
+        AwardTotal = std::to_string(count);
+        if (OnPhotoCounted)
+            OnPhotoCounted();
+    }
     void ShowStatus(const std::string& text) override
     {
         Status = text;
@@ -82,15 +94,11 @@ public:
         Events.push_back(std::string("export:") + (enabled ? "1" : "0"));
     }
     bool IsExportEnabled() const override { return ExportEnabled; }
-    void ProcessPendingEvents() override
-    {
-        ++ProcessPendingEventsCalls;
-        if (OnProcessPendingEvents)
-            OnProcessPendingEvents();
-    }
     void ShowProgress(int current, int total, const std::string& text) override
     {
         Progress.push_back(std::to_string(current) + "/" + std::to_string(total) + " " + text);
+        if (OnShowProgress)
+            OnShowProgress();
     }
     void HideProgress() override { Progress.push_back("hidden"); }
     void ShowMessage(const std::string& text) override
