@@ -80,10 +80,6 @@ std::vector<Ratio> MeasureWholeAlbum()
     window.PhotosToCheckValue = 500;
     const CountedRun repeat = counted();
 
-    const double tenThousand = ReportSeconds(Photos / 2);
-    const double twentyThousand = ReportSeconds(Photos);
-    const double report = twentyThousand / tenThousand;
-
     if (!first.Done || !repeat.Done || first.Comments != Photos)
         return {{"album of 20,000", 0, "", "a run did not complete: " + Describe(first), false}};
     const double wall = repeat.Seconds / first.Seconds;
@@ -95,9 +91,16 @@ std::vector<Ratio> MeasureWholeAlbum()
         {"20,000-photo album: calls of the first whole scan, All (photos + listing pages + 1 = " +
              std::to_string(expected) + ")",
          double(first.Calls), std::to_string(expected), Describe(first), first.Calls == expected},
-        {"report: writing 20,000 rows / 10,000 rows", report, "<= 2.2",
-         std::to_string(tenThousand) + " s and " + std::to_string(twentyThousand) + " s", report <= 2.2},
     };
+}
+
+std::vector<Ratio> MeasureReportWriting()
+{
+    const double tenThousand = ReportSeconds(Photos / 2);
+    const double twentyThousand = ReportSeconds(Photos);
+    const double report = twentyThousand / tenThousand;
+    return {{"report: writing 20,000 rows / 10,000 rows", report, "<= 2.2",
+             std::to_string(tenThousand) + " s and " + std::to_string(twentyThousand) + " s", report <= 2.2}};
 }
 
 } // namespace bench

@@ -69,8 +69,8 @@ std::string GivenBy(const PhotoEntry& photo, int group)
 
 // A photo whose every line the filters hide gets no row. The first changed line shown carries the
 // anchor the lines above the rows link to.
-void AddRow(base::StringList& reportLines, const ReportSources& sources, const PhotoEntry& photo,
-            HiddenByFilters& hidden, RowFindings& findings)
+void AddRow(ReportRows& rows, const ReportSources& sources, const PhotoEntry& photo, HiddenByFilters& hidden,
+            RowFindings& findings)
 {
     std::vector<std::string> groupLines;
     for (int j = 1; j <= sources.Groups.GroupCount(); ++j) {
@@ -91,18 +91,20 @@ void AddRow(base::StringList& reportLines, const ReportSources& sources, const P
         ++hidden.Photos;
         return;
     }
-    reportLines.Add(RowOpening(photo.Details.PageAddress, photo.Details.PictureAddress, photo.Details.Title));
-    for (std::string& line : groupLines)
-        reportLines.Add(std::move(line));
-    reportLines.Add("        <br>");
-    reportLines.Add(RowClosing);
+    rows.Add(RowOpening(photo.Details.PageAddress, photo.Details.PictureAddress, photo.Details.Title));
+    for (const std::string& line : groupLines)
+        rows.Add(line);
+    rows.Add("        <br>");
+    rows.Add(RowClosing);
 }
 
-// Puts the header above the rows and totals and the footer below them, with their placeholders
-// filled. Templates that place no coverage, as older ones, get it as the first row.
-void PutTemplatesAround(base::StringList& reportLines, const base::StringList& header, const base::StringList& footer,
-                        const ReportSources& sources, const ReportCoverage& covered, int32_t photosInReport,
-                        const HiddenByFilters& hidden, const RowFindings& findings)
+// Writes the page: the header above the rows, then the rows and the lines below them, then the
+// footer, with their placeholders filled. Templates that place no coverage, as older ones, get it
+// as the first row.
+void WritePage(const std::string& path, const base::StringList& header, ReportRows& rows,
+               const base::StringList& belowRows, const base::StringList& footer, const ReportSources& sources,
+               const ReportCoverage& covered, int32_t photosInReport, const HiddenByFilters& hidden,
+               const RowFindings& findings)
 {
     const std::vector<std::string> coverage = CoverageLines(covered, photosInReport, hidden, findings);
     TemplateTexts texts = PageTexts(sources.Window);
@@ -111,13 +113,21 @@ void PutTemplatesAround(base::StringList& reportLines, const base::StringList& h
         block += (block.empty() ? "" : "\r\n") + line;
     texts.emplace("coverage", std::move(block));
 
-    std::vector<std::string> top;
+    // The report is an ordinary page, readable by all.
+    base::ReplacingFile page(path, 0644);
+    const auto writeLine = [&page](std::string_view line) {
+        page.Write(line);
+        page.Write("\r\n");
+    };
     for (const std::string& line : header.Lines)
-        top.push_back(FillTemplate(line, texts));
+        writeLine(FillTemplate(line, texts));
     if (!Places(header.Text(), "coverage") && !Places(footer.Text(), "coverage"))
-        top.push_back(CoverageRow(coverage));
-    reportLines.Lines.insert(reportLines.Lines.begin(), top.begin(), top.end());
-    reportLines.Add(FillTemplate(footer.Text(), texts));
+        writeLine(CoverageRow(coverage));
+    rows.CopyTo(page);
+    for (const std::string& line : belowRows.Lines)
+        writeLine(line);
+    writeLine(FillTemplate(footer.Text(), texts));
+    page.Commit();
 }
 
 } // namespace
@@ -127,7 +137,8 @@ bool WriteAndOpenReport(const ReportSources& sources)
     const std::string htmlFolder = sources.DataFolder + "html/";
     base::StringList header;
     header.LoadFromFile(htmlFolder + "header.html");
-    base::StringList reportLines; // the rows and the totals; the page's top goes above them at the end
+    ReportRows rows;              // the page's top goes above them once they are made
+    base::StringList reportLines; // below the rows: the totals, the changes elsewhere, the charts
     HiddenByFilters hidden;
     RowFindings findings;
 
@@ -140,7 +151,7 @@ bool WriteAndOpenReport(const ReportSources& sources)
         sources.Window.ShowProgress(i, photoCount, ProgressText(i, photoCount));
         const PhotoEntry& photo = sources.Photos[i];
         if (HasAwards(photo, sources.Groups.GroupCount()))
-            AddRow(reportLines, sources, photo, hidden, findings);
+            AddRow(rows, sources, photo, hidden, findings);
         else if (!photo.PhotoId.empty() && i <= sources.Coverage.PhotosScanned)
             ++findings.PhotosWithoutAwards;
         if (sources.Abandoned)
@@ -168,11 +179,9 @@ bool WriteAndOpenReport(const ReportSources& sources)
 
     base::StringList footer;
     footer.LoadFromFile(htmlFolder + "footer.html");
-    PutTemplatesAround(reportLines, header, footer, sources, coverage, std::min(coverage.PhotosScanned, photoCount),
-                       hidden, findings);
-
     const std::string page = htmlFolder + "results.html";
-    SaveLinesReplacing(reportLines, page);
+    WritePage(page, header, rows, reportLines, footer, sources, coverage, std::min(coverage.PhotosScanned, photoCount),
+              hidden, findings);
     sources.Window.OpenAddress(FileAddress(page));
     return true;
 }
