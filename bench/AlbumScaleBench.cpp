@@ -2,6 +2,7 @@
 // and of a repeat run, and the time of writing a report of 20,000 rows against one of 10,000.
 // The pauses after the calls are recorded, not slept, and the clock moves on by them, so the
 // key's hourly limit passes as it would, in no time.
+#include <atomic>
 #include <memory>
 
 #include "Bench.h"
@@ -33,7 +34,8 @@ double ReportSeconds(int rows)
     DataFolderFixture folder;
     groups::GroupTable groups;
     FillBenchGroups(groups);
-    groups.ResetRunCounters();
+    scan::GroupCounts counts;
+    counts.Reset(groups.GroupCount());
     scan::PhotoTable photos;
     photos.Reset(groups.GroupCount(), rows);
     for (int i = 1; i <= rows; ++i) {
@@ -41,18 +43,22 @@ double ReportSeconds(int rows)
         photo.PhotoId = std::to_string(53000000000 + i);
         photo.Details = {"Photo " + std::to_string(i), "https://www.flickr.com/photos/bench/" + photo.PhotoId + "/",
                          "https://live.staticflickr.com/65535/" + photo.PhotoId + "_0123456789_s.jpg"};
-        for (int j = 1; j <= groups.GroupCount(); ++j)
-            photo.Counts[static_cast<size_t>(j)] = static_cast<uint16_t>(1 + (i + j) % 9);
+        for (int j = 1; j <= groups.GroupCount(); ++j) {
+            photo.Counts[static_cast<size_t>(j)] = 1 + (i + j) % 9;
+            counts[j].AwardCount += photo.Counts[static_cast<size_t>(j)];
+            ++counts[j].PhotoCount;
+        }
     }
     RecordingWindow window;
     window.PhotosToCheckValue = 0;
-    const bool abandoned = false;
+    const std::atomic<bool> abandoned = false;
     scan::ReportCoverage coverage;
     coverage.UserId = BenchUser;
     coverage.PhotosAsked = coverage.PhotosScanned = coverage.AlbumTotal = rows;
     const scan::RunChanges changes;
     return FastestSeconds(3, [&] {
-        scan::WriteAndOpenReport({window, groups, photos, folder.Path(), 0, abandoned, coverage, changes});
+        scan::WriteAndOpenReport(
+            {window, groups, counts, photos, folder.Path(), 0, abandoned, coverage, abandoned, changes});
     });
 }
 

@@ -32,6 +32,23 @@ void PhotoTable::Reset(uint16_t groupCount, int photoCount)
     m_entries.assign(static_cast<size_t>(std::max(photoCount, 0)), {});
     for (auto& entry : m_entries)
         entry.Counts.assign(static_cast<size_t>(groupCount) + 1, 0);
+    m_members.assign(1, std::string());
+    m_memberNumbers.clear();
+}
+
+uint32_t PhotoTable::MemberNumber(std::string_view name)
+{
+    if (name.empty())
+        return 0;
+    const auto [found, added] = m_memberNumbers.try_emplace(std::string(name), static_cast<uint32_t>(m_members.size()));
+    if (added)
+        m_members.emplace_back(name);
+    return found->second;
+}
+
+const std::string& PhotoTable::MemberName(uint32_t number) const
+{
+    return number < m_members.size() ? m_members[number] : m_members[0];
 }
 
 int32_t CountOf(const PhotoEntry& photo, int group)

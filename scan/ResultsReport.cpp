@@ -45,11 +45,11 @@ std::string ChangeMarkOf(const ReportSources& sources, const PhotoEntry& photo, 
 
 // Who gave the photo's counted awards of the group: each member once, in the order counted, with
 // their number of awards when more than one.
-std::string GivenBy(const PhotoEntry& photo, int group)
+std::string GivenBy(const PhotoTable& photos, const PhotoEntry& photo, int group)
 {
-    std::vector<std::pair<std::string, int>> members;
+    std::vector<std::pair<uint32_t, int>> members;
     for (const CountedAward& award : photo.Awards) {
-        if (award.Group != group || award.Member.empty())
+        if (award.Group != group || award.Member == 0)
             continue;
         const auto member = std::find_if(members.begin(), members.end(),
                                          [&award](const auto& counted) { return counted.first == award.Member; });
@@ -60,7 +60,7 @@ std::string GivenBy(const PhotoEntry& photo, int group)
     }
     std::string text = base::_("Given by:");
     for (size_t i = 0; i < members.size(); ++i) {
-        text += (i == 0 ? " " : ", ") + members[i].first;
+        text += (i == 0 ? " " : ", ") + photos.MemberName(members[i].first);
         if (members[i].second > 1)
             text += " (" + std::to_string(members[i].second) + ")";
     }
@@ -82,8 +82,9 @@ void AddRow(ReportRows& rows, const ReportSources& sources, const PhotoEntry& ph
             std::string mark = ChangeMarkOf(sources, photo, j);
             if (!mark.empty() && findings.ChangedLines++ == 0)
                 mark = FirstChangeMark(mark);
-            groupLines.push_back(GroupLine(sources.Groups[j], count, icon.File, mark,
-                                           sources.Groups.RulesInUse() ? GivenBy(photo, j) : std::string()));
+            groupLines.push_back(
+                GroupLine(sources.Groups[j], count, icon.File, mark,
+                          sources.Groups.RulesInUse() ? GivenBy(sources.Photos, photo, j) : std::string()));
         } else
             ++hidden.Lines[static_cast<size_t>(icon.Status) - 1];
     }

@@ -149,27 +149,34 @@ void RunStore::Fail(const std::string& message)
 store::RunRecord RecordOfRun(const store::RunSubject& subject, int64_t startedAt, int64_t endedAt, int firstPosition,
                              int positionCount, const groups::GroupTable& groups, const PhotoTable& photos)
 {
-    store::RunRecord run{subject, startedAt, firstPosition, positionCount, {}, {}, endedAt};
+    store::RunRecord run{subject, startedAt, firstPosition, positionCount, {}, {}, endedAt, {}};
     for (int i = 1; i <= photos.Size(); ++i) {
-        const PhotoEntry& photo = photos[i];
-        if (photo.PhotoId.empty())
-            continue;
-        run.PhotoIds.push_back(photo.PhotoId);
-        for (int j = 1; j <= groups.GroupCount(); ++j) {
-            const int32_t count = CountOf(photo, j);
-            if (count == 0)
-                continue;
-            store::RunLine line{photo.PhotoId,
-                                groups[j].Name,
-                                static_cast<int>(StatusIconFor(groups[j], count).Status),
-                                {}};
-            for (const CountedAward& award : photo.Awards) {
-                if (award.Group == j)
-                    line.AwardDates.push_back(award.Date);
-            }
-            run.Lines.push_back(std::move(line));
-        }
+        if (!photos[i].PhotoId.empty())
+            run.PhotoIds.push_back(photos[i].PhotoId);
     }
+    // One line at a time: an album's lines held at once would take more memory than its photos.
+    run.EachLine = [&groups, &photos](const std::function<void(const store::RunLine&)>& keep) {
+        store::RunLine line;
+        for (int i = 1; i <= photos.Size(); ++i) {
+            const PhotoEntry& photo = photos[i];
+            if (photo.PhotoId.empty())
+                continue;
+            for (int j = 1; j <= groups.GroupCount(); ++j) {
+                const int32_t count = CountOf(photo, j);
+                if (count == 0)
+                    continue;
+                line.PhotoId = photo.PhotoId;
+                line.Group = groups[j].Name;
+                line.Star = static_cast<int>(StatusIconFor(groups[j], count).Status);
+                line.AwardDates.clear();
+                for (const CountedAward& award : photo.Awards) {
+                    if (award.Group == j)
+                        line.AwardDates.push_back(award.Date);
+                }
+                keep(line);
+            }
+        }
+    };
     return run;
 }
 

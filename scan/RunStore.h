@@ -77,7 +77,8 @@ private:
 };
 
 // The run's record for the history: the photos of the table that were counted, and per photo
-// and group with awards its line (the group's name, the star, the awards' dates).
+// and group with awards its line (the group's name, the star, the awards' dates), made one at a
+// time as the store keeps them (RunRecord::EachLine): groups and photos must outlive the record.
 store::RunRecord RecordOfRun(const store::RunSubject& subject, int64_t startedAt, int64_t endedAt, int firstPosition,
                              int positionCount, const groups::GroupTable& groups, const PhotoTable& photos);
 

@@ -320,6 +320,9 @@ bool ScanRun::Run()
             m_unreachedCause = error.Cause;
         }
     }
+    // The table holds what the history and the report need: the listing goes before they are made.
+    std::vector<ListedPhoto>().swap(m_photosToScan);
+    std::vector<ListedPhoto>().swap(m_changedToRead);
     // An empty report would take the place of the last good one.
     if (m_scannedPhotos > 0 && PhotosRead() == 0) {
         m_window.ShowStatus(base::_("No photo could be read: the previous report is kept"));
@@ -340,7 +343,6 @@ bool ScanRun::Run()
     if (!reported)
         return false;
     m_tableReported = true;
-    m_photosToScan.clear();
     return true;
 }
 
@@ -612,7 +614,7 @@ void ScanRun::ScanPhotos()
     // Newest first: "Start from" counts from the newest photo towards older ones.
     for (int t = 1; t <= count; ++t) {
         m_window.ShowProgress(t, count, ProgressText(t, count, m_pace.Left()));
-        const ListedPhoto& photo = m_photosToScan[static_cast<size_t>(t - 1)];
+        ListedPhoto& photo = m_photosToScan[static_cast<size_t>(t - 1)];
         if (const auto met = photosMet.find(photo.Id); met != photosMet.end()) {
             // Its position is done as the photo's first one went.
             ++m_scannedPhotos;
@@ -641,7 +643,7 @@ void ScanRun::ScanPhotos()
     }
 }
 
-void ScanRun::ScanPhoto(int t, const ListedPhoto& photo)
+void ScanRun::ScanPhoto(int t, ListedPhoto& photo)
 {
     const int fromNewest = m_firstPosition + t - 1;
     m_window.ShowStatus(base::_("Processing photo") + " " + std::to_string(fromNewest) + " (" + std::to_string(t) +
@@ -663,11 +665,13 @@ void ScanRun::ScanPhoto(int t, const ListedPhoto& photo)
     if (comments) {
         entry.PhotoId = photoId;
         if (!entry.PhotoId.empty())
-            entry.Details = photo.Details;
+            entry.Details = std::move(photo.Details);
         for (const store::StoredComment& comment : *comments) {
             ++m_commentTotal;
             m_matcher.MatchComment(comment.Chunk, comment.DateCreated, {comment.AuthorId, comment.AuthorName});
         }
+        // Thousands of entries: each holds its awards and no room for more.
+        entry.Awards.shrink_to_fit();
         if (SinglePhoto())
             m_singlePhotoComments = std::move(*comments);
     }

@@ -97,8 +97,8 @@ private:
     // Notes what the run is about to read, for its report.
     void NoteCoverage(const std::string& photoAddress);
     void ScanPhotos();
-    // The t-th photo of the range, from 1.
-    void ScanPhoto(int t, const ListedPhoto& photo);
+    // The t-th photo of the range, from 1; its details move into the photo table.
+    void ScanPhoto(int t, ListedPhoto& photo);
     // The photo's comments from the service, kept in the store; none when they could not be
     // read. repliedId: the photo id the reply names.
     std::optional<std::vector<store::StoredComment>> ReadComments(const ListedPhoto& photo, std::string& repliedId);

@@ -43,7 +43,7 @@ int64_t RunHistory::Save(const RunRecord& run)
     insertAward.Bind(1, runId);
     // Older awards, and those from the future, never reach the chart.
     const int64_t chartStart = run.StartedAt - ChartWeeks * SecondsPerWeek;
-    for (const RunLine& line : run.Lines) {
+    const auto keepLine = [&](const RunLine& line) {
         // A line's photo was counted, whether or not the caller listed it.
         insertPhoto.Bind(2, line.PhotoId).Run();
         insertLine.Bind(2, line.PhotoId)
@@ -56,7 +56,11 @@ int64_t RunHistory::Save(const RunRecord& run)
             if (date > chartStart && date <= run.EndedAt)
                 insertAward.Bind(4, date).Run();
         }
-    }
+    };
+    for (const RunLine& line : run.Lines)
+        keepLine(line);
+    if (run.EachLine)
+        run.EachLine(keepLine);
     transaction.Commit();
     return runId;
 }

@@ -515,6 +515,26 @@ TEST_F(Report, MissingTemplateRaisesAndLeavesTheEarlierPage)
     EXPECT_TRUE(m_window.Opened.empty());
 }
 
+// Who gave a line's awards: each member once with their count, by name or else id, a member
+// known the same across photos.
+TEST_F(Report, GivenByNamesEachMemberOnceWithTheirAwards)
+{
+    m_photos.Reset(4, 2);
+    m_groups.SetRulesInUse(true);
+    scan::AwardMatcher matcher(m_groups, m_counts, m_photos, m_window);
+    matcher.StartRun();
+    m_photos[matcher.StartPhoto()].PhotoId = "1";
+    for (const char* member : {"anna", "bob", "anna"})
+        matcher.MatchComment("Best Shots", 0, {"", member});
+    matcher.MatchComment("Best Shots", 0, {"9@N00", ""});
+    m_photos[matcher.StartPhoto()].PhotoId = "2";
+    matcher.MatchComment("Best Shots", 0, {"", "bob"});
+    Write();
+    const std::string page = WrittenPage();
+    EXPECT_NE(page.find("<span title=\"Given by: anna (2), bob, 9@N00\">"), std::string::npos) << page;
+    EXPECT_NE(page.find("<span title=\"Given by: bob\">"), std::string::npos) << page;
+}
+
 TEST_F(Report, FailedWriteLeavesTheEarlierPageWhole)
 {
     WriteWholeFile(HtmlFolder() / "results.html", "earlier");

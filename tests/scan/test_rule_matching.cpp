@@ -184,7 +184,7 @@ TEST_F(RuleMatching, MembersAreCountedAgainOnTheNextPhotoAndPerGroup)
         EXPECT_EQ(m_photos[photo].Counts[2], 1) << photo;
     }
     EXPECT_EQ(m_counts[1].AwardCount, 2);
-    EXPECT_EQ(m_photos[1].Awards[0].Member, "anna");
+    EXPECT_EQ(m_photos.MemberName(m_photos[1].Awards[0].Member), "anna");
 }
 
 } // namespace
