@@ -56,7 +56,11 @@ double ReportSeconds(int rows)
     coverage.UserId = BenchUser;
     coverage.PhotosAsked = coverage.PhotosScanned = coverage.AlbumTotal = rows;
     const scan::RunChanges changes;
-    return FastestSeconds(3, [&] {
+    // The fastest of five, as a page this short is timed in tenths of a second on a busy machine;
+    // the window's records of the previous page go first, as a real window keeps none.
+    return FastestSeconds(5, [&] {
+        window.Events.clear();
+        window.Progress.clear();
         scan::WriteAndOpenReport(
             {window, groups, counts, photos, folder.Path(), 0, abandoned, coverage, abandoned, changes});
     });

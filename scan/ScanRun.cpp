@@ -606,11 +606,14 @@ void ScanRun::ScanPhotos()
     // Whether each photo id met so far was read: a listing that names a photo again (a service's
     // fault) must not have its awards counted twice.
     std::unordered_map<std::string, bool> photosMet;
-    std::unordered_set<std::string_view> toFetch;
-    for (const ListedPhoto& photo : m_photosToScan)
-        if (m_store.MustRead(photo.Id, photo.LastUpdate, m_runStartedAt, m_settings.RereadDays))
-            toFetch.insert(photo.Id);
-    m_pace = FetchPace(static_cast<int>(toFetch.size()));
+    {
+        // Let go before the photos are read: a whole album's ids take room.
+        std::unordered_set<std::string_view> toFetch;
+        for (const ListedPhoto& photo : m_photosToScan)
+            if (m_store.MustRead(photo.Id, photo.LastUpdate, m_runStartedAt, m_settings.RereadDays))
+                toFetch.insert(photo.Id);
+        m_pace = FetchPace(static_cast<int>(toFetch.size()));
+    }
     // Newest first: "Start from" counts from the newest photo towards older ones.
     for (int t = 1; t <= count; ++t) {
         m_window.ShowProgress(t, count, ProgressText(t, count, m_pace.Left()));
