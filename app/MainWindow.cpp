@@ -77,6 +77,9 @@ QFrame* Panel(QWidget* parent, const char* name, QRect geometry)
     return panel;
 }
 
+// The highest position the album fields take; the run fits them to the album's size.
+constexpr int MaxAlbumPosition = 9999999;
+
 QLabel* Label(QWidget* parent, const char* name, QRect geometry, const char* caption, Qt::Alignment alignment)
 {
     QLabel* label = Place<QLabel>(parent, name, geometry, QString::fromLatin1(caption));
@@ -194,10 +197,13 @@ void MainWindow::CreateControls()
     FitFontToText(*m_userIdEdit, QString::fromLatin1(scan::PlaceholderUserId));
     m_photosToCheckLabel =
         Label(m_albumPanel, "photosToCheckLabel", {40, 64, 120, 13}, "Photos to check", Qt::AlignRight);
-    m_photosToCheckEdit = Place<IntSpinEdit>(m_albumPanel, "photosToCheckEdit", {168, 61, 49, 22}, 1, 500, 10);
+    // 0 is "All": every photo from "Start from" on.
+    m_photosToCheckEdit =
+        Place<IntSpinEdit>(m_albumPanel, "photosToCheckEdit", {168, 61, 49, 22}, 0, MaxAlbumPosition, 10);
+    m_photosToCheckEdit->setSpecialValueText(QStringLiteral("All"));
     m_photosToCheckEdit->setAlignment(Qt::AlignRight);
     m_startFromLabel = Label(m_albumPanel, "startFromLabel", {40, 93, 120, 13}, "Start from", Qt::AlignRight);
-    m_startFromEdit = Place<IntSpinEdit>(m_albumPanel, "startFromEdit", {168, 89, 49, 22}, 1, 500, 1);
+    m_startFromEdit = Place<IntSpinEdit>(m_albumPanel, "startFromEdit", {168, 89, 49, 22}, 1, MaxAlbumPosition, 1);
     m_startFromEdit->setAlignment(Qt::AlignRight);
     m_modeSeparator = Place<QFrame>(m_albumPanel, "modeSeparator", {12, 128, 201, 2});
     m_modeSeparator->setFrameStyle(QFrame::HLine | QFrame::Sunken);
@@ -331,6 +337,9 @@ void MainWindow::TranslateCaptions()
         if (!label->text().isEmpty())
             label->setText(ToQt(base::_(FromQt(label->text()))));
     }
+    const int photosToCheck = m_photosToCheckEdit->Value();
+    m_photosToCheckEdit->setSpecialValueText(ToQt(base::_(FromQt(m_photosToCheckEdit->specialValueText()))));
+    m_photosToCheckEdit->SetValue(photosToCheck);
     for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
         button->setText(ToQt(base::_(FromQt(button->text()))));
         if (!button->toolTip().isEmpty())

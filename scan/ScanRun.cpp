@@ -23,10 +23,12 @@
 #include "report/ResultsReport.h"
 #include "scan/AlbumListing.h"
 #include "scan/CallWaitStatus.h"
+#include "scan/ChangedElsewhere.h"
 #include "scan/CommentFields.h"
 #include "scan/PhotoAddress.h"
 #include "scan/PhotoInformation.h"
 #include "scan/QuotedValue.h"
+#include "scan/RecentlyUpdated.h"
 #include "scan/RetriedCall.h"
 #include "scan/RunProgress.h"
 #include "scan/SignIn.h"
@@ -63,6 +65,10 @@ constexpr const char* UnreachedMessage = "Flickr could not be reached: %s";
 constexpr const char* PlainHttpFlickrMessage =
     "%s names a flickr.com address with http://, which Flickr does not answer.\r\n"
     "Change it to https://, then start Quillmark again.";
+
+// The changes asked for begin this long before the previous run did: the service's clock and
+// ours may differ, and a change made while that run listed the album may have missed it.
+constexpr int64_t ChangeMargin = 60 * 60;
 
 // Sets flag for the lifetime of the guard, so a Stop or a second Start can tell that the work is
 // under way.
@@ -289,7 +295,7 @@ bool ScanRun::Run()
             m_photosToScan[0].LastUpdate = information.LastUpdate;
             m_photoOwner = information.OwnerId;
         }
-    } else if (!ListAlbum()) {
+    } else if (!ListAlbum() || !ListChangesElsewhere()) {
         return false;
     }
 
@@ -297,6 +303,8 @@ bool ScanRun::Run()
     m_tableReported = false;
     NoteCoverage(photoAddress);
     ScanPhotos();
+    if (!m_stopRequested && !m_gaveUpOnBusyService)
+        ReadChangesElsewhere();
     if (m_abandoned)
         return false;
     if (SinglePhoto() && !informationFirst && m_matcher.AwardTotal() > 0) {
@@ -314,6 +322,9 @@ bool ScanRun::Run()
             m_unreachedCause = error.Cause;
         }
     }
+    // The table holds what the history and the report need: the listing goes before they are made.
+    std::vector<ListedPhoto>().swap(m_photosToScan);
+    std::vector<ListedPhoto>().swap(m_changedToRead);
     // An empty report would take the place of the last good one.
     if (m_scannedPhotos > 0 && PhotosRead() == 0) {
         m_window.ShowStatus(base::_("No photo could be read: the previous report is kept"));
@@ -334,7 +345,6 @@ bool ScanRun::Run()
     if (!reported)
         return false;
     m_tableReported = true;
-    m_photosToScan.clear();
     return true;
 }
 
@@ -461,6 +471,83 @@ bool ScanRun::ListAlbum()
     return ListingUnreadable();
 }
 
+// A first run has nothing to tell a change from; without a sign-in the service tells nobody's
+// changes. A service that does not answer the question leaves the run to the positions asked.
+bool ScanRun::ListChangesElsewhere()
+{
+    m_changedToRead.clear();
+    m_changedElsewhere.clear();
+    const auto previous = m_store.LastRunStart(m_subject);
+    if (!previous || !m_flickrClient->HasToken())
+        return true;
+    m_previousRunStart = *previous;
+    RecentlyUpdatedPhotos changed =
+        ReadRecentlyUpdated(m_flickrClient->Photos(), m_settings.PhotoPageUrl, m_previousRunStart - ChangeMargin,
+                            [this](int32_t page, int32_t pages) {
+                                m_window.ShowStatus(base::_("Asking Flickr which photos changed since the last run") +
+                                                    " " + std::to_string(page) + " / " + std::to_string(pages));
+                                m_window.ShowProgress(page, pages, report::ProgressText(page, pages));
+                                return !m_stopRequested;
+                            });
+    switch (changed.End) {
+    case ListingEnd::Read: break;
+    case ListingEnd::Stopped: m_window.ShowStatus(base::_("Process stopped")); return false;
+    case ListingEnd::Unreadable: return ListingUnreadable();
+    case ListingEnd::ServiceFailed: return true;
+    }
+    // The positions asked are read anyway, and another owner's photos are not this album's.
+    std::unordered_set<std::string> seen;
+    for (const ListedPhoto& photo : m_photosToScan)
+        seen.insert(photo.Id);
+    for (ListedPhoto& photo : changed.Photos) {
+        if (photo.Owner != m_subject.Id || !seen.insert(photo.Id).second)
+            continue;
+        const auto kept = m_store.KeptPhoto(photo.Id);
+        if (kept && kept->ReadAt > 0 && photo.LastUpdate != 0 && kept->LastUpdate == photo.LastUpdate)
+            continue;
+        m_changedToRead.push_back(std::move(photo));
+    }
+    return true;
+}
+
+// A photo the store kept is compared with its kept comments; another with its comments dated
+// before the previous run began. Its awards stay out of the run's counters and totals. A busy or
+// unreachable service ends this reading as a Stop does; the positions asked are already counted.
+void ScanRun::ReadChangesElsewhere()
+{
+    const int count = static_cast<int>(m_changedToRead.size());
+    for (int t = 1; t <= count && !m_stopRequested; ++t) {
+        const ListedPhoto& photo = m_changedToRead[static_cast<size_t>(t - 1)];
+        m_window.ShowStatus(base::_("Processing a photo changed elsewhere in the album") + " (" + std::to_string(t) +
+                            " / " + std::to_string(count) + ")");
+        m_window.ShowProgress(t, count, report::ProgressText(t, count));
+        const bool kept = m_store.KeptPhoto(photo.Id).has_value();
+        const std::vector<store::StoredComment> before = m_store.KeptComments(photo.Id);
+        std::optional<std::vector<store::StoredComment>> comments;
+        try {
+            std::string repliedId;
+            comments = ReadComments(photo, repliedId);
+        } catch (const base::StepCancelled&) {
+            return;
+        } catch (const flickr::FlickrBusyError&) {
+            m_gaveUpOnBusyService = true;
+            return;
+        } catch (const net::UnreachableError& error) {
+            m_unreachedCause = error.Cause;
+            m_stopRequested = true;
+            return;
+        }
+        if (!comments)
+            continue;
+        report::ChangedPhoto changed{photo.Details, AwardCounts(m_groups, m_window, *comments, m_subject.Id),
+                                     kept ? AwardCounts(m_groups, m_window, before, m_subject.Id)
+                                          : AwardCounts(m_groups, m_window, *comments, m_subject.Id,
+                                                        m_previousRunStart)};
+        if (changed.Counts != changed.Before)
+            m_changedElsewhere.push_back(std::move(changed));
+    }
+}
+
 // A listing with a later page missing would shift "Start from" onto other photos.
 bool ScanRun::ListingUnreadable()
 {
@@ -475,7 +562,7 @@ void ScanRun::ResetCounters()
     m_commentTotal = 0;
     m_scannedPhotos = 0;
     m_unreadPhotos = 0;
-    m_photos.Reset(m_groups.GroupCount());
+    m_photos.Reset(m_groups.GroupCount(), static_cast<int>(m_photosToScan.size()));
 }
 
 void ScanRun::NoteCoverage(const std::string& photoAddress)
@@ -492,8 +579,9 @@ void ScanRun::NoteCoverage(const std::string& photoAddress)
     m_coverage.PhotosAsked = m_photosToCheck;
 }
 
-// A spin edit still being typed in can read outside 1..500; fitted here, since the range must
-// lie within the album and within the photo table.
+// A spin edit still being typed in can read outside its range; fitted here, since the range must
+// lie within the album. "Photos to check" 0 is "All": every photo from "Start from" on, and the
+// window keeps showing "All".
 void ScanRun::FitRange(int32_t photoCount)
 {
     int startFrom = m_window.StartFrom();
@@ -506,11 +594,9 @@ void ScanRun::FitRange(int32_t photoCount)
         startFrom = photoCount;
     }
     int photosToCheck = m_window.PhotosToCheck();
-    if (photosToCheck > awards::PhotoTable::MaxPhotos) {
-        photosToCheck = awards::PhotoTable::MaxPhotos;
-        m_window.SetPhotosToCheck(photosToCheck);
-    }
-    if (photosToCheck > photoCount - startFrom + 1) {
+    if (photosToCheck <= 0) {
+        photosToCheck = photoCount - startFrom + 1;
+    } else if (photosToCheck > photoCount - startFrom + 1) {
         photosToCheck = photoCount - startFrom + 1;
         m_window.SetPhotosToCheck(photosToCheck);
     }
@@ -524,15 +610,18 @@ void ScanRun::ScanPhotos()
     // Whether each photo id met so far was read: a listing that names a photo again (a service's
     // fault) must not have its awards counted twice.
     std::unordered_map<std::string, bool> photosMet;
-    std::unordered_set<std::string_view> toFetch;
-    for (const ListedPhoto& photo : m_photosToScan)
-        if (m_store.MustRead(photo.Id, photo.LastUpdate, m_runStartedAt, m_settings.RereadDays))
-            toFetch.insert(photo.Id);
-    m_pace = FetchPace(static_cast<int>(toFetch.size()));
+    {
+        // Let go before the photos are read: a whole album's ids take room.
+        std::unordered_set<std::string_view> toFetch;
+        for (const ListedPhoto& photo : m_photosToScan)
+            if (m_store.MustRead(photo.Id, photo.LastUpdate, m_runStartedAt, m_settings.RereadDays))
+                toFetch.insert(photo.Id);
+        m_pace = FetchPace(static_cast<int>(toFetch.size()));
+    }
     // Newest first: "Start from" counts from the newest photo towards older ones.
     for (int t = 1; t <= count; ++t) {
         m_window.ShowProgress(t, count, report::ProgressText(t, count, m_pace.Left()));
-        const ListedPhoto& photo = m_photosToScan[static_cast<size_t>(t - 1)];
+        ListedPhoto& photo = m_photosToScan[static_cast<size_t>(t - 1)];
         if (const auto met = photosMet.find(photo.Id); met != photosMet.end()) {
             // Its position is done as the photo's first one went.
             ++m_scannedPhotos;
@@ -561,7 +650,7 @@ void ScanRun::ScanPhotos()
     }
 }
 
-void ScanRun::ScanPhoto(int t, const ListedPhoto& photo)
+void ScanRun::ScanPhoto(int t, ListedPhoto& photo)
 {
     const int fromNewest = m_firstPosition + t - 1;
     m_window.ShowStatus(base::_("Processing photo") + " " + std::to_string(fromNewest) + " (" + std::to_string(t) +
@@ -573,6 +662,8 @@ void ScanRun::ScanPhoto(int t, const ListedPhoto& photo)
         const auto began = std::chrono::steady_clock::now();
         comments = ReadComments(photo, photoId);
         m_pace.Fetched(std::chrono::steady_clock::now() - began);
+        if (!comments)
+            ++m_unreadPhotos;
     }
     // Counted once its request is over: a photo whose request a stop abandoned is left out.
     ++m_scannedPhotos;
@@ -581,11 +672,13 @@ void ScanRun::ScanPhoto(int t, const ListedPhoto& photo)
     if (comments) {
         entry.PhotoId = photoId;
         if (!entry.PhotoId.empty())
-            entry.Details = photo.Details;
+            entry.Details = std::move(photo.Details);
         for (const store::StoredComment& comment : *comments) {
             ++m_commentTotal;
             m_matcher.MatchComment(comment.Chunk, comment.DateCreated, {comment.AuthorId, comment.AuthorName});
         }
+        // Thousands of entries: each holds its awards and no room for more.
+        entry.Awards.shrink_to_fit();
         if (SinglePhoto())
             m_singlePhotoComments = std::move(*comments);
     }
@@ -620,10 +713,8 @@ std::optional<std::vector<store::StoredComment>> ScanRun::ReadComments(const Lis
     // A reply that does not read whole is a failed attempt: taken as read, it would count as a
     // photo without awards.
     auto reply = RetriedCall([&] { return flickr::ReadableReply(comments.GetList(photo.Id), "comments"); });
-    if (!reply || flickr::IsFailReply(*reply)) {
-        ++m_unreadPhotos;
+    if (!reply || flickr::IsFailReply(*reply))
         return std::nullopt;
-    }
     repliedId = ExtractQuotedText(*reply, " photo_id=");
     m_commentCutter.Assign(std::move(*reply));
     std::vector<store::StoredComment> read;
@@ -640,6 +731,7 @@ void ScanRun::SaveRunHistory()
 {
     m_changes = m_store.SaveRun(RecordOfRun(m_subject, m_runStartedAt, base::UnixSeconds(), m_firstPosition,
                                             m_photosToCheck, m_groups, m_photos));
+    m_changes.ChangedElsewhere = std::move(m_changedElsewhere);
 }
 
 bool ScanRun::ReportLastRun(const std::atomic<bool>& stopRequested)

@@ -579,7 +579,7 @@ TEST_F(MainWindowTest, WindowOperationsReachTheControls)
                                  m_mainWindow->IsStarShown(Star::LastChance), m_mainWindow->IsStarShown(Star::Failed)}),
               (std::vector<bool>{true, true, false, true}));
     EXPECT_TRUE(m_mainWindow->IgnoresRefinements());
-    EXPECT_EQ(m_mainWindow->PhotosToCheck(), 500);
+    EXPECT_EQ(m_mainWindow->PhotosToCheck(), 999);
     EXPECT_EQ(m_mainWindow->StartFrom(), 1);
     EXPECT_EQ(m_mainWindow->windowTitle().toStdString(), "Quillmark - 1.4.6");
 }

@@ -93,9 +93,9 @@ TEST(Settings, RereadDaysAreWholeDaysUpToTenYears)
         const char* Value; // nullptr: not set
         int Expected;
     } cases[] = {
-        {nullptr, 7},
-        {"", 7},
-        {"  ", 7},
+        {nullptr, 3650},
+        {"", 3650},
+        {"  ", 3650},
         {"0", 0},
         {" 14 ", 14},
         {"3650", 3650},

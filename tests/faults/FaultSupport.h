@@ -96,9 +96,9 @@ inline std::vector<std::string> ReportRows(const std::string& page)
         std::string title = between(block, 0, "          <br>", "\r\n");
         if (title.ends_with("</a>"))
             title.resize(title.size() - 4);
-        std::string text = (title.empty() ? "-" : title) + " " +
-                           (between(block, 0, "<a href=\"", "\"").empty() ? "-" : "L") + " " +
-                           (between(block, 0, "border: 0px solid;\" alt=\"\" src=\"", "\"").empty() ? "-" : "P");
+        std::string text =
+            (title.empty() ? "-" : title) + " " + (between(block, 0, "<a href=\"", "\"").empty() ? "-" : "L") + " " +
+            (between(block, 0, "border: 0px solid;\" alt=\"\" loading=\"lazy\" src=\"", "\"").empty() ? "-" : "P");
         for (size_t icon = block.find("<img alt=\"\" src=\""); icon != std::string::npos;
              icon = block.find("<img alt=\"\" src=\"", icon + 1))
             text += " " + between(block, icon, "src=\"", ".gif\"");

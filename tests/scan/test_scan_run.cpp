@@ -262,10 +262,12 @@ TEST_F(ScanRunTest, RangeIsFittedIntoTheAlbum)
          20,
          {19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0},
          "Processing photo 1 (1 / 20)"},
-        // Values typed into a field that still has the focus are fitted to 1..500 as well.
+        // Values typed into a field that still has the focus are fitted as well.
         {20, 0, 3, 1, 3, {19, 18, 17}, "Processing photo 1 (1 / 3)"},
         {20, -4, 1, 1, 1, {19}, "Processing photo 1 (1 / 1)"},
-        {600, 1, 999, 1, 500, Descending(599, 100), "Processing photo 1 (1 / 500)"},
+        // No cap of 500; "All" (0) reads to the oldest photo and stays "All".
+        {600, 1, 999, 1, 600, Descending(599, 0), "Processing photo 1 (1 / 600)"},
+        {20, 5, 0, 5, 0, Descending(15, 0), "Processing photo 5 (1 / 16)"},
     };
     for (const auto& c : cases) {
         m_service.ClearRequests();
@@ -849,14 +851,15 @@ TEST_F(ScanRunTest, SinglePhotoRowComesFromOneInformationCall)
     }
     m_window.PhotoAddressText = cases[1].Address;
     m_run.StartScan();
-    EXPECT_NE(WrittenPage().find(
-                  "        <a href=\"https://www.flickr.com/photos/sea_lover/" + id +
-                  "/\">\r\n"
-                  "          <img style=\"border: 0px solid;\" alt=\"\" src=\"http://127.0.0.1:1/pictures/" +
-                  std::string(standin::StandInAlbum::PictureServer) + "/" + id + "_" + m_album->Photo(2).Secret +
-                  "_s.jpg\">\r\n"
-                  "          <br>Tom &amp; &quot;Jerry&quot;</a>\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        WrittenPage().find(
+            "        <a href=\"https://www.flickr.com/photos/sea_lover/" + id +
+            "/\">\r\n"
+            "          <img style=\"border: 0px solid;\" alt=\"\" loading=\"lazy\" src=\"http://127.0.0.1:1/pictures/" +
+            std::string(standin::StandInAlbum::PictureServer) + "/" + id + "_" + m_album->Photo(2).Secret +
+            "_s.jpg\">\r\n"
+            "          <br>Tom &amp; &quot;Jerry&quot;</a>\r\n"),
+        std::string::npos)
         << WrittenPage();
 
     // A video's information names no picture server: its sizes say where the picture lies.
