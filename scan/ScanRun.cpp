@@ -37,6 +37,12 @@ namespace scan {
 
 namespace {
 
+// An id field left empty or showing its placeholder holds no user id.
+bool HasUserId(const std::string& userId)
+{
+    return !userId.empty() && userId != PlaceholderUserId;
+}
+
 constexpr const char* MissingKeyMessage =
     "Quillmark needs the application key and shared secret it was given by Flickr.\r\n"
     "Set the environment variables QUILLMARK_API_KEY and QUILLMARK_SHARED_SECRET, then start Quillmark again.";
@@ -138,8 +144,9 @@ bool ScanRun::CanRun() const
 {
     if (!m_window.PhotoAddress().empty())
         return true;
+    // An album run without a user id takes the signed-in account's.
     const std::string userId = m_window.UserId();
-    return userId != PlaceholderUserId && userId.find("@N") != std::string::npos;
+    return !HasUserId(userId) || userId.find("@N") != std::string::npos;
 }
 
 void ScanRun::StartScan()
@@ -275,6 +282,15 @@ bool ScanRun::Run()
     m_subject = photoAddress.empty() ? store::RunSubject{store::RunKind::Album, m_window.UserId()}
                                      : store::RunSubject{store::RunKind::Photo, PhotoIdOfAddress(photoAddress)};
     SignIn();
+    if (!SinglePhoto() && !HasUserId(m_subject.Id)) {
+        // Not signed in, so no account to take the id from.
+        m_subject.Id = m_window.UserId();
+        if (!HasUserId(m_subject.Id)) {
+            m_window.ShowStatus(base::_("Process stopped"));
+            m_window.ShowMessage(base::_(UserIdPrompt));
+            return false;
+        }
+    }
 
     // A single photo is not listed: one call gives what its row shows. For a photo the store has
     // read before it comes first, as its lastupdate tells whether the kept comments still hold.
@@ -404,9 +420,11 @@ void ScanRun::SignInWithOAuthToken()
 
 void ScanRun::FillEmptyUserId(const std::string& signedInUserId)
 {
-    const std::string shown = m_window.UserId();
-    if ((shown.empty() || shown == PlaceholderUserId) && !signedInUserId.empty())
-        m_window.FillUserId(signedInUserId);
+    if (HasUserId(m_window.UserId()) || signedInUserId.empty())
+        return;
+    m_window.FillUserId(signedInUserId);
+    if (!SinglePhoto())
+        m_subject.Id = signedInUserId;
 }
 
 std::string ScanRun::CheckOAuthToken()

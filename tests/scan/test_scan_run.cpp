@@ -879,7 +879,7 @@ TEST_F(ScanRunTest, SinglePhotoRowComesFromOneInformationCall)
 TEST_F(ScanRunTest, NoUserIdOrKeyStartSaysWhatToTypeOrSet)
 {
     UseAlbum(3);
-    for (const char* userId : {scan::PlaceholderUserId, "", "12345678"}) {
+    for (const char* userId : {"12345678", "someone"}) {
         m_window.Events.clear();
         m_window.UserIdText = userId;
         m_run.StartScan();
@@ -958,6 +958,35 @@ TEST_F(ScanRunTest, RejectedTokenEndsRunWithErrorFreesStart)
     EXPECT_TRUE(m_window.StartEnabled);
     EXPECT_FALSE(m_window.StopEnabled);
     EXPECT_FALSE(m_window.ExportEnabled);
+}
+
+// An album run with no user id takes the signed-in account's; without a sign-in it asks for one
+// and lists nothing.
+TEST_F(ScanRunTest, NoUserIdTakesTheSignedInAccounts)
+{
+    UseAlbum(2);
+    for (const char* typed : {"", scan::PlaceholderUserId}) {
+        SCOPED_TRACE(typed);
+        m_window.UserIdText = typed;
+        m_run.StartScan();
+        EXPECT_EQ(m_window.UserIdText, UserId);
+        const auto listed = Calls("flickr.photos.search");
+        ASSERT_FALSE(listed.empty());
+        EXPECT_EQ(listed.back().Params.Value("user_id"), UserId);
+        EXPECT_EQ(m_window.Status, "Done");
+    }
+
+    m_signIns.Frob.clear();
+    m_window.OkCancelAnswer = false; // the sign-in is cancelled
+    m_window.UserIdText = "";
+    m_window.Messages.clear();
+    m_service.ClearRequests();
+    m_run.StartScan();
+    EXPECT_EQ(m_window.UserIdText, "");
+    ASSERT_FALSE(m_window.Messages.empty());
+    EXPECT_TRUE(m_window.Messages.back().starts_with("Please insert your user ID")) << m_window.Messages.back();
+    EXPECT_TRUE(Calls("flickr.photos.search").empty());
+    EXPECT_TRUE(m_window.StartEnabled);
 }
 
 TEST_F(ScanRunTest, FirstRunAuthorisesChecksAndSavesTheToken)
