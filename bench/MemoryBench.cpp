@@ -55,7 +55,7 @@ int MemoryChild(const std::string& mode, const std::string& serviceUrl, const st
     // then a repeat, which counts every photo from the store.
     app::MainWindow& form = child.Window();
     const int runs = mode == "run" ? 1 : mode == "store" ? 2 : 0;
-    base::SetSleepFunction([](unsigned) {});
+    const base::SeamOverride noWaits(base::SleepSeam(), [](unsigned) {});
     for (int run = 0; run < runs; ++run) {
         form.SetStartFrom(1);
         form.SetPhotosToCheck(Photos);
