@@ -78,18 +78,6 @@ void AlbumService::DelayReplies(unsigned milliseconds, int calls)
             Service.InjectFault(method, call, standin::StandInFault::Delay(milliseconds));
 }
 
-HoursPassInSleeps::HoursPassInSleeps()
-    : m_previousSleep(base::SetSleepFunction([this](unsigned ms) { m_slept += ms; })),
-      m_previousClock(base::SetClock([this] { return m_start + static_cast<int64_t>(m_slept / 1000); }))
-{
-}
-
-HoursPassInSleeps::~HoursPassInSleeps()
-{
-    base::SetClock(std::move(m_previousClock));
-    base::SetSleepFunction(std::move(m_previousSleep));
-}
-
 DataFolderFixture::DataFolderFixture()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "quillmark-bench-XXXXXX").string();

@@ -92,16 +92,17 @@ private:
 // the key's hourly limit pass as they would, in no time. Safe across the run's threads.
 class HoursPassInSleeps {
 public:
-    HoursPassInSleeps();
-    ~HoursPassInSleeps();
+    HoursPassInSleeps() = default;
     HoursPassInSleeps(const HoursPassInSleeps&) = delete;
     HoursPassInSleeps& operator=(const HoursPassInSleeps&) = delete;
 
 private:
     const int64_t m_start = std::time(nullptr);
     std::atomic<uint64_t> m_slept{0}; // milliseconds
-    base::SleepFunction m_previousSleep;
-    base::ClockFunction m_previousClock;
+    const base::SeamOverride<base::SleepFunction> m_sleep{base::SleepSeam(), [this](unsigned ms) { m_slept += ms; }};
+    const base::SeamOverride<base::ClockFunction> m_clock{base::ClockSeam(), [this] {
+                                                              return m_start + static_cast<int64_t>(m_slept / 1000);
+                                                          }};
 };
 
 // GroupInfo.txt with the bench's groups and User.dat with the user and token, as a user's data
