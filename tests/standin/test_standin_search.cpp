@@ -227,7 +227,7 @@ std::string RecentlyUpdated(const StandInAlbum& album, const std::string& query)
     return album.RecentlyUpdatedReply(standin::ParseQuery(query));
 }
 
-TEST(StandInRecentlyUpdated, ListsUpdatesSinceMinDateNewestFirst)
+TEST(StandInRecentlyUpdated, ListsSinceMinDateNewestFirst)
 {
     StandInAlbum album(UserId, 5, 3600);
     // Photo 2 got a comment last; photos 4 and 5 share an update time, newest upload first.
