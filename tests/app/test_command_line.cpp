@@ -2,10 +2,14 @@
 // against the stand-in service, over the window's data folder; each exit status from the run
 // that earns it.
 #include <csignal>
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
 
 #include "ProgramRun.h"
 #include "RunWindowTest.h"
 #include "app/CommandLineExit.h"
+#include "app/ConsoleScanView.h"
 #include "base/Version.h"
 #include "store/InstanceLock.h"
 #include "store/Store.h"
@@ -26,6 +30,35 @@ std::string Rows(const std::string& page)
     const size_t begin = page.find("<tbody>");
     const size_t end = page.find("</tbody>");
     return begin == std::string::npos || end == std::string::npos ? "" : page.substr(begin, end - begin);
+}
+
+// On a terminal the status is one line redrawn in place, with the progress beside it; it ends as
+// a line of its own, and a message stands on a line of its own too.
+TEST(ConsoleScanView, RedrawsOneLineOnATerminal)
+{
+    int controller = -1;
+    int terminal = -1;
+    ASSERT_EQ(openpty(&controller, &terminal, nullptr, nullptr, nullptr), 0);
+    std::FILE* errors = fdopen(terminal, "w");
+    {
+        app::ConsoleScanView view({}, errors);
+        view.ShowStatus("Processing photo 1 (1 / 2)");
+        view.ShowProgress(1, 2, "1 / 2");
+        view.ShowMessage("Flickr could not be reached:\r\nrefused\r\n");
+        view.ShowStatus("Done");
+        view.HideProgress();
+    }
+    std::fclose(errors);
+    std::string shown;
+    char buffer[512];
+    fcntl(controller, F_SETFL, O_NONBLOCK);
+    for (ssize_t n; (n = read(controller, buffer, sizeof buffer)) > 0;)
+        shown.append(buffer, static_cast<size_t>(n));
+    close(controller);
+    // The terminal turns each line end into CR LF.
+    EXPECT_EQ(shown, "\r\033[KProcessing photo 1 (1 / 2)\r\033[KProcessing photo 1 (1 / 2)  [1 / 2]"
+                     "\r\033[KFlickr could not be reached:\r\nrefused\r\n"
+                     "\r\033[KDone  [1 / 2]\r\033[KDone\r\n");
 }
 
 class CommandLineTest : public RunWindowTest {
@@ -231,7 +264,7 @@ TEST_F(CommandLineTest, TermStopsTheRunAndWritesWhatWasRead)
     EXPECT_NE(m_data.Read("html/results.html").find("Stopped - 2 of 5 photos"), std::string::npos);
 }
 
-TEST_F(CommandLineTest, FailedListingExitsWithSixAndWritesNothing)
+TEST_F(CommandLineTest, FailedListingExitsWithSixNothingWritten)
 {
     m_service.ScriptReply("flickr.photos.search", standin::StandInService::FailReply(2, "Unknown user"));
     const ProgramEnd end = Scan();

@@ -4,14 +4,34 @@
 
 #include "NotificationRecorder.h"
 #include "ProgramRun.h"
+#include "app/PassedStars.h"
 #include "RunWindowTest.h"
 #include "tests/support/OpenRecorder.h"
 
 namespace {
 
-class PassedNotificationTest : public RunWindowTest {
+// The text counts the lines whose star is "passed" now and was not before, per group, the most first.
+TEST(PassedStarsText, CountsLinesThatBecamePassed)
+{
+    constexpr int Passed = 1, SecondChance = 2, Failed = 4;
+    const auto text = [](std::vector<store::StarChange> changes) {
+        report::RunChanges run;
+        run.StarChanges = std::move(changes);
+        return app::PassedStarsText(run);
+    };
+    EXPECT_EQ(text({}), "");
+    EXPECT_EQ(text({{"1", "Silver", Passed, Passed}, {"2", "Silver", Passed, Failed}}), "");
+    EXPECT_EQ(text({{"1", "Silver", std::nullopt, Passed}}), "1 photo passed: Silver 1");
+    EXPECT_EQ(text({{"1", "Silver", SecondChance, Passed},
+                    {"1", "Gold Club", std::nullopt, Passed},
+                    {"2", "Gold Club", Failed, Passed},
+                    {"3", "Bronze", SecondChance, Failed}}),
+              "3 photos passed: Gold Club 2, Silver 1");
+}
+
+class NotifyTest : public RunWindowTest {
 protected:
-    PassedNotificationTest() : RunWindowTest(5), m_later(std::make_shared<standin::StandInAlbum>(UserId, 5))
+    NotifyTest() : RunWindowTest(5), m_later(std::make_shared<standin::StandInAlbum>(UserId, 5))
     {
         // Between the two albums photo 5's second chance and photo 3's last chance of Group A
         // pass, and photo 4's second chance stays.
@@ -52,7 +72,7 @@ protected:
     OpenRecorder m_opened;
 };
 
-TEST_F(PassedNotificationTest, WindowToldOnceAndItsActionOpensTheReport)
+TEST_F(NotifyTest, WindowToldOnceActionOpensReport)
 {
     RunFromWindow(); // the first run: nothing to compare with
     m_useLater = true;
@@ -72,7 +92,7 @@ TEST_F(PassedNotificationTest, WindowToldOnceAndItsActionOpensTheReport)
     EXPECT_EQ(m_opened.Opened(0), report + report + report + report);
 }
 
-TEST_F(PassedNotificationTest, CommandLineToldWithoutActionUnlessTurnedOff)
+TEST_F(NotifyTest, CommandLineToldWithoutActionOrOff)
 {
     RunFromWindow();
     m_mainWindow.reset();
