@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -23,7 +24,7 @@ private:
 
     std::function<void()> m_stop;
     int m_pipe[2] = {-1, -1};
-    bool m_received = false; // written by the watching thread, read after it has ended
+    std::atomic<bool> m_received = false; // written by the watching thread
     std::thread m_watcher;
 };
 
