@@ -4,7 +4,7 @@ namespace scan {
 
 // How the last Start of a run ended, for a caller with no window to read it from.
 enum class RunEnd {
-    NotRun,        // no Start yet, or one that found a run or a report under way
+    NotRun,        // no Start has run yet (one that finds a run or a report under way changes nothing)
     NoSubject,     // no user id and no photo address to read
     NoGroups,      // no group is in use
     BadSetting,    // a setting the run needs is missing or not understood
