@@ -17,6 +17,7 @@
 #include <initializer_list>
 
 #include "app/Application.h"
+#include "app/DesktopNotifier.h"
 #include "app/FileChangeWatch.h"
 #include "app/InputCleanup.h"
 #include "app/IntSpinEdit.h"
@@ -34,6 +35,7 @@
 #include "base/Version.h"
 #include "groups/GroupList.h"
 #include "groups/GroupRulesFile.h"
+#include "report/ResultsReport.h"
 #include "scan/ScanRun.h"
 
 namespace app {
@@ -138,7 +140,8 @@ MainWindow::MainWindow(const base::Settings& settings, std::string dataFolder, Q
       m_calls(new WindowThreadCalls(this)),
       m_openFailures(
           new OpenFailureWatch([this](const std::string& address) { RunHandler([&] { ShowOpenFailure(address); }); },
-                               this))
+                               this)),
+      m_notifier(new DesktopNotifier(this))
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Quillmark - " QUILLMARK_VERSION));
@@ -576,7 +579,16 @@ void MainWindow::StartScan()
     SaveChoices();
     RememberUserId();
     if (!m_closed)
-        m_runThread.Start([this] { m_scanRun->StartScan(); });
+        m_runThread.Start([this] { m_scanRun->StartScan(); }, [this] { RunHandler([this] { NotifyPassedStars(); }); });
+}
+
+void MainWindow::NotifyPassedStars()
+{
+    const scan::RunEnd end = m_scanRun->LastEnd();
+    if (m_closed || (end != scan::RunEnd::Done && end != scan::RunEnd::Stopped))
+        return;
+    const std::string page = report::FileAddress(m_dataFolder + "html/results.html");
+    m_notifier->NotifyPassed(m_scanRun->Changes(), [this, page] { RunHandler([&] { OpenAddress(page); }); });
 }
 
 void MainWindow::RequestStop()

@@ -34,6 +34,7 @@ class ScanRun;
 
 namespace app {
 
+class DesktopNotifier;
 class FileChangeWatch;
 class IntSpinEdit;
 class OpenFailureWatch;
@@ -114,6 +115,8 @@ private:
     void TidyUserId();
     void TidyPhotoAddress();
     void StartScan();
+    // After a run that reached its report: the desktop is told of the stars that became "passed".
+    void NotifyPassedStars();
     void RequestStop();
     void ExportReport();
     void OpenAuthorPage();
@@ -171,6 +174,7 @@ private:
     std::optional<std::vector<std::string>> m_ruleLines; // GroupRules.txt as last loaded; none: absent
     bool m_rulesGood = true;                             // GroupRules.txt is absent or without fault
     OpenFailureWatch* m_openFailures;
+    DesktopNotifier* m_notifier;
     SignInPage m_signInPage; // the page the sign-in's boxes show
 
     QFrame* m_albumPanel;

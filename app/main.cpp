@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "app/Application.h"
+#include "app/CommandLineOptions.h"
+#include "app/CommandLineScan.h"
 #include "app/DataFolders.h"
 #include "app/MainWindow.h"
 #include "app/MessageBoxes.h"
@@ -19,6 +21,9 @@ constexpr int WindowSlotStep = 40;
 
 int main(int argc, char** argv)
 {
+    // The command line needs no display: it is answered before any window can exist.
+    if (app::IsCommandLineScan(argc, argv))
+        return app::RunCommandLineScan(argc, argv, QUILLMARK_INSTALLED_DATA);
     app::Application application(argc, argv);
     // Qt adopts the user's locale; the logic formats and parses numbers the C way.
     std::setlocale(LC_NUMERIC, "C");

@@ -13,6 +13,7 @@
 #include "flickr/AuthApi.h"
 #include "flickr/CallBudget.h"
 #include "flickr/FlickrErrors.h"
+#include "flickr/OAuthEndpoints.h"
 #include "flickr/OAuthProblem.h"
 #include "flickr/PhotosApi.h"
 #include "flickr/ReplyStatus.h"
@@ -153,15 +154,19 @@ void ScanRun::StartScan()
 {
     if (m_running || m_reportBusy || m_abandoned)
         return;
+    m_end = RunEnd::NotRun;
     if (!CanRun()) {
+        m_end = RunEnd::NoSubject;
         m_window.ShowMessage(base::_(UserIdPrompt));
         return;
     }
     // A run without groups would write an empty report over the last good one.
     if (m_groups.GroupCount() == 0) {
+        m_end = RunEnd::NoGroups;
         m_window.ShowMessage(base::_(NoGroupsMessage));
         return;
     }
+    m_end = RunEnd::BadSetting;
     if (m_settings.ApiKey.empty() || m_settings.SharedSecret.empty()) {
         m_window.ShowMessage(base::_(MissingKeyMessage));
         return;
@@ -179,6 +184,7 @@ void ScanRun::StartScan()
         return;
     }
 
+    m_end = RunEnd::NothingListed;
     FlagGuard running(m_running);
     m_runStartedAt = base::UnixSeconds();
     std::stop_token stopToken;
@@ -214,7 +220,12 @@ void ScanRun::StartScan()
         completed = Run();
     } catch (const base::StepCancelled&) {
         // Stopped before the photos: as in the listing, the run ends without a report.
+        m_end = RunEnd::Stopped;
         m_window.ShowStatus(base::_("Process stopped"));
+    } catch (const flickr::OAuthError&) {
+        m_end = RunEnd::SignInFailed;
+        EndRun(false, exportWasEnabled);
+        throw;
     } catch (const flickr::FlickrBusyError&) {
         // Before the photos: the error's box says why, and the status no longer that it waits.
         m_window.ShowStatus(base::_("Process stopped"));
@@ -258,6 +269,7 @@ bool ScanRun::OpenStore()
     const bool reread = m_window.RereadsEverything();
     const RunStore::OpenResult opened = m_store.Open(m_dataFolder, reread);
     if (opened.State == RunStore::Opening::Busy) {
+        m_end = RunEnd::StoreBusy;
         m_window.ShowMessage(opened.Message);
         return false;
     }
@@ -343,6 +355,7 @@ bool ScanRun::Run()
     std::vector<ListedPhoto>().swap(m_changedToRead);
     // An empty report would take the place of the last good one.
     if (m_scannedPhotos > 0 && PhotosRead() == 0) {
+        m_end = RunEnd::NothingRead;
         m_window.ShowStatus(base::_("No photo could be read: the previous report is kept"));
         return false;
     }
@@ -350,8 +363,10 @@ bool ScanRun::Run()
         m_window.ShowStatus(BusyText());
         return false;
     }
-    if (m_stopRequested && PhotosRead() == 0)
+    if (m_stopRequested && PhotosRead() == 0) {
+        m_end = RunEnd::Stopped;
         return false; // stopped before its first photo: "Process stopped" stays
+    }
     m_coverage.PhotosScanned = m_scannedPhotos;
     m_coverage.Stopped = m_stopRequested || m_gaveUpOnBusyService;
     SaveRunHistory();
@@ -360,6 +375,7 @@ bool ScanRun::Run()
     m_coverage.Stopped = m_coverage.Stopped || m_stopRequested;
     if (!reported)
         return false;
+    m_end = m_coverage.Stopped ? RunEnd::Stopped : RunEnd::Done;
     m_tableReported = true;
     return true;
 }
@@ -476,7 +492,10 @@ bool ScanRun::ListAlbum()
     }
     switch (end) {
     case ListingEnd::Read: m_photosToScan = std::move(listing.Photos()); return true;
-    case ListingEnd::Stopped: m_window.ShowStatus(base::_("Process stopped")); return false;
+    case ListingEnd::Stopped:
+        m_end = RunEnd::Stopped;
+        m_window.ShowStatus(base::_("Process stopped"));
+        return false;
     case ListingEnd::ServiceFailed:
         // An unknown user id or a refused key: the service's own words say which.
         if (!listing.ServiceMessage().empty()) {

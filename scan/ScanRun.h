@@ -17,6 +17,7 @@
 #include "report/ReportCoverage.h"
 #include "report/RunChanges.h"
 #include "scan/ListingPage.h"
+#include "scan/RunEnd.h"
 #include "scan/RunProgress.h"
 #include "scan/RunStore.h"
 #include "scan/ScanView.h"
@@ -61,6 +62,11 @@ public:
     const awards::GroupCounts& Counts() const { return m_counts; }
     // Photos of the last run whose comments could not be read.
     int32_t UnreadPhotos() const { return m_unreadPhotos; }
+    // How the last Start ended.
+    RunEnd LastEnd() const { return m_end; }
+    // What changed since the previous run of the same album or photo, for the last run that
+    // reached its report.
+    const report::RunChanges& Changes() const { return m_changes; }
 
 private:
     bool CanRun() const;
@@ -159,6 +165,7 @@ private:
     int32_t m_scannedPhotos = 0;
     FetchPace m_pace; // of the photos' fetching, for the time left
     int32_t m_unreadPhotos = 0;
+    RunEnd m_end = RunEnd::NotRun;
 };
 
 } // namespace scan

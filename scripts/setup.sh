@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev
   imagemagick xvfb xauth xdotool x11-utils python3
   dbus libglib2.0-bin at-spi2-core
+  dbus-daemon  # a session bus of their own for the notification tests
   xdg-utils  # xdg-open: the program opens the report and the sign-in page through it
   desktop-file-utils  # desktop-file-validate: the install test checks the desktop entry
   fonts-liberation2
