@@ -5,13 +5,15 @@
 #include <string_view>
 
 #include "app/CommandLineExit.h"
-#include "awards/PhotoTable.h"
 
 namespace app {
 
 namespace {
 
 constexpr std::string_view Switches[] = {"--scan", "--help", "--version", "--similar", "--open", "--quiet"};
+// The window's highest "Photos to check" and "Start from".
+constexpr int MaxAlbumPosition = 9999999;
+
 constexpr std::string_view Valued[] = {"--user", "--photo", "--photos", "--from", "--hide", "--report"};
 
 // The star filters by the names --hide takes, in the window's order.
@@ -107,12 +109,14 @@ std::variant<CommandLineOptions, UsageError> ParseCommandLine(const std::vector<
                     return UsageError{"--report needs a file name"};
                 options.ReportFile = value;
             } else if (name == "--photos") {
-                options.PhotosToCheck = WholeNumberIn(value, 1, awards::PhotoTable::MaxPhotos);
+                // "all" is the window's "All": every photo from --from on.
+                options.PhotosToCheck =
+                    value == "all" ? std::optional<int>(0) : WholeNumberIn(value, 1, MaxAlbumPosition);
                 if (!options.PhotosToCheck)
-                    return UsageError{"--photos takes a whole number from 1 to " +
-                                      std::to_string(awards::PhotoTable::MaxPhotos)};
+                    return UsageError{"--photos takes a whole number from 1 to " + std::to_string(MaxAlbumPosition) +
+                                      ", or all"};
             } else if (name == "--from") {
-                options.StartFrom = WholeNumberIn(value, 1, 1'000'000'000);
+                options.StartFrom = WholeNumberIn(value, 1, MaxAlbumPosition);
                 if (!options.StartFrom)
                     return UsageError{"--from takes a whole number from 1"};
             } else {
@@ -146,7 +150,7 @@ std::string CommandLineHelp()
                        "  --scan            run a scan\n"
                        "  --user ID         the album of this user id (default: the window's user id)\n"
                        "  --photo ADDRESS   one photo, by its page address\n"
-                       "  --photos N        photos to check, 1 to 500\n"
+                       "  --photos N|all    photos to check, 1 to 9999999, or all\n"
                        "  --from S          start from the S-th newest photo\n"
                        "  --similar         ignore every group's refining text\n"
                        "  --hide LIST       star lines the report leaves out: passed, second-chance, last-chance,\n"

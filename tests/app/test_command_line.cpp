@@ -147,13 +147,13 @@ TEST_F(CommandLineTest, HelpAndVersionAnswerWithoutAnything)
 TEST_F(CommandLineTest, WrongUsageExitsWithOneAndReadsNothing)
 {
     const std::vector<std::vector<std::string>> wrong = {
-        {"--user", UserId},           // no --scan
-        {"--scan", "--bogus"},        //
-        {"--scan", "--photos", "0"},  //
-        {"--scan", "--photos=501"},   //
-        {"--scan", "--from", "x"},    //
-        {"--scan", "--hide", "gold"}, //
-        {"--scan", "--user"},         //
+        {"--user", UserId},              // no --scan
+        {"--scan", "--bogus"},           //
+        {"--scan", "--photos", "0"},     //
+        {"--scan", "--photos=10000000"}, //
+        {"--scan", "--from", "x"},       //
+        {"--scan", "--hide", "gold"},    //
+        {"--scan", "--user"},            //
         {"--scan", "--user", UserId, "--photo", "https://www.flickr.com/photos/a/1"},
         {"--scan", "--photo", "not an address"},
     };
