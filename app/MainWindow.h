@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ApiKeyFile.h"
 #include "app/QueuedScanView.h"
 #include "app/SignInBoxes.h"
 #include "app/UserFileSignInStore.h"
@@ -35,6 +36,7 @@ class ScanRun;
 namespace app {
 
 class FileChangeWatch;
+class KeyKeeper;
 class IntSpinEdit;
 class OpenFailureWatch;
 
@@ -114,6 +116,11 @@ private:
     void TidyUserId();
     void TidyPhotoAddress();
     void StartScan();
+    // The run Start began, once a key is known: the environment's, or the one kept.
+    void BeginScan();
+    // The "Flickr key" box over the window; thenStart: Start opened it, and the run goes on once
+    // a key is saved.
+    void OpenKeyDialog(bool thenStart);
     void RequestStop();
     void ExportReport();
     void OpenAuthorPage();
@@ -151,13 +158,18 @@ private:
     // Choices.dat, once the start-up has read it: never the defaults over what an earlier session kept.
     void SaveChoices();
 
-    const base::Settings m_settings;
+    // Changed on the window's thread only, before a run starts: the kept key goes in at Start.
+    base::Settings m_settings;
+    const bool m_keyGiven; // the settings came with a key: it wins over a kept one
 
     // State shared with the scan and the report.
     std::string m_dataFolder; // fixed from the window's creation on
     UserFileSignInStore m_signIns;
     groups::GroupTable m_groups;
     WindowThreadCalls* m_calls; // from the run's and the update check's threads
+    KeyKeeper* m_keyKeeper;
+    std::optional<ApiKeyPair> m_keptKey; // as last loaded or saved
+    bool m_lookingForKey = false;        // Start waits for the keyring
     std::unique_ptr<QueuedScanView> m_runView;
     std::unique_ptr<scan::ScanRun> m_scanRun;
     bool m_closed = false; // nothing starts any more
@@ -192,6 +204,7 @@ private:
     QFrame* m_runPanel;
     QPushButton* m_startButton;
     QPushButton* m_stopButton;
+    QPushButton* m_keyButton;
     QFrame* m_filtersPanel;
     QLabel* m_filtersLabel;
     QLabel* m_passedStar;
