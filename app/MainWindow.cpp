@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 
@@ -24,6 +25,8 @@
 #include "app/KeyKeeper.h"
 #include "app/MessageBoxes.h"
 #include "app/OpenFailureWatch.h"
+#include "app/Preferences.h"
+#include "app/PreferencesDialog.h"
 #include "app/QtText.h"
 #include "app/SignInBoxes.h"
 #include "app/UpdateCheck.h"
@@ -132,6 +135,7 @@ MainWindow::MainWindow(const base::Settings& settings, std::string dataFolder, Q
     : QWidget(parent),
       m_settings(settings),
       m_keyGiven(!settings.ApiKey.empty() && !settings.SharedSecret.empty()),
+      m_givenRereadDays(settings.RereadDays),
       m_dataFolder(std::move(dataFolder)),
       // User.dat is saved from the run's thread too.
       m_signIns(m_dataFolder + "User.dat", [this] { return m_runView->UserId(); }),
@@ -220,6 +224,8 @@ void MainWindow::CreateControls()
     m_rereadCheck = CheckBox(m_optionsPanel, "rereadCheck", {4, 50, 90, 17}, "Re-read all", false);
     m_rereadCheck->setToolTip(
         QStringLiteral("Start reads every photo from Flickr again, not only the new and changed ones"));
+    m_preferencesButton = Place<QPushButton>(m_optionsPanel, "preferencesButton", QRect{12, 96, 74, 21},
+                                             QStringLiteral("Preferences..."));
     m_keyButton =
         Place<QPushButton>(m_optionsPanel, "keyButton", QRect{12, 72, 74, 21}, QStringLiteral("Flickr key..."));
 
@@ -281,7 +287,8 @@ void MainWindow::SetupTabOrder()
     QWidget* const order[] = {m_photosToCheckEdit, m_startFromEdit,      m_userIdEdit,       m_photoAddressEdit,
                               m_albumRadio,        m_singlePhotoRadio,   m_startButton,      m_stopButton,
                               m_passedFilter,      m_secondChanceFilter, m_lastChanceFilter, m_failedFilter,
-                              m_exportButton,      m_similarCheck,       m_rereadCheck,      m_keyButton};
+                              m_exportButton,      m_similarCheck,       m_rereadCheck,      m_keyButton,
+                              m_preferencesButton};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     m_photosToCheckEdit->setFocus();
@@ -300,6 +307,7 @@ void MainWindow::ConnectHandlers()
     connect(m_stopButton, &QPushButton::clicked, this, guarded(&MainWindow::RequestStop));
     connect(m_exportButton, &QPushButton::clicked, this, guarded(&MainWindow::ExportReport));
     connect(m_keyButton, &QPushButton::clicked, this, [this] { RunHandler([this] { OpenKeyDialog(false); }); });
+    connect(m_preferencesButton, &QPushButton::clicked, this, guarded(&MainWindow::OpenPreferences));
     m_userIdEdit->installEventFilter(this);
     m_photoAddressEdit->installEventFilter(this);
     m_authorLink->installEventFilter(this);
@@ -596,7 +604,16 @@ void MainWindow::BeginScan()
         m_settings.ApiKey = m_keptKey->Key;
         m_settings.SharedSecret = m_keptKey->Secret;
     }
+    m_settings.RereadDays = EffectiveRereadDays(std::getenv("QUILLMARK_REREAD_DAYS"), m_givenRereadDays,
+                                                ReadPreferences(m_dataFolder + PreferencesFileName));
     m_runThread.Start([this] { m_scanRun->StartScan(); });
+}
+
+void MainWindow::OpenPreferences()
+{
+    auto* box = new PreferencesDialog(this, m_dataFolder, [this] { OpenKeyDialog(false); });
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void MainWindow::OpenKeyDialog(bool thenStart)

@@ -121,6 +121,7 @@ private:
     // The "Flickr key" box over the window; thenStart: Start opened it, and the run goes on once
     // a key is saved.
     void OpenKeyDialog(bool thenStart);
+    void OpenPreferences();
     void RequestStop();
     void ExportReport();
     void OpenAuthorPage();
@@ -161,6 +162,7 @@ private:
     // Changed on the window's thread only, before a run starts: the kept key goes in at Start.
     base::Settings m_settings;
     const bool m_keyGiven; // the settings came with a key: it wins over a kept one
+    const int m_givenRereadDays;
 
     // State shared with the scan and the report.
     std::string m_dataFolder; // fixed from the window's creation on
@@ -205,6 +207,7 @@ private:
     QPushButton* m_startButton;
     QPushButton* m_stopButton;
     QPushButton* m_keyButton;
+    QPushButton* m_preferencesButton;
     QFrame* m_filtersPanel;
     QLabel* m_filtersLabel;
     QLabel* m_passedStar;

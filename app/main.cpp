@@ -7,6 +7,7 @@
 #include "app/MainWindow.h"
 #include "app/MessageBoxes.h"
 #include "app/QtText.h"
+#include "app/Usage.h"
 #include "app/WindowSlot.h"
 #include "base/Errors.h"
 #include "base/Settings.h"
@@ -19,6 +20,9 @@ constexpr int WindowSlotStep = 40;
 
 int main(int argc, char** argv)
 {
+    // Answered without a display: the man page is made from --help at build time.
+    if (const auto answered = app::AnswerInformationOption(argc, argv))
+        return *answered;
     app::Application application(argc, argv);
     // Qt adopts the user's locale; the logic formats and parses numbers the C way.
     std::setlocale(LC_NUMERIC, "C");
