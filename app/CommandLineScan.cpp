@@ -200,7 +200,7 @@ int Scan(const CommandLineOptions& options, const char* shippedFromProgram)
     if (options.Open && base::DesktopOpen(opened)->Now() == base::DesktopOpening::Outcome::Failed)
         view.ShowMessage(base::_("The browser could not be opened") + ": " + opened);
     // The process ends now: the notification has no action, nothing would be left to answer it.
-    DesktopNotifier().NotifyPassed(run.Changes());
+    DesktopNotifier().NotifyPassed(run.Changes(), dataFolder);
     return Exit(code);
 }
 

@@ -28,10 +28,11 @@ DesktopNotifier::DesktopNotifier(QObject* parent) : QObject(parent)
 {
 }
 
-void DesktopNotifier::NotifyPassed(const report::RunChanges& changes, std::function<void()> open)
+void DesktopNotifier::NotifyPassed(const report::RunChanges& changes, const std::string& dataFolder,
+                                   std::function<void()> open)
 {
     const std::string text = PassedStarsText(changes);
-    if (text.empty() || !NotificationsWanted())
+    if (text.empty() || !NotificationsWanted(dataFolder))
         return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(Service).value())

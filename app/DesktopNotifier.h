@@ -15,10 +15,12 @@ class DesktopNotifier : public QObject {
 public:
     explicit DesktopNotifier(QObject* parent = nullptr);
 
-    // One notification for the run's changes, if a star became "passed". With open, the call
+    // One notification for the run's changes, if a star became "passed" and the user wants it
+    // (NotificationsWanted of dataFolder). With open, the call
     // does not wait for the service and the notification's action calls open while this object
     // lives; without, the call waits for the service (up to two seconds) and there is no action.
-    void NotifyPassed(const report::RunChanges& changes, std::function<void()> open = {});
+    void NotifyPassed(const report::RunChanges& changes, const std::string& dataFolder,
+                      std::function<void()> open = {});
 
 private slots:
     // The service's ActionInvoked signal; the slot's name is the bus signal's.

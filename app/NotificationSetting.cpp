@@ -1,19 +1,26 @@
 #include "app/NotificationSetting.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <string>
+
+#include "app/Preferences.h"
+#include "base/CaseFold.h"
+#include "base/Errors.h"
+#include "base/Trim.h"
 
 namespace app {
 
-bool NotificationsWanted()
+bool NotificationsWanted(const std::string& dataFolder)
 {
-    const char* value = std::getenv("QUILLMARK_NOTIFY");
-    if (!value)
+    if (const char* variable = std::getenv("QUILLMARK_NOTIFY"); variable && *variable) {
+        const std::string value = base::LowerCase(std::string(base::Trim(variable)));
+        return value != "off" && value != "0" && value != "no" && value != "false";
+    }
+    try {
+        return ReadPreferences(dataFolder + PreferencesFileName).Notifications.value_or(true);
+    } catch (const base::FileError&) {
+        // An unreadable file is the window's to report; a run's end notifies as by default.
         return true;
-    std::string text(value);
-    std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text != "off" && text != "0" && text != "no" && text != "false";
+    }
 }
 
 } // namespace app

@@ -13,6 +13,9 @@ PACKAGES=(
   xdg-utils  # xdg-open: the program opens the report and the sign-in page through it
   desktop-file-utils  # desktop-file-validate: the install test checks the desktop entry
   fonts-liberation2
+  qtkeychain-qt6-dev  # the key in the desktop's keyring (Secret Service)
+  gnome-keyring  # a Secret Service in a private D-Bus session for the keyring tests
+  dpkg-dev help2man lintian  # the package target: shlibdeps, the man page, its check
 )
 PACKAGES+=("$@")
 
