@@ -140,31 +140,27 @@ std::variant<CommandLineOptions, UsageError> ParseCommandLine(const std::vector<
 
 std::string CommandLineHelp()
 {
-    std::string help = "Usage: Quillmark --scan [--user ID | --photo ADDRESS] [options]\n"
-                       "       Quillmark --help | --version\n"
-                       "\n"
-                       "Counts the award comments of an album or of one photo and writes the report, as Start\n"
-                       "does in the window, without a display. It uses the window's data folder, store, groups,\n"
-                       "rules, settings and saved sign-in; an option left out takes the window's remembered choice.\n"
-                       "\n"
-                       "  --scan            run a scan\n"
-                       "  --user ID         the album of this user id (default: the window's user id)\n"
-                       "  --photo ADDRESS   one photo, by its page address\n"
-                       "  --photos N|all    photos to check, 1 to 9999999, or all\n"
-                       "  --from S          start from the S-th newest photo\n"
-                       "  --similar         ignore every group's refining text\n"
-                       "  --hide LIST       star lines the report leaves out: passed, second-chance, last-chance,\n"
-                       "                    forget-it, separated by commas, or none\n"
-                       "  --report FILE     also write the report to FILE; its star pictures stay in html/\n"
-                       "  --open            open the report in the browser once written\n"
-                       "  --quiet           no progress on standard error, only messages\n"
-                       "  --help            this text\n"
-                       "  --version         the program's version\n"
-                       "\n"
-                       "The album needs the sign-in saved by the window: sign in once from the window first.\n"
-                       "Ctrl+C or SIGTERM stops the run as Stop does; the report of what was read is written.\n"
-                       "\n"
-                       "Exit codes:\n";
+    std::string help =
+        "Quillmark --scan counts the award comments of an album or of one photo and writes the report, as Start\n"
+        "does in the window, without a display. It uses the window's data folder, store, groups,\n"
+        "rules, settings and saved sign-in; an option left out takes the window's remembered choice.\n"
+        "\n"
+        "  --scan            run a scan\n"
+        "  --user ID         the album of this user id (default: the window's user id)\n"
+        "  --photo ADDRESS   one photo, by its page address\n"
+        "  --photos N|all    photos to check, 1 to 9999999, or all\n"
+        "  --from S          start from the S-th newest photo\n"
+        "  --similar         ignore every group's refining text\n"
+        "  --hide LIST       star lines the report leaves out: passed, second-chance, last-chance,\n"
+        "                    forget-it, separated by commas, or none\n"
+        "  --report FILE     also write the report to FILE; its star pictures stay in html/\n"
+        "  --open            open the report in the browser once written\n"
+        "  --quiet           no progress on standard error, only messages\n"
+        "\n"
+        "The album needs the sign-in saved by the window: sign in once from the window first.\n"
+        "Ctrl+C or SIGTERM stops the run as Stop does; the report of what was read is written.\n"
+        "\n"
+        "Exit codes:\n";
     for (const ExitCodeLine& line : ExitCodeLines)
         help += "  " + std::to_string(static_cast<int>(line.Code)) + "  " + line.Meaning + "\n";
     return help;

@@ -37,7 +37,7 @@ bool IsCommandLineScan(int argc, const char* const* argv);
 // alone.
 std::variant<CommandLineOptions, UsageError> ParseCommandLine(const std::vector<std::string>& arguments);
 
-// --help's text: the options and the exit codes.
+// The command line's part of --help: the scan's options and the exit codes.
 std::string CommandLineHelp();
 
 } // namespace app

@@ -1,6 +1,7 @@
 #include "app/CommandLineScan.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -10,20 +11,22 @@
 #include "app/CommandLineOptions.h"
 #include "app/ConsoleScanView.h"
 #include "app/DataFolders.h"
-#include "app/InputCleanup.h"
 #include "app/DesktopNotifier.h"
+#include "app/InputCleanup.h"
+#include "app/KeyKeeper.h"
+#include "app/Preferences.h"
 #include "app/QtText.h"
 #include "app/StopSignals.h"
+#include "app/Usage.h"
 #include "app/UserFileSignInStore.h"
 #include "app/UserSettings.h"
 #include "app/WindowChoices.h"
 #include "base/DesktopOpen.h"
 #include "base/Errors.h"
+#include "base/Format.h"
 #include "base/Settings.h"
 #include "base/StringList.h"
-#include "base/Format.h"
 #include "base/Translation.h"
-#include "base/Version.h"
 #include "groups/GroupList.h"
 #include "groups/GroupRulesFile.h"
 #include "report/ResultsReport.h"
@@ -119,9 +122,28 @@ void CopyReport(const std::string& page, const std::string& path)
     std::filesystem::rename(temporary, path);
 }
 
+// The key the window's "Flickr key" box kept (the keyring, else its file), for a command line
+// whose environment gives none.
+void UseKeptKey(base::Settings& settings, const std::string& dataFolder)
+{
+    KeyKeeper keeper(dataFolder, nullptr);
+    QEventLoop loop;
+    bool looked = false;
+    keeper.Load([&](const KeptKey& kept) {
+        if (kept.Pair) {
+            settings.ApiKey = kept.Pair->Key;
+            settings.SharedSecret = kept.Pair->Secret;
+        }
+        looked = true;
+        loop.quit();
+    });
+    if (!looked)
+        loop.exec();
+}
+
 int Scan(const CommandLineOptions& options, const char* shippedFromProgram)
 {
-    const base::Settings settings = base::ReadSettingsFromEnvironment();
+    base::Settings settings = base::ReadSettingsFromEnvironment();
     const ProgramFolders folders =
         FindProgramFolders(FromQt(QCoreApplication::applicationDirPath()) + "/", shippedFromProgram,
                            std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
@@ -135,6 +157,11 @@ int Scan(const CommandLineOptions& options, const char* shippedFromProgram)
         FillDataFolder(folders);
         choices = ReadWindowChoices(dataFolder + "Choices.dat");
         saved = ReadUserSettings(dataFolder + "User.dat");
+        // As the window's Start: the environment first, then the Preferences box's choice.
+        settings.RereadDays = EffectiveRereadDays(std::getenv("QUILLMARK_REREAD_DAYS"), settings.RereadDays,
+                                                  ReadPreferences(dataFolder + PreferencesFileName));
+        if (settings.ApiKey.empty() || settings.SharedSecret.empty())
+            UseKeptKey(settings, dataFolder);
     } catch (const base::Error& error) {
         std::fprintf(stderr, "%s\n", error.Message.c_str());
         return Exit(ExitCode::FaultySetting);
@@ -213,12 +240,8 @@ int RunCommandLineScan(int argc, char** argv, const char* shippedFromProgram)
     if (const auto* wrong = std::get_if<UsageError>(&parsed))
         return WrongUsage(wrong->Text);
     const CommandLineOptions& options = std::get<CommandLineOptions>(parsed);
-    if (options.Help) {
-        std::fputs(CommandLineHelp().c_str(), stdout);
-        return Exit(ExitCode::Done);
-    }
-    if (options.Version) {
-        std::puts("Quillmark " QUILLMARK_VERSION);
+    if (options.Help || options.Version) {
+        std::fputs((options.Help ? UsageText() : VersionText()).c_str(), stdout);
         return Exit(ExitCode::Done);
     }
     QCoreApplication application(argc, argv);

@@ -3,19 +3,24 @@
 #include <cstdio>
 #include <string_view>
 
+#include "app/CommandLineOptions.h"
 #include "base/Version.h"
 
 namespace app {
 
 std::string UsageText()
 {
-    return "Usage: Quillmark [OPTION]\n"
+    return "Usage: Quillmark\n"
+           "       Quillmark --scan [--user ID | --photo ADDRESS] [options]\n"
+           "       Quillmark --help | --version\n"
            "Counts the award comments of your Flickr groups under your photos and writes an HTML report.\n"
            "Without an option it opens its window.\n"
            "\n"
            "Options:\n"
            "  --help     show this help and exit\n"
            "  --version  show the version and exit\n"
+           "\n" +
+           CommandLineHelp() +
            "\n"
            "Flickr key:\n"
            "  Quillmark needs a Flickr API key and its secret of your own: get them at\n"
@@ -25,7 +30,8 @@ std::string UsageText()
            "\n"
            "Environment:\n"
            "  QUILLMARK_API_KEY, QUILLMARK_SHARED_SECRET  a key and secret that win over the kept ones\n"
-           "  QUILLMARK_REREAD_DAYS  days after which a stored photo is read again (default 7)\n"
+           "  QUILLMARK_REREAD_DAYS  days after which a stored photo is read again (default 3650)\n"
+           "  QUILLMARK_NOTIFY  off: no desktop notification when a photo passes\n"
            "  QUILLMARK_SERVICE_URL  the API's root address (default https://api.flickr.com/)\n"
            "\n"
            "Files:\n"

@@ -8,6 +8,7 @@
 
 #include "ProgramRun.h"
 #include "RunWindowTest.h"
+#include "app/ApiKeyFile.h"
 #include "app/CommandLineExit.h"
 #include "app/ConsoleScanView.h"
 #include "base/Version.h"
@@ -243,6 +244,20 @@ TEST_F(CommandLineTest, FaultyGroupsOrSettingsExitWithFour)
     }
     EXPECT_TRUE(m_service.RequestsTo("/services/").empty());
     EXPECT_FALSE(Reported());
+}
+
+// The key the window's box kept (no keyring answers on the test's bus: its file) serves a command
+// line whose environment gives none.
+TEST_F(CommandLineTest, KeptKeyServesWhenTheEnvironmentHasNone)
+{
+    app::WriteApiKeyFile(m_data.File(app::ApiKeyFileName), {m_program.Environment["QUILLMARK_API_KEY"],
+                                                            m_program.Environment["QUILLMARK_SHARED_SECRET"]});
+    ProgramRun program = m_program;
+    program.Environment["QUILLMARK_API_KEY"] = "";
+    program.Environment["QUILLMARK_SHARED_SECRET"] = "";
+    const ProgramEnd end = program.Run({"--scan"});
+    EXPECT_EQ(end.Code, Code(ExitCode::Done)) << end.Errors;
+    EXPECT_TRUE(Reported());
 }
 
 TEST_F(CommandLineTest, TermStopsTheRunAndWritesWhatWasRead)

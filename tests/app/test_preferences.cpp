@@ -77,7 +77,7 @@ TEST(Preferences, BoxKeepsChoicesEnvironmentShownAndKept)
         auto* check = Control<QCheckBox>(box, "notifyCheck");
         auto* edit = Control<QSpinBox>(box, "rereadDaysEdit");
         EXPECT_TRUE(check->isChecked());
-        EXPECT_EQ(edit->value(), 7);
+        EXPECT_EQ(edit->value(), 3650) << "the default";
         check->setChecked(false);
         edit->setValue(3);
         QTest::mouseClick(Control<QPushButton>(box, "okButton"), Qt::LeftButton);
