@@ -22,6 +22,8 @@ cat > "$dir/bus.conf" <<CONF
 </busconfig>
 CONF
 export HOME="$dir/home" XDG_RUNTIME_DIR="$dir/run" XDG_DATA_HOME="$dir/data" XDG_CONFIG_HOME="$dir/home"
+# The bus below is the program's own: the tests' stand-in of the desktop leaves it in place.
+export QUILLMARK_TEST_PRIVATE_BUS=1
 unset XDG_CURRENT_DESKTOP DESKTOP_SESSION
 dbus-run-session --config-file="$dir/bus.conf" -- sh -c '
   if [ "${QUILLMARK_TEST_KEYRING:-}" = 1 ]; then
