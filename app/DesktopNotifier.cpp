@@ -35,7 +35,11 @@ void DesktopNotifier::NotifyPassed(const report::RunChanges& changes, const std:
     if (text.empty() || !NotificationsWanted(dataFolder))
         return;
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(Service).value())
+    if (!bus.isConnected())
+        return;
+    // Asking the bus whether the service is there waits for its answer: the window does not ask,
+    // its call simply fails without a service.
+    if (!open && (!bus.interface() || !bus.interface()->isServiceRegistered(Service).value()))
         return;
     if (open && !m_listening)
         m_listening = bus.connect(Service, Path, Interface, QStringLiteral("ActionInvoked"), this,
