@@ -20,7 +20,9 @@ int IntSpinEdit::Value() const
 
 void IntSpinEdit::SetValue(int value)
 {
-    lineEdit()->setText(QString::number(Clamp(value)));
+    const int clamped = Clamp(value);
+    lineEdit()->setText(clamped == m_min && !specialValueText().isEmpty() ? specialValueText()
+                                                                          : QString::number(clamped));
 }
 
 void IntSpinEdit::stepBy(int steps)
@@ -32,6 +34,8 @@ QValidator::State IntSpinEdit::validate(QString& input, int&) const
 {
     // Keys that cannot make a number are refused, as in a plain number field; the range is
     // enforced when the field is left.
+    if (!specialValueText().isEmpty() && !input.isEmpty() && specialValueText().startsWith(input, Qt::CaseInsensitive))
+        return QValidator::Acceptable;
     for (const QChar c : input) {
         const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
         if (!digit && c != QLatin1Char('+') && c != QLatin1Char('-'))

@@ -5,7 +5,8 @@ namespace app {
 
 // An integer spin edit that, unlike QSpinBox, lets any number be typed: its value is the text
 // read as a number (the minimum when it is not one), and leaving the field or setting a value
-// brings it into range.
+// brings it into range. With a special value text (QAbstractSpinBox's), the minimum is shown
+// as that text, which may be typed too.
 class IntSpinEdit : public QAbstractSpinBox {
     Q_OBJECT
 public:

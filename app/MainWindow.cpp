@@ -13,15 +13,21 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 
 #include "app/Application.h"
+#include "app/DesktopNotifier.h"
 #include "app/FileChangeWatch.h"
 #include "app/InputCleanup.h"
 #include "app/IntSpinEdit.h"
+#include "app/KeyDialog.h"
+#include "app/KeyKeeper.h"
 #include "app/MessageBoxes.h"
 #include "app/OpenFailureWatch.h"
+#include "app/Preferences.h"
+#include "app/PreferencesDialog.h"
 #include "app/QtText.h"
 #include "app/SignInBoxes.h"
 #include "app/UpdateCheck.h"
@@ -34,6 +40,7 @@
 #include "base/Version.h"
 #include "groups/GroupList.h"
 #include "groups/GroupRulesFile.h"
+#include "report/ResultsReport.h"
 #include "scan/ScanRun.h"
 
 namespace app {
@@ -76,6 +83,9 @@ QFrame* Panel(QWidget* parent, const char* name, QRect geometry)
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     return panel;
 }
+
+// The highest position the album fields take; the run fits them to the album's size.
+constexpr int MaxAlbumPosition = 9999999;
 
 QLabel* Label(QWidget* parent, const char* name, QRect geometry, const char* caption, Qt::Alignment alignment)
 {
@@ -129,13 +139,17 @@ bool FileExists(const std::string& path)
 MainWindow::MainWindow(const base::Settings& settings, std::string dataFolder, QWidget* parent)
     : QWidget(parent),
       m_settings(settings),
+      m_keyGiven(!settings.ApiKey.empty() && !settings.SharedSecret.empty()),
+      m_givenRereadDays(settings.RereadDays),
       m_dataFolder(std::move(dataFolder)),
       // User.dat is saved from the run's thread too.
       m_signIns(m_dataFolder + "User.dat", [this] { return m_runView->UserId(); }),
       m_calls(new WindowThreadCalls(this)),
+      m_keyKeeper(new KeyKeeper(m_dataFolder, this)),
       m_openFailures(
           new OpenFailureWatch([this](const std::string& address) { RunHandler([&] { ShowOpenFailure(address); }); },
-                               this))
+                               this)),
+      m_notifier(new DesktopNotifier(this))
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Quillmark - " QUILLMARK_VERSION));
@@ -194,10 +208,13 @@ void MainWindow::CreateControls()
     FitFontToText(*m_userIdEdit, QString::fromLatin1(scan::PlaceholderUserId));
     m_photosToCheckLabel =
         Label(m_albumPanel, "photosToCheckLabel", {40, 64, 120, 13}, "Photos to check", Qt::AlignRight);
-    m_photosToCheckEdit = Place<IntSpinEdit>(m_albumPanel, "photosToCheckEdit", {168, 61, 49, 22}, 1, 500, 10);
+    // 0 is "All": every photo from "Start from" on.
+    m_photosToCheckEdit =
+        Place<IntSpinEdit>(m_albumPanel, "photosToCheckEdit", {168, 61, 49, 22}, 0, MaxAlbumPosition, 10);
+    m_photosToCheckEdit->setSpecialValueText(QStringLiteral("All"));
     m_photosToCheckEdit->setAlignment(Qt::AlignRight);
     m_startFromLabel = Label(m_albumPanel, "startFromLabel", {40, 93, 120, 13}, "Start from", Qt::AlignRight);
-    m_startFromEdit = Place<IntSpinEdit>(m_albumPanel, "startFromEdit", {168, 89, 49, 22}, 1, 500, 1);
+    m_startFromEdit = Place<IntSpinEdit>(m_albumPanel, "startFromEdit", {168, 89, 49, 22}, 1, MaxAlbumPosition, 1);
     m_startFromEdit->setAlignment(Qt::AlignRight);
     m_modeSeparator = Place<QFrame>(m_albumPanel, "modeSeparator", {12, 128, 201, 2});
     m_modeSeparator->setFrameStyle(QFrame::HLine | QFrame::Sunken);
@@ -216,6 +233,10 @@ void MainWindow::CreateControls()
     m_rereadCheck = CheckBox(m_optionsPanel, "rereadCheck", {4, 50, 90, 17}, "Re-read all", false);
     m_rereadCheck->setToolTip(
         QStringLiteral("Start reads every photo from Flickr again, not only the new and changed ones"));
+    m_preferencesButton = Place<QPushButton>(m_optionsPanel, "preferencesButton", QRect{12, 96, 74, 21},
+                                             QStringLiteral("Preferences..."));
+    m_keyButton =
+        Place<QPushButton>(m_optionsPanel, "keyButton", QRect{12, 72, 74, 21}, QStringLiteral("Flickr key..."));
 
     m_runPanel = Panel(this, "runPanel", {225, 120, 98, 89});
     m_startButton = Button(m_runPanel, "startButton", {12, 16, 74, 21}, "Start");
@@ -275,7 +296,8 @@ void MainWindow::SetupTabOrder()
     QWidget* const order[] = {m_photosToCheckEdit, m_startFromEdit,      m_userIdEdit,       m_photoAddressEdit,
                               m_albumRadio,        m_singlePhotoRadio,   m_startButton,      m_stopButton,
                               m_passedFilter,      m_secondChanceFilter, m_lastChanceFilter, m_failedFilter,
-                              m_exportButton,      m_similarCheck,       m_rereadCheck};
+                              m_exportButton,      m_similarCheck,       m_rereadCheck,      m_keyButton,
+                              m_preferencesButton};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     m_photosToCheckEdit->setFocus();
@@ -293,6 +315,8 @@ void MainWindow::ConnectHandlers()
     connect(m_startButton, &QPushButton::clicked, this, guarded(&MainWindow::StartScan));
     connect(m_stopButton, &QPushButton::clicked, this, guarded(&MainWindow::RequestStop));
     connect(m_exportButton, &QPushButton::clicked, this, guarded(&MainWindow::ExportReport));
+    connect(m_keyButton, &QPushButton::clicked, this, [this] { RunHandler([this] { OpenKeyDialog(false); }); });
+    connect(m_preferencesButton, &QPushButton::clicked, this, guarded(&MainWindow::OpenPreferences));
     m_userIdEdit->installEventFilter(this);
     m_photoAddressEdit->installEventFilter(this);
     m_authorLink->installEventFilter(this);
@@ -331,6 +355,9 @@ void MainWindow::TranslateCaptions()
         if (!label->text().isEmpty())
             label->setText(ToQt(base::_(FromQt(label->text()))));
     }
+    const int photosToCheck = m_photosToCheckEdit->Value();
+    m_photosToCheckEdit->setSpecialValueText(ToQt(base::_(FromQt(m_photosToCheckEdit->specialValueText()))));
+    m_photosToCheckEdit->SetValue(photosToCheck);
     for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
         button->setText(ToQt(base::_(FromQt(button->text()))));
         if (!button->toolTip().isEmpty())
@@ -566,8 +593,70 @@ void MainWindow::StartScan()
     }
     SaveChoices();
     RememberUserId();
-    if (!m_closed)
-        m_runThread.Start([this] { m_scanRun->StartScan(); });
+    if (m_keyGiven || m_keptKey) {
+        BeginScan();
+        return;
+    }
+    if (m_lookingForKey)
+        return;
+    m_lookingForKey = true;
+    m_keyKeeper->Load([this](const KeptKey& kept) {
+        m_lookingForKey = false;
+        m_keptKey = kept.Pair;
+        RunHandler([this] { m_keptKey ? BeginScan() : OpenKeyDialog(true); });
+    });
+}
+
+void MainWindow::BeginScan()
+{
+    // The run reads the settings on its thread: they change only while none is under way.
+    if (m_closed || m_runThread.Busy())
+        return;
+    if (!m_keyGiven && m_keptKey) {
+        m_settings.ApiKey = m_keptKey->Key;
+        m_settings.SharedSecret = m_keptKey->Secret;
+    }
+    m_settings.RereadDays = EffectiveRereadDays(std::getenv("QUILLMARK_REREAD_DAYS"), m_givenRereadDays,
+                                                ReadPreferences(m_dataFolder + PreferencesFileName));
+    m_runThread.Start([this] { m_scanRun->StartScan(); }, [this] { RunHandler([this] { NotifyPassedStars(); }); });
+}
+
+void MainWindow::OpenPreferences()
+{
+    auto* box = new PreferencesDialog(this, m_dataFolder, [this] { OpenKeyDialog(false); });
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void MainWindow::OpenKeyDialog(bool thenStart)
+{
+    auto* box = new KeyDialog(this, *m_keyKeeper, m_settings.ServiceBaseUrl, m_keyGiven,
+                              [this](const std::string& address) { OpenAddress(address); });
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QDialog::finished, this, [this, box, thenStart](int result) {
+        RunHandler([&] {
+            if (box->Forgotten())
+                m_keptKey.reset();
+            if (!box->Saved())
+                return;
+            m_keptKey = box->Saved();
+            if (thenStart && result == QDialog::Accepted)
+                BeginScan();
+            else
+                ShowStatus(KeyPlaceText(box->SavedPlace(), m_keyKeeper->FilePath()));
+        });
+    });
+    box->open();
+}
+
+void MainWindow::NotifyPassedStars()
+{
+    const scan::RunEnd end = m_scanRun->LastEnd();
+    if (m_closed || (end != scan::RunEnd::Done && end != scan::RunEnd::Stopped))
+        return;
+    const std::string page = report::FileAddress(m_dataFolder + "html/results.html");
+    m_notifier->NotifyPassed(m_scanRun->Changes(), m_dataFolder,
+                             [this, page] { RunHandler([&] { OpenAddress(page); }); });
 }
 
 void MainWindow::RequestStop()

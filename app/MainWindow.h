@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ApiKeyFile.h"
 #include "app/QueuedScanView.h"
 #include "app/SignInBoxes.h"
 #include "app/UserFileSignInStore.h"
@@ -34,7 +35,9 @@ class ScanRun;
 
 namespace app {
 
+class DesktopNotifier;
 class FileChangeWatch;
+class KeyKeeper;
 class IntSpinEdit;
 class OpenFailureWatch;
 
@@ -114,6 +117,14 @@ private:
     void TidyUserId();
     void TidyPhotoAddress();
     void StartScan();
+    // After a run that reached its report: the desktop is told of the stars that became "passed".
+    void NotifyPassedStars();
+    // The run Start began, once a key is known: the environment's, or the one kept.
+    void BeginScan();
+    // The "Flickr key" box over the window; thenStart: Start opened it, and the run goes on once
+    // a key is saved.
+    void OpenKeyDialog(bool thenStart);
+    void OpenPreferences();
     void RequestStop();
     void ExportReport();
     void OpenAuthorPage();
@@ -151,13 +162,19 @@ private:
     // Choices.dat, once the start-up has read it: never the defaults over what an earlier session kept.
     void SaveChoices();
 
-    const base::Settings m_settings;
+    // Changed on the window's thread only, before a run starts: the kept key goes in at Start.
+    base::Settings m_settings;
+    const bool m_keyGiven; // the settings came with a key: it wins over a kept one
+    const int m_givenRereadDays;
 
     // State shared with the scan and the report.
     std::string m_dataFolder; // fixed from the window's creation on
     UserFileSignInStore m_signIns;
     groups::GroupTable m_groups;
     WindowThreadCalls* m_calls; // from the run's and the update check's threads
+    KeyKeeper* m_keyKeeper;
+    std::optional<ApiKeyPair> m_keptKey; // as last loaded or saved
+    bool m_lookingForKey = false;        // Start waits for the keyring
     std::unique_ptr<QueuedScanView> m_runView;
     std::unique_ptr<scan::ScanRun> m_scanRun;
     bool m_closed = false; // nothing starts any more
@@ -171,6 +188,7 @@ private:
     std::optional<std::vector<std::string>> m_ruleLines; // GroupRules.txt as last loaded; none: absent
     bool m_rulesGood = true;                             // GroupRules.txt is absent or without fault
     OpenFailureWatch* m_openFailures;
+    DesktopNotifier* m_notifier;
     SignInPage m_signInPage; // the page the sign-in's boxes show
 
     QFrame* m_albumPanel;
@@ -192,6 +210,8 @@ private:
     QFrame* m_runPanel;
     QPushButton* m_startButton;
     QPushButton* m_stopButton;
+    QPushButton* m_keyButton;
+    QPushButton* m_preferencesButton;
     QFrame* m_filtersPanel;
     QLabel* m_filtersLabel;
     QLabel* m_passedStar;

@@ -22,10 +22,9 @@ namespace {
 // froze the window while it laid the text out.
 constexpr size_t MaxShownBytes = 2000;
 
-MessageBoxDisplay& Replacement()
+MessageBoxDisplay Replacement()
 {
-    static MessageBoxDisplay display;
-    return display;
+    return MessageBoxSeam().Current();
 }
 
 std::string ShownText(const std::string& message)
@@ -95,9 +94,10 @@ bool ShowOkCancelBox(const std::string& text, QWidget* parent)
     return box.exec() == QMessageBox::Ok;
 }
 
-MessageBoxDisplay SetMessageBoxDisplay(MessageBoxDisplay display)
+base::Seam<MessageBoxDisplay>& MessageBoxSeam()
 {
-    return std::exchange(Replacement(), std::move(display));
+    static base::Seam<MessageBoxDisplay> seam;
+    return seam;
 }
 
 } // namespace app

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "base/Seam.h"
+
 class QWidget;
 
 namespace app {
@@ -28,8 +30,8 @@ void ShowAddressMessageBox(const std::string& text, const std::string& address, 
 bool ShowOkCancelBox(const std::string& text, QWidget* parent = nullptr);
 
 using MessageBoxDisplay = std::function<void(MessageKind kind, const std::string& text)>;
-// Replaces the boxes, which then get the text a box would show, cut as it would be; an empty
-// function restores them. Returns the previous display.
-MessageBoxDisplay SetMessageBoxDisplay(MessageBoxDisplay display);
+// A display put in place of the boxes gets the text a box would show, cut as it would be;
+// empty: the real boxes.
+base::Seam<MessageBoxDisplay>& MessageBoxSeam();
 
 } // namespace app

@@ -3,10 +3,13 @@
 #include <cstdlib>
 
 #include "app/Application.h"
+#include "app/CommandLineOptions.h"
+#include "app/CommandLineScan.h"
 #include "app/DataFolders.h"
 #include "app/MainWindow.h"
 #include "app/MessageBoxes.h"
 #include "app/QtText.h"
+#include "app/Usage.h"
 #include "app/WindowSlot.h"
 #include "base/Errors.h"
 #include "base/Settings.h"
@@ -19,6 +22,12 @@ constexpr int WindowSlotStep = 40;
 
 int main(int argc, char** argv)
 {
+    // Answered without a display: the man page is made from --help at build time.
+    if (const auto answered = app::AnswerInformationOption(argc, argv))
+        return *answered;
+    // The command line needs no display: it is answered before any window can exist.
+    if (app::IsCommandLineScan(argc, argv))
+        return app::RunCommandLineScan(argc, argv, QUILLMARK_INSTALLED_DATA);
     app::Application application(argc, argv);
     // Qt adopts the user's locale; the logic formats and parses numbers the C way.
     std::setlocale(LC_NUMERIC, "C");

@@ -36,7 +36,7 @@ void AwardMatcher::StartRun()
     m_counts.Reset(m_groups.GroupCount());
 }
 
-uint16_t AwardMatcher::StartPhoto(std::string ownerId)
+int AwardMatcher::StartPhoto(std::string ownerId)
 {
     m_ownerId = std::move(ownerId);
     m_membersSeen.clear();
@@ -84,8 +84,8 @@ bool AwardMatcher::RulesLeaveOut(const groups::GroupRules& rules, int groupNumbe
 void AwardMatcher::CountAward(int groupNumber, int64_t date, const CommentAuthor& author)
 {
     PhotoEntry& photo = m_photos[m_photoIndex];
-    photo.Awards.push_back(
-        {static_cast<uint16_t>(groupNumber), date, std::string(author.Name.empty() ? author.Id : author.Name)});
+    photo.Awards.push_back({static_cast<uint16_t>(groupNumber),
+                            m_photos.MemberNumber(author.Name.empty() ? author.Id : author.Name), date});
     auto& counts = photo.Counts;
     if (counts.size() <= static_cast<size_t>(groupNumber))
         counts.resize(static_cast<size_t>(groupNumber) + 1, 0);

@@ -35,7 +35,7 @@ public:
     void StartRun();
     // The comments matched from now on are those of the next photo table entry; returns its index.
     // ownerId: the photo's owner, whose comments a group's rules may leave out; empty when unknown.
-    uint16_t StartPhoto(std::string ownerId = {});
+    int StartPhoto(std::string ownerId = {});
 
     // Awards counted in the run over all groups and photos.
     int32_t AwardTotal() const { return m_awardTotal; }
@@ -59,7 +59,7 @@ private:
     GroupCounts& m_counts;
     PhotoTable& m_photos;
     std::function<bool()> m_ignoresRefinements;
-    uint16_t m_photoIndex = 0;
+    int m_photoIndex = 0;
     int32_t m_awardTotal = 0;
     std::string m_ownerId;                                  // of the photo being matched
     std::vector<std::pair<int, std::string>> m_membersSeen; // group and member counted on the photo, once per member

@@ -4,29 +4,18 @@
 
 namespace base {
 
-namespace {
-
-ClockFunction& CurrentClock()
+Seam<ClockFunction>& ClockSeam()
 {
-    static ClockFunction current;
-    return current;
+    static Seam<ClockFunction> seam;
+    return seam;
 }
-
-} // namespace
 
 int64_t UnixSeconds()
 {
-    if (CurrentClock())
-        return CurrentClock()();
+    if (const ClockFunction clock = ClockSeam().Current())
+        return clock();
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
-}
-
-ClockFunction SetClock(ClockFunction clock)
-{
-    ClockFunction previous = std::move(CurrentClock());
-    CurrentClock() = std::move(clock);
-    return previous;
 }
 
 } // namespace base

@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <functional>
 
+#include "base/Seam.h"
+
 namespace base {
 
 int64_t UnixSeconds();
 
 using ClockFunction = std::function<int64_t()>;
-// Replaces the clock; an empty function restores the system's. Returns the previous one.
-ClockFunction SetClock(ClockFunction clock);
+// Empty: the system's clock.
+Seam<ClockFunction>& ClockSeam();
 
 } // namespace base

@@ -22,7 +22,9 @@ struct Settings {
     std::string OAuthBaseUrl; // QUILLMARK_OAUTH_URL, ends with "/"
     // QUILLMARK_REREAD_DAYS: a photo kept in the store is read again when it was read this many
     // days ago, changed or not; whole days from 0 (always) to 3650, else UnrecognisedRereadDays.
-    int RereadDays = 7;
+    // Ten years unless set, in effect never: the listing's last updates and the album's recent
+    // changes tell every photo a comment reached, so a read by age only spends the key's calls.
+    int RereadDays = 3650;
     std::string PhotoPageUrl; // QUILLMARK_PHOTO_PAGE_URL, ends with "/": the root of the report's photo links
     std::string PictureUrl;   // QUILLMARK_PICTURE_URL, ends with "/": the root of a single photo's picture
 };

@@ -8,20 +8,16 @@
 
 namespace base {
 
-namespace {
-
-SleepFunction& CurrentSleep()
+Seam<SleepFunction>& SleepSeam()
 {
-    static SleepFunction current;
-    return current;
+    static Seam<SleepFunction> seam;
+    return seam;
 }
-
-} // namespace
 
 void Sleep(unsigned milliseconds)
 {
-    if (CurrentSleep())
-        CurrentSleep()(milliseconds);
+    if (const SleepFunction sleep = SleepSeam().Current())
+        sleep(milliseconds);
     else
         RealSleep(milliseconds);
 }
@@ -39,13 +35,6 @@ void RealSleep(unsigned milliseconds)
     });
     std::unique_lock held(lock);
     wake.wait_for(held, std::chrono::milliseconds(milliseconds), [&stopped] { return stopped; });
-}
-
-SleepFunction SetSleepFunction(SleepFunction function)
-{
-    SleepFunction previous = std::move(CurrentSleep());
-    CurrentSleep() = std::move(function);
-    return previous;
 }
 
 } // namespace base

@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 
+#include "base/Seam.h"
+
 namespace base {
 
 // The process-wide sleep of the calling thread. Every wait of the program (call pauses,
@@ -13,7 +15,7 @@ void Sleep(unsigned milliseconds);
 void RealSleep(unsigned milliseconds);
 
 using SleepFunction = std::function<void(unsigned milliseconds)>;
-// Replaces the sleep; an empty function restores the real one. Returns the previous one.
-SleepFunction SetSleepFunction(SleepFunction function);
+// Empty: RealSleep.
+Seam<SleepFunction>& SleepSeam();
 
 } // namespace base

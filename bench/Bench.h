@@ -21,6 +21,8 @@ std::vector<Ratio> MeasureFlattening();
 std::vector<Ratio> MeasureOverhead();
 std::vector<Ratio> MeasureCalls();
 std::vector<Ratio> MeasureRepeatRuns();
+std::vector<Ratio> MeasureWholeAlbum();
+std::vector<Ratio> MeasureReportWriting();
 std::vector<Ratio> MeasureMemory(const std::string& self);
 // The child side of the memory measure; returns the exit code.
 int MemoryChild(const std::string& mode, const std::string& serviceUrl, const std::string& token);

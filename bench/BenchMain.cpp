@@ -1,9 +1,11 @@
 // quill_bench: prints each measure as a ratio with its target. Exit status 0 even when a target
-// is missed: the numbers are the result, to be read, not a test.
+// is missed: the numbers are the result, to be read, not a test. Parts named on the command line
+// (quill_bench album memory) are measured alone.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "Bench.h"
@@ -44,11 +46,35 @@ int main(int argc, char** argv)
         return bench::LivenessChild(argv[2], argv[3]);
 
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+    // Each part by name: naming some on the command line measures only those.
+    const std::vector<std::pair<std::string, std::function<std::vector<bench::Ratio>()>>> parts = {
+        {"overhead", bench::MeasureOverhead},
+        {"calls", bench::MeasureCalls},
+        {"repeat", bench::MeasureRepeatRuns},
+        {"album", bench::MeasureWholeAlbum},
+        {"report", bench::MeasureReportWriting},
+        {"matching", bench::MeasureMatching},
+        {"memory", [&self] { return bench::MeasureMemory(self); }},
+        {"flattening", bench::MeasureFlattening},
+        {"liveness", [&self] { return bench::MeasureLiveness(self); }},
+    };
+    const std::vector<std::string> chosen(argv + 1, argv + argc);
+    for (const std::string& name : chosen) {
+        if (std::none_of(parts.begin(), parts.end(), [&](const auto& part) { return part.first == name; })) {
+            std::fprintf(stderr, "No part \"%s\". The parts:", name.c_str());
+            for (const auto& part : parts)
+                std::fprintf(stderr, " %s", part.first.c_str());
+            std::fprintf(stderr, "\n");
+            return 2;
+        }
+    }
     std::vector<bench::Ratio> ratios;
-    for (auto& part :
-         {bench::MeasureOverhead(), bench::MeasureCalls(), bench::MeasureRepeatRuns(), bench::MeasureMatching(),
-          bench::MeasureMemory(self), bench::MeasureFlattening(), bench::MeasureLiveness(self)})
+    for (const auto& [name, measure] : parts) {
+        if (!chosen.empty() && std::find(chosen.begin(), chosen.end(), name) == chosen.end())
+            continue;
+        const std::vector<bench::Ratio> part = measure();
         ratios.insert(ratios.end(), part.begin(), part.end());
+    }
 
     for (const bench::Ratio& ratio : ratios) {
         std::printf("%-78s %8.4f", ratio.Name.c_str(), ratio.Value);

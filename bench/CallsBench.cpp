@@ -54,7 +54,7 @@ std::string Describe(const RunCalls& calls)
 
 std::vector<Ratio> MeasureCalls()
 {
-    base::SleepFunction previous = base::SetSleepFunction([](unsigned) {});
+    const base::SeamOverride noWaits(base::SleepSeam(), [](unsigned) {});
     std::vector<Ratio> ratios;
 
     AlbumService small(500);
@@ -78,7 +78,6 @@ std::vector<Ratio> MeasureCalls()
                       static_cast<double>(deep.Listing), "", Describe(deep) + "; before: " + BeforeFrom4500,
                       deep.RightPhotos});
 
-    base::SetSleepFunction(std::move(previous));
     return ratios;
 }
 

@@ -28,8 +28,6 @@ ChildWindow::ChildWindow(const std::string& serviceUrl, const std::string& token
 {
     WriteDataFiles(m_folder.Path(), token);
     m_window = std::make_unique<app::MainWindow>(m_settings, m_folder.Path());
-    app::SetMessageBoxDisplay(
-        [](app::MessageKind, const std::string& text) { std::fprintf(stderr, "message: %s\n", text.c_str()); });
     m_window->show();
     // Past the update check and the start-up step that loads GroupInfo.txt.
     ProcessEventsFor(1500);

@@ -3,11 +3,13 @@
 // over a data folder with the bench's groups and a saved token, shown, past the update check and
 // the start-up step, message boxes written to standard error.
 #include <QApplication>
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "ScanFixture.h"
 #include "app/MainWindow.h"
+#include "app/MessageBoxes.h"
 #include "base/Settings.h"
 
 namespace bench {
@@ -31,6 +33,11 @@ private:
     std::string m_token;
     base::Settings m_settings;
     std::unique_ptr<app::MainWindow> m_window;
+    const base::SeamOverride<app::MessageBoxDisplay> m_messageBoxes{app::MessageBoxSeam(),
+                                                                    [](app::MessageKind, const std::string& text) {
+                                                                        std::fprintf(stderr, "message: %s\n",
+                                                                                     text.c_str());
+                                                                    }};
 };
 
 } // namespace bench

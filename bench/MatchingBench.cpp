@@ -101,9 +101,10 @@ std::vector<std::pair<std::string, std::string>> AuthorsOf(const std::string& re
 int32_t CutAndMatch(MatchSetup& setup, const std::string& reply,
                     const std::vector<std::pair<std::string, std::string>>& authors = {})
 {
-    setup.Photos->Reset(setup.Groups->GroupCount());
+    setup.Photos->Reset(setup.Groups->GroupCount(), 1);
     awards::GroupCounts counts;
-    awards::AwardMatcher matcher(*setup.Groups, counts, *setup.Photos, setup.Window);
+    awards::AwardMatcher matcher(*setup.Groups, counts, *setup.Photos,
+                                 [&setup] { return setup.Window.IgnoresRefinements(); });
     matcher.StartRun();
     matcher.StartPhoto(authors.empty() ? std::string() : authors.front().first);
     awards::CommentCutter comments;

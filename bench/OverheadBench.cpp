@@ -17,9 +17,11 @@ std::vector<Ratio> MeasureOverhead()
     scan::ScanRun& run = bench->Run();
 
     unsigned long long askedMs = 0;
-    base::SleepFunction previous = base::SetSleepFunction([&](unsigned ms) { askedMs += ms; });
-    const double wall = FastestSeconds(1, [&] { run.StartScan(); });
-    base::SetSleepFunction(std::move(previous));
+    double wall = 0;
+    {
+        const base::SeamOverride asked(base::SleepSeam(), [&](unsigned ms) { askedMs += ms; });
+        wall = FastestSeconds(1, [&] { run.StartScan(); });
+    }
 
     const int scanned =
         static_cast<int>(std::count_if(window.Events.begin(), window.Events.end(),

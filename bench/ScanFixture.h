@@ -1,6 +1,8 @@
 #pragma once
 // An album on the local stand-in service and what a scan run of it needs: a data folder with
 // the shipped report templates, settings, a saved token and a group table.
+#include <atomic>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -8,7 +10,9 @@
 #include <vector>
 
 #include "groups/GroupData.h"
+#include "base/Clock.h"
 #include "base/Settings.h"
+#include "base/Sleep.h"
 #include "scan/ScanRun.h"
 #include "standin/StandInAlbum.h"
 #include "standin/StandInAuth.h"
@@ -82,6 +86,23 @@ private:
     RecordingSignInStore m_signIns;
     RecordingWindow m_window;
     scan::ScanRun m_run{m_window, m_groups, m_settings, m_folder.Path(), m_signIns};
+};
+
+// For its life the sleeps are recorded, not slept, and the clock moves on by them: the waits for
+// the key's hourly limit pass as they would, in no time. Safe across the run's threads.
+class HoursPassInSleeps {
+public:
+    HoursPassInSleeps() = default;
+    HoursPassInSleeps(const HoursPassInSleeps&) = delete;
+    HoursPassInSleeps& operator=(const HoursPassInSleeps&) = delete;
+
+private:
+    const int64_t m_start = std::time(nullptr);
+    std::atomic<uint64_t> m_slept{0}; // milliseconds
+    const base::SeamOverride<base::SleepFunction> m_sleep{base::SleepSeam(), [this](unsigned ms) { m_slept += ms; }};
+    const base::SeamOverride<base::ClockFunction> m_clock{base::ClockSeam(), [this] {
+                                                              return m_start + static_cast<int64_t>(m_slept / 1000);
+                                                          }};
 };
 
 // GroupInfo.txt with the bench's groups and User.dat with the user and token, as a user's data

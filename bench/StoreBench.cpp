@@ -38,8 +38,9 @@ std::vector<Ratio> MeasureRepeatRuns()
     const RecordingWindow& window = bench->Window();
     scan::ScanRun& run = bench->Run();
 
-    base::SleepFunction previous = base::SetSleepFunction(
-        [](unsigned ms) { std::this_thread::sleep_for(std::chrono::microseconds(ms * 1000 / PauseScale)); });
+    const base::SeamOverride scaledWaits(base::SleepSeam(), [](unsigned ms) {
+        std::this_thread::sleep_for(std::chrono::microseconds(ms * 1000 / PauseScale));
+    });
     const auto timed = [&] {
         service.ClearCalls();
         TimedRun result;
@@ -55,7 +56,6 @@ std::vector<Ratio> MeasureRepeatRuns()
     const TimedRun repeat = timed();
     service.CommentOn({3, 77, 150, 301, 499});
     const TimedRun changed = timed();
-    base::SetSleepFunction(std::move(previous));
 
     if (!first.Done || !repeat.Done || !changed.Done || first.Comments != Photos)
         return {{"store: repeat runs", 0, "", "a run did not complete", false}};

@@ -8,12 +8,6 @@ namespace flickr {
 
 namespace {
 
-OAuthNonceSource& CurrentNonceSource()
-{
-    static OAuthNonceSource current;
-    return current;
-}
-
 std::string RandomNonce()
 {
     if (auto nonce = base::RandomHex(16))
@@ -23,21 +17,21 @@ std::string RandomNonce()
 
 } // namespace
 
+base::Seam<OAuthNonceSource>& OAuthNonceSeam()
+{
+    static base::Seam<OAuthNonceSource> seam;
+    return seam;
+}
+
 std::string OAuthNonce()
 {
-    return CurrentNonceSource() ? CurrentNonceSource()() : RandomNonce();
+    const OAuthNonceSource source = OAuthNonceSeam().Current();
+    return source ? source() : RandomNonce();
 }
 
 int64_t OAuthTimestamp()
 {
     return base::UnixSeconds();
-}
-
-OAuthNonceSource SetOAuthNonceSource(OAuthNonceSource source)
-{
-    OAuthNonceSource previous = std::move(CurrentNonceSource());
-    CurrentNonceSource() = std::move(source);
-    return previous;
 }
 
 } // namespace flickr

@@ -1,9 +1,11 @@
 #pragma once
 // The nonce and the timestamp of OAuth requests: a cryptographic random source and the clock
-// (base::UnixSeconds, replaced by base::SetClock), so tests can sign with known values.
+// (base::UnixSeconds, whose seam is base::ClockSeam), so tests can sign with known values.
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "base/Seam.h"
 
 namespace flickr {
 
@@ -14,7 +16,7 @@ std::string OAuthNonce();
 int64_t OAuthTimestamp();
 
 using OAuthNonceSource = std::function<std::string()>;
-// Replaces the nonce's source; an empty function restores the real one. Returns the previous one.
-OAuthNonceSource SetOAuthNonceSource(OAuthNonceSource source);
+// Empty: the cryptographic random source.
+base::Seam<OAuthNonceSource>& OAuthNonceSeam();
 
 } // namespace flickr

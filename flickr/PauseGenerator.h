@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "base/Seam.h"
+
 namespace flickr {
 
 // The process-wide pseudo-random generator of the pauses after service calls. It starts from 0
@@ -8,7 +10,9 @@ namespace flickr {
 // Returns a whole number from 0 to range - 1 (0 when range is 0).
 uint32_t NextPauseDraw(uint32_t range);
 
-// Back to the state at program start, for tests that follow the sequence from its beginning.
-void ResetPauseGenerator();
+// The generator's state. Tests that follow the sequence from its beginning override it with 0
+// (PauseGeneratorStart); the program's own sequence goes on after them.
+base::Seam<uint32_t>& PauseGeneratorSeam();
+inline constexpr uint32_t PauseGeneratorStart = 0;
 
 } // namespace flickr

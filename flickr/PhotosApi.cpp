@@ -4,6 +4,9 @@ namespace flickr {
 
 namespace {
 
+// What the report shows and what tells a changed photo.
+constexpr const char* ListingExtras = "date_upload,last_update,path_alias,url_sq";
+
 WebParams PhotoIdArgument(const std::string& photoId)
 {
     WebParams arguments;
@@ -34,11 +37,22 @@ std::string PhotosApi::SearchNewestFirst(const std::string& userId, int32_t page
     if (maxUploadTime)
         arguments.SetParam("max_upload_date", ParamMode::SendAlways, std::to_string(*maxUploadTime));
     arguments.SetParam("sort", ParamMode::SendAlways, "date-posted-desc");
-    arguments.SetParam("extras", ParamMode::SendAlways, "date_upload,last_update,path_alias,url_sq");
+    arguments.SetParam("extras", ParamMode::SendAlways, ListingExtras);
     arguments.SetParam("per_page", ParamMode::SendAlways, std::to_string(SearchPageSize));
     if (page > 1)
         arguments.SetParam("page", ParamMode::SendAlways, std::to_string(page));
     return Call("flickr.photos.search", arguments);
+}
+
+std::string PhotosApi::RecentlyUpdated(int64_t minDate, int32_t page)
+{
+    WebParams arguments;
+    arguments.SetParam("min_date", ParamMode::SendAlways, std::to_string(minDate));
+    arguments.SetParam("extras", ParamMode::SendAlways, ListingExtras);
+    arguments.SetParam("per_page", ParamMode::SendAlways, std::to_string(SearchPageSize));
+    if (page > 1)
+        arguments.SetParam("page", ParamMode::SendAlways, std::to_string(page));
+    return Call("flickr.photos.recentlyUpdated", arguments);
 }
 
 std::string PhotosApi::GetInfo(const std::string& photoId)

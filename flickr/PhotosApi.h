@@ -33,6 +33,10 @@ public:
     // extras=date_upload,last_update,path_alias,url_sq, per_page=500 and page (when above 1).
     std::string SearchNewestFirst(const std::string& userId, int32_t page,
                                   std::optional<int64_t> maxUploadTime = std::nullopt);
+    // flickr.photos.recentlyUpdated: the signed-in user's photos created or changed (a new
+    // comment among the changes) at minDate (seconds since 1970) or later, the latest change
+    // first, with the search's extras: min_date, extras, per_page=500 and page (when above 1).
+    std::string RecentlyUpdated(int64_t minDate, int32_t page);
     // flickr.photos.getInfo.
     std::string GetInfo(const std::string& photoId);
     // flickr.photos.getSizes.

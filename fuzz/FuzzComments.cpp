@@ -116,11 +116,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             group.Refinement = definition.Refinement;
         }
         auto photos = std::make_unique<awards::PhotoTable>();
-        photos->Reset(groups->GroupCount());
+        photos->Reset(groups->GroupCount(), 2);
         RecordingWindow window;
         window.Similar = similar;
         awards::GroupCounts counts;
-        awards::AwardMatcher matcher(*groups, counts, *photos, window);
+        awards::AwardMatcher matcher(*groups, counts, *photos, [&window] { return window.IgnoresRefinements(); });
         matcher.StartRun();
         for (int photo = 1; photo <= 2; ++photo) {
             matcher.StartPhoto();

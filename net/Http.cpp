@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <mutex>
 #include <stop_token>
 
 #include "base/Format.h"
@@ -19,9 +18,6 @@ namespace {
 // The update check's server may move its file; more hops than this are a loop or a trap.
 constexpr long MaxRedirects = 5;
 constexpr const char* DefaultUserAgent = "Quillmark/" QUILLMARK_VERSION;
-
-std::mutex TimeoutsLock;
-HttpTimeouts CurrentTimeouts;
 
 void InitCurlOnce()
 {
@@ -161,7 +157,7 @@ template <class Prepare>
 std::string PerformHere(const std::string& url, bool followed, Prepare prepare, const std::stop_token& stop)
 {
     Transfer transfer;
-    transfer.MaxBody = CurrentHttpTimeouts().MaxReplyBytes;
+    transfer.MaxBody = HttpTimeoutsSeam().Current().MaxReplyBytes;
     char detail[CURL_ERROR_SIZE] = ""; // declared first: curl may write to it until the client goes
     auto client = CreateHttpClient();
     CURL* curl = Curl(*client);
@@ -241,7 +237,7 @@ CurlHandle::CurlHandle()
     m_handle = curl_easy_init();
     if (!m_handle)
         throw HttpError("The HTTP client could not be created", 0);
-    const HttpTimeouts timeouts = CurrentHttpTimeouts();
+    const HttpTimeouts timeouts = HttpTimeoutsSeam().Current();
     CURL* curl = Curl(*this);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeouts.ConnectSeconds);
@@ -282,16 +278,10 @@ std::string HttpGet(const std::string& url, const std::string& userAgent)
     });
 }
 
-void SetHttpTimeouts(const HttpTimeouts& timeouts)
+base::Seam<HttpTimeouts>& HttpTimeoutsSeam()
 {
-    std::lock_guard lock(TimeoutsLock);
-    CurrentTimeouts = timeouts;
-}
-
-HttpTimeouts CurrentHttpTimeouts()
-{
-    std::lock_guard lock(TimeoutsLock);
-    return CurrentTimeouts;
+    static base::Seam<HttpTimeouts> seam;
+    return seam;
 }
 
 } // namespace net

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/Errors.h"
+#include "base/Seam.h"
 
 namespace net {
 
@@ -80,7 +81,6 @@ struct HttpTimeouts {
     long TotalSeconds = 120;
     size_t MaxReplyBytes = size_t{64} << 20;
 };
-void SetHttpTimeouts(const HttpTimeouts& timeouts);
-HttpTimeouts CurrentHttpTimeouts();
+base::Seam<HttpTimeouts>& HttpTimeoutsSeam();
 
 } // namespace net

@@ -8,6 +8,8 @@
 #include "base/Format.h"
 #include "base/Translation.h"
 #include "report/PageText.h"
+#include "report/ReportLines.h"
+#include "awards/Star.h"
 
 namespace report {
 
@@ -103,6 +105,39 @@ void AddAwardsPerWeekCharts(base::StringList& reportLines, const groups::GroupTa
                         AwardsPerWeekChart(name, weekly->Awards, changes.RunStart) + "</td></tr>");
     }
     reportLines.Add("</table>");
+    reportLines.Add("</div>");
+}
+
+void AddChangedElsewhere(base::StringList& reportLines, const groups::GroupTable& groups, const RunChanges& changes)
+{
+    if (changes.ChangedElsewhere.empty())
+        return;
+    reportLines.Add("<div id=\"changed-elsewhere\">");
+    reportLines.Add("<b>" + AsPageText(base::_("Changed elsewhere in the album")) + "</b><br>");
+    for (const ChangedPhoto& photo : changes.ChangedElsewhere) {
+        const std::string& page = photo.Details.PageAddress;
+        const std::string title = AsPageText(photo.Details.Title.empty() ? page : photo.Details.Title);
+        // Only a web address becomes a link.
+        if (page.starts_with("https://") || page.starts_with("http://"))
+            reportLines.Add("<p><a href=\"" + AsPageText(page) + "\">" + title + "</a><br>");
+        else
+            reportLines.Add("<p>" + title + "<br>");
+        for (int j = 1; j <= groups.GroupCount(); ++j) {
+            const auto at = static_cast<size_t>(j);
+            const int32_t count = at < photo.Counts.size() ? photo.Counts[at] : 0;
+            const int32_t before = at < photo.Before.size() ? photo.Before[at] : 0;
+            if (count == 0 && before == 0)
+                continue;
+            const StatusIcon icon = StatusIconFor(groups[j], count);
+            const std::optional<int> was =
+                before > 0 ? std::optional<int>(static_cast<int>(StatusIconFor(groups[j], before).Status))
+                           : std::nullopt;
+            const int star = static_cast<int>(icon.Status);
+            const std::string mark = was == star ? "" : StarChangeMark({"", groups[j].Name, was, star});
+            reportLines.Add(GroupLine(groups[j], count, icon.File, mark));
+        }
+        reportLines.Add("</p>");
+    }
     reportLines.Add("</div>");
 }
 

@@ -26,4 +26,10 @@ std::string AwardsPerWeekChart(const std::string& group, const std::array<int, s
 void AddAwardsPerWeekCharts(base::StringList& reportLines, const groups::GroupTable& groups,
                             const awards::GroupCounts& counts, const RunChanges& changes);
 
+// After the totals, when photos outside the positions asked changed: an element of id
+// "changed-elsewhere" with each photo's title linked to its page and its group lines (awards now
+// or at the previous run), a mark where the star changed. The window's filters leave it whole:
+// it tells what changed, not what the rows show.
+void AddChangedElsewhere(base::StringList& reportLines, const groups::GroupTable& groups, const RunChanges& changes);
+
 } // namespace report

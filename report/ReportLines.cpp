@@ -53,7 +53,8 @@ std::string RowOpening(const std::string& pageAddress, const std::string& pictur
     if (linked)
         row += "        <a href=\"" + AsPageText(pageAddress) + "\">\r\n";
     if (MayBeShown(pictureAddress))
-        row += "          <img style=\"border: 0px solid;\" alt=\"\" src=\"" + AsPageText(pictureAddress) + "\">\r\n";
+        row += "          <img style=\"border: 0px solid;\" alt=\"\" loading=\"lazy\" src=\"" +
+               AsPageText(pictureAddress) + "\">\r\n";
     row += "          <br>" + AsPageText(title) + (linked ? "</a>" : "") + "\r\n";
     return row + "      </td>\r\n"
                  "      <td style=\"vertical-align: top;\">\r\n";

@@ -45,11 +45,11 @@ std::string ChangeMarkOf(const ReportSources& sources, const awards::PhotoEntry&
 
 // Who gave the photo's counted awards of the group: each member once, in the order counted, with
 // their number of awards when more than one.
-std::string GivenBy(const awards::PhotoEntry& photo, int group)
+std::string GivenBy(const awards::PhotoTable& photos, const awards::PhotoEntry& photo, int group)
 {
-    std::vector<std::pair<std::string, int>> members;
+    std::vector<std::pair<uint32_t, int>> members;
     for (const awards::CountedAward& award : photo.Awards) {
-        if (award.Group != group || award.Member.empty())
+        if (award.Group != group || award.Member == 0)
             continue;
         const auto member = std::find_if(members.begin(), members.end(),
                                          [&award](const auto& counted) { return counted.first == award.Member; });
@@ -60,7 +60,7 @@ std::string GivenBy(const awards::PhotoEntry& photo, int group)
     }
     std::string text = base::_("Given by:");
     for (size_t i = 0; i < members.size(); ++i) {
-        text += (i == 0 ? " " : ", ") + members[i].first;
+        text += (i == 0 ? " " : ", ") + photos.MemberName(members[i].first);
         if (members[i].second > 1)
             text += " (" + std::to_string(members[i].second) + ")";
     }
@@ -69,8 +69,8 @@ std::string GivenBy(const awards::PhotoEntry& photo, int group)
 
 // A photo whose every line the filters hide gets no row. The first changed line shown carries the
 // anchor the lines above the rows link to.
-void AddRow(base::StringList& reportLines, const ReportSources& sources, const awards::PhotoEntry& photo,
-            HiddenByFilters& hidden, RowFindings& findings)
+void AddRow(ReportRows& rows, const ReportSources& sources, const awards::PhotoEntry& photo, HiddenByFilters& hidden,
+            RowFindings& findings)
 {
     std::vector<std::string> groupLines;
     for (int j = 1; j <= sources.Groups.GroupCount(); ++j) {
@@ -82,8 +82,9 @@ void AddRow(base::StringList& reportLines, const ReportSources& sources, const a
             std::string mark = ChangeMarkOf(sources, photo, j);
             if (!mark.empty() && findings.ChangedLines++ == 0)
                 mark = FirstChangeMark(mark);
-            groupLines.push_back(GroupLine(sources.Groups[j], count, icon.File, mark,
-                                           sources.Groups.RulesInUse() ? GivenBy(photo, j) : std::string()));
+            groupLines.push_back(
+                GroupLine(sources.Groups[j], count, icon.File, mark,
+                          sources.Groups.RulesInUse() ? GivenBy(sources.Photos, photo, j) : std::string()));
         } else
             ++hidden.Lines[static_cast<size_t>(icon.Status) - 1];
     }
@@ -91,18 +92,20 @@ void AddRow(base::StringList& reportLines, const ReportSources& sources, const a
         ++hidden.Photos;
         return;
     }
-    reportLines.Add(RowOpening(photo.Details.PageAddress, photo.Details.PictureAddress, photo.Details.Title));
-    for (std::string& line : groupLines)
-        reportLines.Add(std::move(line));
-    reportLines.Add("        <br>");
-    reportLines.Add(RowClosing);
+    rows.Add(RowOpening(photo.Details.PageAddress, photo.Details.PictureAddress, photo.Details.Title));
+    for (const std::string& line : groupLines)
+        rows.Add(line);
+    rows.Add("        <br>");
+    rows.Add(RowClosing);
 }
 
-// Puts the header above the rows and totals and the footer below them, with their placeholders
-// filled. Templates that place no coverage, as older ones, get it as the first row.
-void PutTemplatesAround(base::StringList& reportLines, const base::StringList& header, const base::StringList& footer,
-                        const ReportSources& sources, const ReportCoverage& covered, int32_t photosInReport,
-                        const HiddenByFilters& hidden, const RowFindings& findings)
+// Writes the page: the header above the rows, then the rows and the lines below them, then the
+// footer, with their placeholders filled. Templates that place no coverage, as older ones, get it
+// as the first row.
+void WritePage(const std::string& path, const base::StringList& header, ReportRows& rows,
+               const base::StringList& belowRows, const base::StringList& footer, const ReportSources& sources,
+               const ReportCoverage& covered, int32_t photosInReport, const HiddenByFilters& hidden,
+               const RowFindings& findings)
 {
     const std::vector<std::string> coverage = CoverageLines(covered, photosInReport, hidden, findings);
     TemplateTexts texts = PageTexts(sources.Window);
@@ -111,13 +114,21 @@ void PutTemplatesAround(base::StringList& reportLines, const base::StringList& h
         block += (block.empty() ? "" : "\r\n") + line;
     texts.emplace("coverage", std::move(block));
 
-    std::vector<std::string> top;
+    // The report is an ordinary page, readable by all.
+    base::ReplacingFile page(path, 0644);
+    const auto writeLine = [&page](std::string_view line) {
+        page.Write(line);
+        page.Write("\r\n");
+    };
     for (const std::string& line : header.Lines)
-        top.push_back(FillTemplate(line, texts));
+        writeLine(FillTemplate(line, texts));
     if (!Places(header.Text(), "coverage") && !Places(footer.Text(), "coverage"))
-        top.push_back(CoverageRow(coverage));
-    reportLines.Lines.insert(reportLines.Lines.begin(), top.begin(), top.end());
-    reportLines.Add(FillTemplate(footer.Text(), texts));
+        writeLine(CoverageRow(coverage));
+    rows.CopyTo(page);
+    for (const std::string& line : belowRows.Lines)
+        writeLine(line);
+    writeLine(FillTemplate(footer.Text(), texts));
+    page.Commit();
 }
 
 } // namespace
@@ -127,18 +138,21 @@ bool WriteAndOpenReport(const ReportSources& sources)
     const std::string htmlFolder = sources.DataFolder + "html/";
     base::StringList header;
     header.LoadFromFile(htmlFolder + "header.html");
-    base::StringList reportLines; // the rows and the totals; the page's top goes above them at the end
+    ReportRows rows;              // the page's top goes above them once they are made
+    base::StringList reportLines; // below the rows: the totals, the changes elsewhere, the charts
     HiddenByFilters hidden;
     RowFindings findings;
 
-    const int photoCount = std::min(sources.Window.PhotosToCheck(), awards::PhotoTable::MaxPhotos);
+    // "All" (0) or fewer than the run read: lowered before an Export, it leaves the later photos out.
+    const int asked = sources.Window.PhotosToCheck();
+    const int photoCount = asked > 0 ? std::min(asked, sources.Photos.Size()) : sources.Photos.Size();
     for (int i = 1; i <= photoCount; ++i) {
         sources.Window.ShowStatus(base::_("Preparing results page") + " (" + std::to_string(i) + " / " +
                                   std::to_string(photoCount) + ")");
         sources.Window.ShowProgress(i, photoCount, ProgressText(i, photoCount));
         const awards::PhotoEntry& photo = sources.Photos[i];
         if (HasAwards(photo, sources.Groups.GroupCount()))
-            AddRow(reportLines, sources, photo, hidden, findings);
+            AddRow(rows, sources, photo, hidden, findings);
         else if (!photo.PhotoId.empty() && i <= sources.Coverage.PhotosScanned)
             ++findings.PhotosWithoutAwards;
         if (sources.Abandoned)
@@ -161,15 +175,14 @@ bool WriteAndOpenReport(const ReportSources& sources)
             reportLines.Add(SummaryLine(sources.Groups[j], sources.Counts[j]));
     }
     reportLines.Add("</p>");
+    AddChangedElsewhere(reportLines, sources.Groups, sources.Changes);
     AddAwardsPerWeekCharts(reportLines, sources.Groups, sources.Counts, sources.Changes);
 
     base::StringList footer;
     footer.LoadFromFile(htmlFolder + "footer.html");
-    PutTemplatesAround(reportLines, header, footer, sources, coverage, std::min(coverage.PhotosScanned, photoCount),
-                       hidden, findings);
-
     const std::string page = htmlFolder + "results.html";
-    SaveLinesReplacing(reportLines, page);
+    WritePage(page, header, rows, reportLines, footer, sources, coverage, std::min(coverage.PhotosScanned, photoCount),
+              hidden, findings);
     sources.Window.OpenAddress(FileAddress(page));
     return true;
 }

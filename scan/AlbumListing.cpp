@@ -50,6 +50,8 @@ ListingEnd AlbumListing::Begin(int32_t position)
 ListingEnd AlbumListing::Collect(int32_t first, int32_t count)
 {
     m_photos.clear();
+    // A whole album's listing, grown a photo at a time, would hold up to twice the room it needs.
+    m_photos.reserve(static_cast<size_t>(std::max(count, 0)));
     const int64_t last = int64_t{first} + count - 1;
     int64_t next = first;
     while (next <= last) {

@@ -8,8 +8,8 @@
 
 namespace scan {
 
-// Shows each wait's text when it starts (why, and until when in local time), lets the window
-// handle its events at every step and ends the wait once goOn says false.
+// Shows each wait's text when it starts (why, and until when in local time) and ends the wait
+// once goOn says false (a Stop, or the window closing).
 flickr::CallWaitObserver ShowCallWaits(ScanView& window, std::function<bool()> goOn);
 
 } // namespace scan

@@ -27,6 +27,7 @@ std::optional<ListedPhoto> ReadPhoto(const net::XmlPart& part, const std::string
     photo.Id = AttributeOf(part, "id");
     if (!WholeNumber<uint64_t>(photo.Id))
         return std::nullopt;
+    photo.Owner = AttributeOf(part, "owner");
     std::string_view pathAlias = AttributeOf(part, "pathalias");
     if (pathAlias.empty())
         pathAlias = AttributeOf(part, "owner");

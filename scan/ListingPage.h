@@ -15,6 +15,7 @@ struct ListedPhoto {
     awards::PhotoDetails Details;
     int64_t UploadTime = 0; // seconds since 1970; 0 when the listing does not say
     int64_t LastUpdate = 0; // seconds since 1970, the photo's last change; 0 when not said
+    std::string Owner;      // the owner's user id, as the reply wrote it
 };
 
 // One page of the listing.

@@ -78,6 +78,18 @@ RunStore::UnchangedComments(const std::string& photoId, int64_t lastUpdate, int6
     }
 }
 
+std::vector<store::StoredComment> RunStore::KeptComments(const std::string& photoId)
+{
+    if (!m_store)
+        return {};
+    try {
+        return m_store->Photos().Comments(photoId);
+    } catch (const store::StoreError& error) {
+        Fail(error.Message);
+        return {};
+    }
+}
+
 void RunStore::Keep(const store::StoredPhoto& photo, const std::vector<store::StoredComment>& comments)
 {
     if (!m_store)
@@ -86,6 +98,18 @@ void RunStore::Keep(const store::StoredPhoto& photo, const std::vector<store::St
         m_store->Photos().Save(photo, comments);
     } catch (const store::StoreError& error) {
         Fail(error.Message);
+    }
+}
+
+std::optional<int64_t> RunStore::LastRunStart(const store::RunSubject& subject)
+{
+    if (!m_store)
+        return std::nullopt;
+    try {
+        return m_store->Runs().LastStart(subject);
+    } catch (const store::StoreError& error) {
+        Fail(error.Message);
+        return std::nullopt;
     }
 }
 
@@ -101,7 +125,7 @@ report::RunChanges RunStore::SaveRun(const store::RunRecord& run)
         changes.AwardsPerWeek = m_store->Runs().AwardsPerWeek(runId);
     } catch (const store::StoreError& error) {
         Fail(error.Message);
-        return {{}, {}, run.StartedAt};
+        return {{}, {}, run.StartedAt, {}};
     }
     // Looked up by photo and group, in std::string's order.
     std::sort(changes.StarChanges.begin(), changes.StarChanges.end(),
@@ -125,27 +149,34 @@ void RunStore::Fail(const std::string& message)
 store::RunRecord RecordOfRun(const store::RunSubject& subject, int64_t startedAt, int64_t endedAt, int firstPosition,
                              int positionCount, const groups::GroupTable& groups, const awards::PhotoTable& photos)
 {
-    store::RunRecord run{subject, startedAt, firstPosition, positionCount, {}, {}, endedAt};
-    for (int i = 1; i <= awards::PhotoTable::MaxPhotos; ++i) {
-        const awards::PhotoEntry& photo = photos[i];
-        if (photo.PhotoId.empty())
-            continue;
-        run.PhotoIds.push_back(photo.PhotoId);
-        for (int j = 1; j <= groups.GroupCount(); ++j) {
-            const int32_t count = awards::CountOf(photo, j);
-            if (count == 0)
-                continue;
-            store::RunLine line{photo.PhotoId,
-                                groups[j].Name,
-                                static_cast<int>(report::StatusIconFor(groups[j], count).Status),
-                                {}};
-            for (const awards::CountedAward& award : photo.Awards) {
-                if (award.Group == j)
-                    line.AwardDates.push_back(award.Date);
-            }
-            run.Lines.push_back(std::move(line));
-        }
+    store::RunRecord run{subject, startedAt, firstPosition, positionCount, {}, {}, endedAt, {}};
+    for (int i = 1; i <= photos.Size(); ++i) {
+        if (!photos[i].PhotoId.empty())
+            run.PhotoIds.push_back(photos[i].PhotoId);
     }
+    // One line at a time: an album's lines held at once would take more memory than its photos.
+    run.EachLine = [&groups, &photos](const std::function<void(const store::RunLine&)>& keep) {
+        store::RunLine line;
+        for (int i = 1; i <= photos.Size(); ++i) {
+            const awards::PhotoEntry& photo = photos[i];
+            if (photo.PhotoId.empty())
+                continue;
+            for (int j = 1; j <= groups.GroupCount(); ++j) {
+                const int32_t count = awards::CountOf(photo, j);
+                if (count == 0)
+                    continue;
+                line.PhotoId = photo.PhotoId;
+                line.Group = groups[j].Name;
+                line.Star = static_cast<int>(report::StatusIconFor(groups[j], count).Status);
+                line.AwardDates.clear();
+                for (const awards::CountedAward& award : photo.Awards) {
+                    if (award.Group == j)
+                        line.AwardDates.push_back(award.Date);
+                }
+                keep(line);
+            }
+        }
+    };
     return run;
 }
 

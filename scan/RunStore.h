@@ -53,9 +53,13 @@ public:
     // none when it must be read.
     std::optional<std::vector<store::StoredComment>> UnchangedComments(const std::string& photoId, int64_t lastUpdate,
                                                                        int64_t now, int rereadDays);
+    // The comments kept of a photo, changed since or not; none when it is not kept.
+    std::vector<store::StoredComment> KeptComments(const std::string& photoId);
     // Keeps a photo whose comments were just read whole.
     void Keep(const store::StoredPhoto& photo, const std::vector<store::StoredComment>& comments);
 
+    // When the subject's latest run began; none before its first run, or without a store.
+    std::optional<int64_t> LastRunStart(const store::RunSubject& subject);
     // Keeps the run's counts and reads what changed since the previous run of its subject;
     // empty changes without a store.
     report::RunChanges SaveRun(const store::RunRecord& run);
@@ -73,7 +77,8 @@ private:
 };
 
 // The run's record for the history: the photos of the table that were counted, and per photo
-// and group with awards its line (the group's name, the star, the awards' dates).
+// and group with awards its line (the group's name, the star, the awards' dates), made one at a
+// time as the store keeps them (RunRecord::EachLine): groups and photos must outlive the record.
 store::RunRecord RecordOfRun(const store::RunSubject& subject, int64_t startedAt, int64_t endedAt, int firstPosition,
                              int positionCount, const groups::GroupTable& groups, const awards::PhotoTable& photos);
 

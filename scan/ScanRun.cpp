@@ -13,6 +13,7 @@
 #include "flickr/AuthApi.h"
 #include "flickr/CallBudget.h"
 #include "flickr/FlickrErrors.h"
+#include "flickr/OAuthEndpoints.h"
 #include "flickr/OAuthProblem.h"
 #include "flickr/PhotosApi.h"
 #include "flickr/ReplyStatus.h"
@@ -23,10 +24,12 @@
 #include "report/ResultsReport.h"
 #include "scan/AlbumListing.h"
 #include "scan/CallWaitStatus.h"
+#include "scan/ChangedElsewhere.h"
 #include "scan/CommentFields.h"
 #include "scan/PhotoAddress.h"
 #include "scan/PhotoInformation.h"
 #include "scan/QuotedValue.h"
+#include "scan/RecentlyUpdated.h"
 #include "scan/RetriedCall.h"
 #include "scan/RunProgress.h"
 #include "scan/SignIn.h"
@@ -34,6 +37,12 @@
 namespace scan {
 
 namespace {
+
+// An id field left empty or showing its placeholder holds no user id.
+bool HasUserId(const std::string& userId)
+{
+    return !userId.empty() && userId != PlaceholderUserId;
+}
 
 constexpr const char* MissingKeyMessage =
     "Quillmark needs the application key and shared secret it was given by Flickr.\r\n"
@@ -63,6 +72,10 @@ constexpr const char* UnreachedMessage = "Flickr could not be reached: %s";
 constexpr const char* PlainHttpFlickrMessage =
     "%s names a flickr.com address with http://, which Flickr does not answer.\r\n"
     "Change it to https://, then start Quillmark again.";
+
+// The changes asked for begin this long before the previous run did: the service's clock and
+// ours may differ, and a change made while that run listed the album may have missed it.
+constexpr int64_t ChangeMargin = 60 * 60;
 
 // Sets flag for the lifetime of the guard, so a Stop or a second Start can tell that the work is
 // under way.
@@ -132,23 +145,28 @@ bool ScanRun::CanRun() const
 {
     if (!m_window.PhotoAddress().empty())
         return true;
+    // An album run without a user id takes the signed-in account's.
     const std::string userId = m_window.UserId();
-    return userId != PlaceholderUserId && userId.find("@N") != std::string::npos;
+    return !HasUserId(userId) || userId.find("@N") != std::string::npos;
 }
 
 void ScanRun::StartScan()
 {
     if (m_running || m_reportBusy || m_abandoned)
         return;
+    m_end = RunEnd::NotRun;
     if (!CanRun()) {
+        m_end = RunEnd::NoSubject;
         m_window.ShowMessage(base::_(UserIdPrompt));
         return;
     }
     // A run without groups would write an empty report over the last good one.
     if (m_groups.GroupCount() == 0) {
+        m_end = RunEnd::NoGroups;
         m_window.ShowMessage(base::_(NoGroupsMessage));
         return;
     }
+    m_end = RunEnd::BadSetting;
     if (m_settings.ApiKey.empty() || m_settings.SharedSecret.empty()) {
         m_window.ShowMessage(base::_(MissingKeyMessage));
         return;
@@ -166,6 +184,7 @@ void ScanRun::StartScan()
         return;
     }
 
+    m_end = RunEnd::NothingListed;
     FlagGuard running(m_running);
     m_runStartedAt = base::UnixSeconds();
     std::stop_token stopToken;
@@ -201,7 +220,12 @@ void ScanRun::StartScan()
         completed = Run();
     } catch (const base::StepCancelled&) {
         // Stopped before the photos: as in the listing, the run ends without a report.
+        m_end = RunEnd::Stopped;
         m_window.ShowStatus(base::_("Process stopped"));
+    } catch (const flickr::OAuthError&) {
+        m_end = RunEnd::SignInFailed;
+        EndRun(false, exportWasEnabled);
+        throw;
     } catch (const flickr::FlickrBusyError&) {
         // Before the photos: the error's box says why, and the status no longer that it waits.
         m_window.ShowStatus(base::_("Process stopped"));
@@ -245,6 +269,7 @@ bool ScanRun::OpenStore()
     const bool reread = m_window.RereadsEverything();
     const RunStore::OpenResult opened = m_store.Open(m_dataFolder, reread);
     if (opened.State == RunStore::Opening::Busy) {
+        m_end = RunEnd::StoreBusy;
         m_window.ShowMessage(opened.Message);
         return false;
     }
@@ -269,6 +294,15 @@ bool ScanRun::Run()
     m_subject = photoAddress.empty() ? store::RunSubject{store::RunKind::Album, m_window.UserId()}
                                      : store::RunSubject{store::RunKind::Photo, PhotoIdOfAddress(photoAddress)};
     SignIn();
+    if (!SinglePhoto() && !HasUserId(m_subject.Id)) {
+        // Not signed in, so no account to take the id from.
+        m_subject.Id = m_window.UserId();
+        if (!HasUserId(m_subject.Id)) {
+            m_window.ShowStatus(base::_("Process stopped"));
+            m_window.ShowMessage(base::_(UserIdPrompt));
+            return false;
+        }
+    }
 
     // A single photo is not listed: one call gives what its row shows. For a photo the store has
     // read before it comes first, as its lastupdate tells whether the kept comments still hold.
@@ -289,7 +323,7 @@ bool ScanRun::Run()
             m_photosToScan[0].LastUpdate = information.LastUpdate;
             m_photoOwner = information.OwnerId;
         }
-    } else if (!ListAlbum()) {
+    } else if (!ListAlbum() || !ListChangesElsewhere()) {
         return false;
     }
 
@@ -297,6 +331,8 @@ bool ScanRun::Run()
     m_tableReported = false;
     NoteCoverage(photoAddress);
     ScanPhotos();
+    if (!m_stopRequested && !m_gaveUpOnBusyService)
+        ReadChangesElsewhere();
     if (m_abandoned)
         return false;
     if (SinglePhoto() && !informationFirst && m_matcher.AwardTotal() > 0) {
@@ -314,8 +350,12 @@ bool ScanRun::Run()
             m_unreachedCause = error.Cause;
         }
     }
+    // The table holds what the history and the report need: the listing goes before they are made.
+    std::vector<ListedPhoto>().swap(m_photosToScan);
+    std::vector<ListedPhoto>().swap(m_changedToRead);
     // An empty report would take the place of the last good one.
     if (m_scannedPhotos > 0 && PhotosRead() == 0) {
+        m_end = RunEnd::NothingRead;
         m_window.ShowStatus(base::_("No photo could be read: the previous report is kept"));
         return false;
     }
@@ -323,8 +363,10 @@ bool ScanRun::Run()
         m_window.ShowStatus(BusyText());
         return false;
     }
-    if (m_stopRequested && PhotosRead() == 0)
+    if (m_stopRequested && PhotosRead() == 0) {
+        m_end = RunEnd::Stopped;
         return false; // stopped before its first photo: "Process stopped" stays
+    }
     m_coverage.PhotosScanned = m_scannedPhotos;
     m_coverage.Stopped = m_stopRequested || m_gaveUpOnBusyService;
     SaveRunHistory();
@@ -333,8 +375,8 @@ bool ScanRun::Run()
     m_coverage.Stopped = m_coverage.Stopped || m_stopRequested;
     if (!reported)
         return false;
+    m_end = m_coverage.Stopped ? RunEnd::Stopped : RunEnd::Done;
     m_tableReported = true;
-    m_photosToScan.clear();
     return true;
 }
 
@@ -394,9 +436,11 @@ void ScanRun::SignInWithOAuthToken()
 
 void ScanRun::FillEmptyUserId(const std::string& signedInUserId)
 {
-    const std::string shown = m_window.UserId();
-    if ((shown.empty() || shown == PlaceholderUserId) && !signedInUserId.empty())
-        m_window.FillUserId(signedInUserId);
+    if (HasUserId(m_window.UserId()) || signedInUserId.empty())
+        return;
+    m_window.FillUserId(signedInUserId);
+    if (!SinglePhoto())
+        m_subject.Id = signedInUserId;
 }
 
 std::string ScanRun::CheckOAuthToken()
@@ -448,7 +492,10 @@ bool ScanRun::ListAlbum()
     }
     switch (end) {
     case ListingEnd::Read: m_photosToScan = std::move(listing.Photos()); return true;
-    case ListingEnd::Stopped: m_window.ShowStatus(base::_("Process stopped")); return false;
+    case ListingEnd::Stopped:
+        m_end = RunEnd::Stopped;
+        m_window.ShowStatus(base::_("Process stopped"));
+        return false;
     case ListingEnd::ServiceFailed:
         // An unknown user id or a refused key: the service's own words say which.
         if (!listing.ServiceMessage().empty()) {
@@ -459,6 +506,83 @@ bool ScanRun::ListAlbum()
     case ListingEnd::Unreadable: break;
     }
     return ListingUnreadable();
+}
+
+// A first run has nothing to tell a change from; without a sign-in the service tells nobody's
+// changes. A service that does not answer the question leaves the run to the positions asked.
+bool ScanRun::ListChangesElsewhere()
+{
+    m_changedToRead.clear();
+    m_changedElsewhere.clear();
+    const auto previous = m_store.LastRunStart(m_subject);
+    if (!previous || !m_flickrClient->HasToken())
+        return true;
+    m_previousRunStart = *previous;
+    RecentlyUpdatedPhotos changed =
+        ReadRecentlyUpdated(m_flickrClient->Photos(), m_settings.PhotoPageUrl, m_previousRunStart - ChangeMargin,
+                            [this](int32_t page, int32_t pages) {
+                                m_window.ShowStatus(base::_("Asking Flickr which photos changed since the last run") +
+                                                    " " + std::to_string(page) + " / " + std::to_string(pages));
+                                m_window.ShowProgress(page, pages, report::ProgressText(page, pages));
+                                return !m_stopRequested;
+                            });
+    switch (changed.End) {
+    case ListingEnd::Read: break;
+    case ListingEnd::Stopped: m_window.ShowStatus(base::_("Process stopped")); return false;
+    case ListingEnd::Unreadable: return ListingUnreadable();
+    case ListingEnd::ServiceFailed: return true;
+    }
+    // The positions asked are read anyway, and another owner's photos are not this album's.
+    std::unordered_set<std::string> seen;
+    for (const ListedPhoto& photo : m_photosToScan)
+        seen.insert(photo.Id);
+    for (ListedPhoto& photo : changed.Photos) {
+        if (photo.Owner != m_subject.Id || !seen.insert(photo.Id).second)
+            continue;
+        const auto kept = m_store.KeptPhoto(photo.Id);
+        if (kept && kept->ReadAt > 0 && photo.LastUpdate != 0 && kept->LastUpdate == photo.LastUpdate)
+            continue;
+        m_changedToRead.push_back(std::move(photo));
+    }
+    return true;
+}
+
+// A photo the store kept is compared with its kept comments; another with its comments dated
+// before the previous run began. Its awards stay out of the run's counters and totals. A busy or
+// unreachable service ends this reading as a Stop does; the positions asked are already counted.
+void ScanRun::ReadChangesElsewhere()
+{
+    const int count = static_cast<int>(m_changedToRead.size());
+    for (int t = 1; t <= count && !m_stopRequested; ++t) {
+        const ListedPhoto& photo = m_changedToRead[static_cast<size_t>(t - 1)];
+        m_window.ShowStatus(base::_("Processing a photo changed elsewhere in the album") + " (" + std::to_string(t) +
+                            " / " + std::to_string(count) + ")");
+        m_window.ShowProgress(t, count, report::ProgressText(t, count));
+        const bool kept = m_store.KeptPhoto(photo.Id).has_value();
+        const std::vector<store::StoredComment> before = m_store.KeptComments(photo.Id);
+        std::optional<std::vector<store::StoredComment>> comments;
+        try {
+            std::string repliedId;
+            comments = ReadComments(photo, repliedId);
+        } catch (const base::StepCancelled&) {
+            return;
+        } catch (const flickr::FlickrBusyError&) {
+            m_gaveUpOnBusyService = true;
+            return;
+        } catch (const net::UnreachableError& error) {
+            m_unreachedCause = error.Cause;
+            m_stopRequested = true;
+            return;
+        }
+        if (!comments)
+            continue;
+        report::ChangedPhoto changed{photo.Details, AwardCounts(m_groups, m_window, *comments, m_subject.Id),
+                                     kept ? AwardCounts(m_groups, m_window, before, m_subject.Id)
+                                          : AwardCounts(m_groups, m_window, *comments, m_subject.Id,
+                                                        m_previousRunStart)};
+        if (changed.Counts != changed.Before)
+            m_changedElsewhere.push_back(std::move(changed));
+    }
 }
 
 // A listing with a later page missing would shift "Start from" onto other photos.
@@ -475,7 +599,7 @@ void ScanRun::ResetCounters()
     m_commentTotal = 0;
     m_scannedPhotos = 0;
     m_unreadPhotos = 0;
-    m_photos.Reset(m_groups.GroupCount());
+    m_photos.Reset(m_groups.GroupCount(), static_cast<int>(m_photosToScan.size()));
 }
 
 void ScanRun::NoteCoverage(const std::string& photoAddress)
@@ -492,8 +616,9 @@ void ScanRun::NoteCoverage(const std::string& photoAddress)
     m_coverage.PhotosAsked = m_photosToCheck;
 }
 
-// A spin edit still being typed in can read outside 1..500; fitted here, since the range must
-// lie within the album and within the photo table.
+// A spin edit still being typed in can read outside its range; fitted here, since the range must
+// lie within the album. "Photos to check" 0 is "All": every photo from "Start from" on, and the
+// window keeps showing "All".
 void ScanRun::FitRange(int32_t photoCount)
 {
     int startFrom = m_window.StartFrom();
@@ -506,11 +631,9 @@ void ScanRun::FitRange(int32_t photoCount)
         startFrom = photoCount;
     }
     int photosToCheck = m_window.PhotosToCheck();
-    if (photosToCheck > awards::PhotoTable::MaxPhotos) {
-        photosToCheck = awards::PhotoTable::MaxPhotos;
-        m_window.SetPhotosToCheck(photosToCheck);
-    }
-    if (photosToCheck > photoCount - startFrom + 1) {
+    if (photosToCheck <= 0) {
+        photosToCheck = photoCount - startFrom + 1;
+    } else if (photosToCheck > photoCount - startFrom + 1) {
         photosToCheck = photoCount - startFrom + 1;
         m_window.SetPhotosToCheck(photosToCheck);
     }
@@ -524,15 +647,18 @@ void ScanRun::ScanPhotos()
     // Whether each photo id met so far was read: a listing that names a photo again (a service's
     // fault) must not have its awards counted twice.
     std::unordered_map<std::string, bool> photosMet;
-    std::unordered_set<std::string_view> toFetch;
-    for (const ListedPhoto& photo : m_photosToScan)
-        if (m_store.MustRead(photo.Id, photo.LastUpdate, m_runStartedAt, m_settings.RereadDays))
-            toFetch.insert(photo.Id);
-    m_pace = FetchPace(static_cast<int>(toFetch.size()));
+    {
+        // Let go before the photos are read: a whole album's ids take room.
+        std::unordered_set<std::string_view> toFetch;
+        for (const ListedPhoto& photo : m_photosToScan)
+            if (m_store.MustRead(photo.Id, photo.LastUpdate, m_runStartedAt, m_settings.RereadDays))
+                toFetch.insert(photo.Id);
+        m_pace = FetchPace(static_cast<int>(toFetch.size()));
+    }
     // Newest first: "Start from" counts from the newest photo towards older ones.
     for (int t = 1; t <= count; ++t) {
         m_window.ShowProgress(t, count, report::ProgressText(t, count, m_pace.Left()));
-        const ListedPhoto& photo = m_photosToScan[static_cast<size_t>(t - 1)];
+        ListedPhoto& photo = m_photosToScan[static_cast<size_t>(t - 1)];
         if (const auto met = photosMet.find(photo.Id); met != photosMet.end()) {
             // Its position is done as the photo's first one went.
             ++m_scannedPhotos;
@@ -561,7 +687,7 @@ void ScanRun::ScanPhotos()
     }
 }
 
-void ScanRun::ScanPhoto(int t, const ListedPhoto& photo)
+void ScanRun::ScanPhoto(int t, ListedPhoto& photo)
 {
     const int fromNewest = m_firstPosition + t - 1;
     m_window.ShowStatus(base::_("Processing photo") + " " + std::to_string(fromNewest) + " (" + std::to_string(t) +
@@ -573,6 +699,8 @@ void ScanRun::ScanPhoto(int t, const ListedPhoto& photo)
         const auto began = std::chrono::steady_clock::now();
         comments = ReadComments(photo, photoId);
         m_pace.Fetched(std::chrono::steady_clock::now() - began);
+        if (!comments)
+            ++m_unreadPhotos;
     }
     // Counted once its request is over: a photo whose request a stop abandoned is left out.
     ++m_scannedPhotos;
@@ -581,11 +709,13 @@ void ScanRun::ScanPhoto(int t, const ListedPhoto& photo)
     if (comments) {
         entry.PhotoId = photoId;
         if (!entry.PhotoId.empty())
-            entry.Details = photo.Details;
+            entry.Details = std::move(photo.Details);
         for (const store::StoredComment& comment : *comments) {
             ++m_commentTotal;
             m_matcher.MatchComment(comment.Chunk, comment.DateCreated, {comment.AuthorId, comment.AuthorName});
         }
+        // Thousands of entries: each holds its awards and no room for more.
+        entry.Awards.shrink_to_fit();
         if (SinglePhoto())
             m_singlePhotoComments = std::move(*comments);
     }
@@ -620,10 +750,8 @@ std::optional<std::vector<store::StoredComment>> ScanRun::ReadComments(const Lis
     // A reply that does not read whole is a failed attempt: taken as read, it would count as a
     // photo without awards.
     auto reply = RetriedCall([&] { return flickr::ReadableReply(comments.GetList(photo.Id), "comments"); });
-    if (!reply || flickr::IsFailReply(*reply)) {
-        ++m_unreadPhotos;
+    if (!reply || flickr::IsFailReply(*reply))
         return std::nullopt;
-    }
     repliedId = ExtractQuotedText(*reply, " photo_id=");
     m_commentCutter.Assign(std::move(*reply));
     std::vector<store::StoredComment> read;
@@ -640,6 +768,7 @@ void ScanRun::SaveRunHistory()
 {
     m_changes = m_store.SaveRun(RecordOfRun(m_subject, m_runStartedAt, base::UnixSeconds(), m_firstPosition,
                                             m_photosToCheck, m_groups, m_photos));
+    m_changes.ChangedElsewhere = std::move(m_changedElsewhere);
 }
 
 bool ScanRun::ReportLastRun(const std::atomic<bool>& stopRequested)

@@ -17,6 +17,7 @@
 #include "report/ReportCoverage.h"
 #include "report/RunChanges.h"
 #include "scan/ListingPage.h"
+#include "scan/RunEnd.h"
 #include "scan/RunProgress.h"
 #include "scan/RunStore.h"
 #include "scan/ScanView.h"
@@ -61,6 +62,11 @@ public:
     const awards::GroupCounts& Counts() const { return m_counts; }
     // Photos of the last run whose comments could not be read.
     int32_t UnreadPhotos() const { return m_unreadPhotos; }
+    // How the last Start ended.
+    RunEnd LastEnd() const { return m_end; }
+    // What changed since the previous run of the same album or photo, for the last run that
+    // reached its report.
+    const report::RunChanges& Changes() const { return m_changes; }
 
 private:
     bool CanRun() const;
@@ -85,6 +91,11 @@ private:
     // Lists the photos of the range asked for into m_photosToScan; false when the run ends there.
     bool ListAlbum();
     bool ListingUnreadable();
+    // After an album's first run, signed in: the photos outside the positions asked that changed
+    // since the previous run began, into m_changedToRead; false when the run ends there.
+    bool ListChangesElsewhere();
+    // Reads the comments of m_changedToRead and keeps those whose awards changed for the report.
+    void ReadChangesElsewhere();
     // Fits "Start from" and "Photos to check" to an album of photoCount photos and the photo
     // table, in the window too, and keeps them for the run.
     void FitRange(int32_t photoCount);
@@ -92,8 +103,8 @@ private:
     // Notes what the run is about to read, for its report.
     void NoteCoverage(const std::string& photoAddress);
     void ScanPhotos();
-    // The t-th photo of the range, from 1.
-    void ScanPhoto(int t, const ListedPhoto& photo);
+    // The t-th photo of the range, from 1; its details move into the photo table.
+    void ScanPhoto(int t, ListedPhoto& photo);
     // The photo's comments from the service, kept in the store; none when they could not be
     // read. repliedId: the photo id the reply names.
     std::optional<std::vector<store::StoredComment>> ReadComments(const ListedPhoto& photo, std::string& repliedId);
@@ -120,9 +131,12 @@ private:
     SignInStore& m_signIns;
 
     std::unique_ptr<flickr::FlickrClient> m_flickrClient;
-    std::vector<ListedPhoto> m_photosToScan; // the range, newest first
-    int32_t m_firstPosition = 1;             // "Start from" as fitted: the range's first photo
-    int32_t m_photosToCheck = 0;             // "Photos to check" as fitted
+    std::vector<ListedPhoto> m_photosToScan;              // the range, newest first
+    std::vector<ListedPhoto> m_changedToRead;             // changed outside the range, the latest change first
+    std::vector<report::ChangedPhoto> m_changedElsewhere; // of those, the ones whose awards changed
+    int64_t m_previousRunStart = 0;                       // of the album's previous run, seconds since 1970
+    int32_t m_firstPosition = 1;                          // "Start from" as fitted: the range's first photo
+    int32_t m_photosToCheck = 0;                          // "Photos to check" as fitted
     int32_t m_photoTotal = 0;
     int32_t m_commentTotal = 0;
     std::atomic<bool> m_stopRequested = false; // by the last run's Stop
@@ -151,6 +165,7 @@ private:
     int32_t m_scannedPhotos = 0;
     FetchPace m_pace; // of the photos' fetching, for the time left
     int32_t m_unreadPhotos = 0;
+    RunEnd m_end = RunEnd::NotRun;
 };
 
 } // namespace scan

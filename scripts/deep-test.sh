@@ -25,8 +25,9 @@ cmake -S "$root" -B "$root/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILL
 # The programs of the tests labelled "threads" (QUILLMARK_THREADED_TESTS in tests/CMakeLists.txt).
 cmake --build "$root/build-tsan" -j"$jobs" --target threaded_tests
 echo "== Threaded tests under TSan"
-# Qt's own libraries are not instrumented; scripts/tsan.supp says what that leaves aside.
-TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp" \
+# Qt's own libraries are not instrumented; scripts/tsan.supp says what that leaves aside. The
+# command line's tests start the program from a threaded test: its fork only execs.
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=$root/scripts/tsan.supp" \
   "$root/scripts/run-tests.sh" "$root/build-tsan" -L threads
 
 echo "== Fuzz targets (build-fuzz)"

@@ -9,9 +9,13 @@ PACKAGES=(
   libgtest-dev
   imagemagick xvfb xauth xdotool x11-utils python3
   dbus libglib2.0-bin at-spi2-core
+  dbus-daemon  # a session bus of their own for the notification tests
   xdg-utils  # xdg-open: the program opens the report and the sign-in page through it
   desktop-file-utils  # desktop-file-validate: the install test checks the desktop entry
   fonts-liberation2
+  qtkeychain-qt6-dev  # the key in the desktop's keyring (Secret Service)
+  gnome-keyring  # a Secret Service in a private D-Bus session for the keyring tests
+  dpkg-dev help2man lintian  # the package target: shlibdeps, the man page, its check
 )
 PACKAGES+=("$@")
 

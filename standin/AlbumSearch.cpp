@@ -1,5 +1,5 @@
-// flickr.photos.search over the stand-in's album: filters, order, pages, the 4,000-result cap and
-// the extras, in the shapes of the service's replies.
+// flickr.photos.search and flickr.photos.recentlyUpdated over the stand-in's album: filters,
+// order, pages, the search's 4,000-result cap and the extras, in the shapes of the service's replies.
 #include <algorithm>
 #include <charconv>
 #include <optional>
@@ -99,6 +99,32 @@ std::string PhotoLine(const StandInAlbum& album, const AlbumPhoto& photo, const 
     return line + " />\n";
 }
 
+// The page the search asks for of the photos found, of which only the first `reachable` can be
+// reached: a page that would start beyond them repeats the last page that starts within them.
+std::string PageReply(const StandInAlbum& album, const std::vector<const AlbumPhoto*>& found, const Search& search,
+                      int64_t reachable)
+{
+    const int64_t total = static_cast<int64_t>(found.size());
+    const int64_t perPage = search.PerPage;
+    const int64_t pages = (total + perPage - 1) / perPage;
+    std::string header = "<photos page=\"" + std::to_string(search.Page) + "\" pages=\"" +
+                         std::to_string(album.ClaimedPages.value_or(pages)) + "\" perpage=\"" +
+                         std::to_string(perPage) + "\" total=\"" + std::to_string(album.ClaimedTotal.value_or(total)) +
+                         "\"";
+
+    int64_t first = (search.Page - 1) * perPage;
+    if (total > reachable && first >= reachable)
+        first = (reachable - 1) / perPage * perPage;
+    const int64_t end = std::min({first + perPage, total, reachable});
+    if (first >= end)
+        return OkReply(header + " />\n");
+
+    std::string body = header + ">\n";
+    for (int64_t i = first; i < end; ++i)
+        body += PhotoLine(album, *found[static_cast<size_t>(i)], search);
+    return OkReply(body + "</photos>\n");
+}
+
 } // namespace
 
 std::string StandInAlbum::SearchReply(const StandInParams& params) const
@@ -115,24 +141,28 @@ std::string StandInAlbum::SearchReply(const StandInParams& params) const
     if (!search.OldestFirst)
         std::ranges::reverse(matching);
 
-    const int64_t total = static_cast<int64_t>(matching.size());
-    const int64_t perPage = search.PerPage;
-    const int64_t pages = (total + perPage - 1) / perPage;
-    std::string header = "<photos page=\"" + std::to_string(search.Page) + "\" pages=\"" +
-                         std::to_string(ClaimedPages.value_or(pages)) + "\" perpage=\"" + std::to_string(perPage) +
-                         "\" total=\"" + std::to_string(ClaimedTotal.value_or(total)) + "\"";
+    return PageReply(*this, matching, search, SearchResultLimit);
+}
 
-    int64_t first = (search.Page - 1) * perPage;
-    if (total > SearchResultLimit && first >= SearchResultLimit)
-        first = (SearchResultLimit - 1) / perPage * perPage;
-    const int64_t end = std::min({first + perPage, total, SearchResultLimit});
-    if (first >= end)
-        return OkReply(header + " />\n");
+std::string StandInAlbum::RecentlyUpdatedReply(const StandInParams& params) const
+{
+    if (!params.Has("min_date"))
+        return StandInService::FailReply(1, "Required arguments missing");
+    const auto minDate = ReadNumber<int64_t>(params.Value("min_date"));
+    if (!minDate)
+        return StandInService::FailReply(2, "Not a valid date");
+    Search search(params);
+    if (!search.Wants("last_update"))
+        search.Extras.emplace_back("last_update");
 
-    std::string body = header + ">\n";
-    for (int64_t i = first; i < end; ++i)
-        body += PhotoLine(*this, *matching[static_cast<size_t>(i)], search);
-    return OkReply(body + "</photos>\n");
+    std::vector<const AlbumPhoto*> matching;
+    for (const AlbumPhoto& photo : m_photos)
+        if (photo.LastUpdate >= *minDate)
+            matching.push_back(&photo);
+    std::ranges::stable_sort(matching, [](const AlbumPhoto* a, const AlbumPhoto* b) {
+        return a->LastUpdate != b->LastUpdate ? a->LastUpdate > b->LastUpdate : a->DateUploaded > b->DateUploaded;
+    });
+    return PageReply(*this, matching, search, static_cast<int64_t>(matching.size()));
 }
 
 std::string StandInAlbum::SearchReply(const std::string& userId, int perPage, int page, const std::string& sort) const

@@ -1,6 +1,7 @@
 #include "standin/StandInAlbum.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "standin/StandInAuth.h"
@@ -9,7 +10,7 @@ namespace standin {
 
 namespace {
 
-constexpr int64_t FirstUpload = 1600000000; // photo n is uploaded n days later
+constexpr int64_t FirstUpload = 1600000000; // photo n is uploaded n times the spacing later
 constexpr int64_t FirstPhotoId = 53000000000;
 constexpr int64_t FirstCommentId = 72157700000000000;
 
@@ -50,14 +51,18 @@ std::string OkReply(const std::string& content)
     return "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"ok\">\n" + content + "</rsp>\n";
 }
 
-StandInAlbum::StandInAlbum(std::string userId, int photoCount) : OwnerName(userId), m_userId(std::move(userId))
+StandInAlbum::StandInAlbum(std::string userId, int photoCount, int64_t secondsApart)
+    : OwnerName(userId), m_userId(std::move(userId))
 {
+    if (secondsApart <= 0)
+        secondsApart = photoCount > 2000 ? 3600 : 86400;
+    m_photos.reserve(static_cast<size_t>(std::max(photoCount, 0)));
     for (int number = 1; number <= photoCount; ++number) {
         AlbumPhoto photo;
         photo.Id = std::to_string(FirstPhotoId + number);
         photo.Secret = Secret(number);
         photo.Title = "Photo " + std::to_string(number);
-        photo.DateUploaded = FirstUpload + number * int64_t{86400};
+        photo.DateUploaded = FirstUpload + number * secondsApart;
         photo.LastUpdate = photo.DateUploaded;
         m_photos.push_back(std::move(photo));
     }
@@ -83,6 +88,13 @@ void StandInAlbum::SetComments(int number, const std::vector<std::string>& texts
         photo.Comments.push_back({"member" + std::to_string(photo.Comments.size() + 1), text});
 }
 
+void StandInAlbum::AddComment(int number, const std::string& text, int64_t date)
+{
+    AlbumPhoto& photo = Photo(number);
+    photo.Comments.push_back({"member" + std::to_string(photo.Comments.size() + 1), text, date});
+    photo.LastUpdate = std::max(photo.LastUpdate, date);
+}
+
 std::string StandInAlbum::PageUrl(const AlbumPhoto& photo) const
 {
     return PageBaseUrl + (photo.PathAlias.empty() ? m_userId : photo.PathAlias) + "/" + photo.Id + "/";
@@ -102,6 +114,10 @@ std::vector<AlbumSize> StandInAlbum::SizesOf(const AlbumPhoto& photo) const
 
 const AlbumPhoto* StandInAlbum::Find(const std::string& photoId) const
 {
+    // Ids follow the numbers unless a test changed them: a large album is then not searched whole.
+    const auto number = std::atoll(photoId.c_str()) - FirstPhotoId;
+    if (number >= 1 && number <= PhotoCount() && m_photos[static_cast<size_t>(number - 1)].Id == photoId)
+        return &m_photos[static_cast<size_t>(number - 1)];
     for (const AlbumPhoto& photo : m_photos)
         if (photo.Id == photoId)
             return &photo;
@@ -200,6 +216,12 @@ void InstallAlbum(StandInService& service, AlbumChoice choose, std::shared_ptr<c
         });
     };
     answer("flickr.photos.search", [](const StandInAlbum& a, const StandInParams& p) { return a.SearchReply(p); });
+    answer("flickr.photos.recentlyUpdated", [](const StandInAlbum& a, const StandInParams& p) {
+        if (p.Value("auth_token").empty() && p.Value("oauth_token").empty())
+            return StandInService::FailReply(
+                99, "Insufficient permissions. Method requires read privileges; none granted.");
+        return a.RecentlyUpdatedReply(p);
+    });
     answer("flickr.photos.getInfo",
            [](const StandInAlbum& a, const StandInParams& p) { return a.InfoReply(p.Value("photo_id")); });
     answer("flickr.photos.getSizes",

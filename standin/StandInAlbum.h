@@ -46,10 +46,13 @@ public:
     // The search's cap: a search answers its first 4,000 results only.
     static constexpr int64_t SearchResultLimit = 4000;
 
-    // photoCount photos numbered 1 (oldest) to photoCount (newest), titled "Photo <n>", uploaded a
-    // day apart and not updated since, all rights reserved, without path alias or comments. Ids
-    // grow with the number, as the service's do.
-    StandInAlbum(std::string userId, int photoCount);
+    // photoCount photos numbered 1 (oldest) to photoCount (newest), titled "Photo <n>", uploaded
+    // secondsApart apart from September 2020 on and not updated since, all rights reserved,
+    // without path alias or comments. Unless said, a day apart, or an hour in an album of more
+    // than 2,000 photos, which a day apart would take past today: every upload and update lies
+    // in the past, as the service's do. Ids grow with the number, as the service's do. Nothing
+    // but the photo's own fields is made, so an album of tens of thousands costs little.
+    StandInAlbum(std::string userId, int photoCount, int64_t secondsApart = 0);
 
     const std::string& UserId() const { return m_userId; }
     // The owner's screen name (the search's ownername, getInfo's username); the user id at first.
@@ -60,6 +63,9 @@ public:
     const AlbumPhoto& Photo(int number) const;
     // Gives photo `number` one comment per text, in order, by authors "member1", "member2"...
     void SetComments(int number, const std::vector<std::string>& texts);
+    // A new comment on photo `number` at `date` (seconds since 1970), by the next "member<n>":
+    // the photo's last update becomes that date, as the service's does.
+    void AddComment(int number, const std::string& text, int64_t date);
 
     // What the search replies' header announces in place of the album's own figures, as a
     // service that lies about its listing would.
@@ -93,6 +99,13 @@ public:
     std::string SearchReply(const StandInParams& params) const;
     // The same for user_id, per_page, page and sort alone (numbers below 1 are left out).
     std::string SearchReply(const std::string& userId, int perPage, int page, const std::string& sort) const;
+    // flickr.photos.recentlyUpdated for the owner, from the call's parameters:
+    //   min_date  seconds since 1970, required: the photos last updated then or later;
+    //   per_page, page, extras  as for the search (no cap on the results reached).
+    // Newest update first (the album's newest upload first among equal times); every photo
+    // carries its lastupdate. A missing min_date answers the service's failure 1, one that is not
+    // a whole number its failure 2.
+    std::string RecentlyUpdatedReply(const StandInParams& params) const;
     // flickr.photos.getInfo, flickr.photos.getSizes, flickr.photos.comments.getList; an unknown
     // id answers the service's "not found" failure.
     std::string InfoReply(const std::string& photoId) const;
@@ -111,9 +124,11 @@ std::string OkReply(const std::string& content);
 
 class StandInAuth;
 
-// Answers flickr.photos.search, flickr.photos.getInfo, flickr.photos.getSizes and
-// flickr.photos.comments.getList of the service from the album, after auth has accepted the
-// call's api_key, signature (when one is sent or a token is) and token. Configure the album
+// Answers flickr.photos.search, flickr.photos.recentlyUpdated, flickr.photos.getInfo,
+// flickr.photos.getSizes and flickr.photos.comments.getList of the service from the album, after
+// auth has accepted the call's api_key, signature (when one is sent or a token is) and token.
+// recentlyUpdated, which tells the signed-in owner's own photos, also needs a token (failure 99
+// without one). Configure the album
 // before installing it: the handlers read it from the service's threads.
 void InstallAlbum(StandInService& service, std::shared_ptr<const StandInAlbum> album,
                   std::shared_ptr<const StandInAuth> auth);

@@ -196,6 +196,19 @@ void InstallAuth(StandInService& service, std::shared_ptr<StandInAuth> auth)
             return *rejected;
         return auth->OAuth().TestLoginReply();
     });
+    // The key check before a key is kept: the service's words for a malformed key come first.
+    service.HandleMethod("flickr.test.echo", [auth](const StandInRequest& r) -> StandInReply {
+        const std::string key = r.Params.Value("api_key");
+        if (key.size() != 32 || key.find_first_not_of("0123456789abcdef") != std::string::npos)
+            return StandInService::FailReply(100, "Invalid API Key (Key has invalid format)");
+        if (auto rejected = auth->RejectCall(r, true))
+            return *rejected;
+        std::string echoed;
+        for (const auto& [name, value] : r.Params.List)
+            if (name != "api_sig")
+                echoed += "<" + name + ">" + EscapeXml(value) + "</" + name + ">\n";
+        return OkReply(echoed);
+    });
     const std::string root = StandInOAuth::RootPath;
     service.HandleGet(root + "request_token",
                       [auth](const StandInRequest& r) { return auth->OAuth().RequestToken(r); });

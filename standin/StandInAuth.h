@@ -66,7 +66,7 @@ private:
     StandInOAuth m_oauth;
 };
 
-// Answers flickr.auth.getFrob, flickr.auth.getToken, flickr.auth.checkToken, flickr.test.login,
+// Answers flickr.auth.getFrob, flickr.auth.getToken, flickr.auth.checkToken, flickr.test.login, flickr.test.echo,
 // the login page GET /services/auth/ and the OAuth endpoints under /services/oauth/ of the
 // service from auth, which lives as long as the handlers.
 void InstallAuth(StandInService& service, std::shared_ptr<StandInAuth> auth);

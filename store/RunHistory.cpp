@@ -43,7 +43,7 @@ int64_t RunHistory::Save(const RunRecord& run)
     insertAward.Bind(1, runId);
     // Older awards, and those from the future, never reach the chart.
     const int64_t chartStart = run.StartedAt - ChartWeeks * SecondsPerWeek;
-    for (const RunLine& line : run.Lines) {
+    const auto keepLine = [&](const RunLine& line) {
         // A line's photo was counted, whether or not the caller listed it.
         insertPhoto.Bind(2, line.PhotoId).Run();
         insertLine.Bind(2, line.PhotoId)
@@ -56,9 +56,23 @@ int64_t RunHistory::Save(const RunRecord& run)
             if (date > chartStart && date <= run.EndedAt)
                 insertAward.Bind(4, date).Run();
         }
-    }
+    };
+    for (const RunLine& line : run.Lines)
+        keepLine(line);
+    if (run.EachLine)
+        run.EachLine(keepLine);
     transaction.Commit();
     return runId;
+}
+
+std::optional<int64_t> RunHistory::LastStart(const RunSubject& subject)
+{
+    Statement select(m_connection,
+                     "SELECT started_at FROM run WHERE kind = ?1 AND subject = ?2 ORDER BY id DESC LIMIT 1");
+    select.Bind(1, KindName(subject.Kind)).Bind(2, subject.Id);
+    if (!select.Step())
+        return std::nullopt;
+    return select.Int(0);
 }
 
 std::vector<StarChange> RunHistory::StarChanges(int64_t runId)

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ struct RunRecord {
     // When its last photo was read: an award dated later is dated in the future (a wrong clock, a
     // forged reply) and goes to no week of the chart, though it counts for its line.
     int64_t EndedAt = 0;
+    // Lines handed over one at a time after Lines, so a run of many photos need not hold them all:
+    // called once, with the function that keeps each line.
+    std::function<void(const std::function<void(const RunLine&)>&)> EachLine;
 };
 
 // A line of a run whose star is not the one of its photo's previous run of the same subject.
@@ -68,6 +72,9 @@ public:
 
     // Keeps a run in one transaction; returns its id, which grows from run to run.
     int64_t Save(const RunRecord& run);
+
+    // When the latest run of the subject began (seconds since 1970); none before its first run.
+    std::optional<int64_t> LastStart(const RunSubject& subject);
 
     // The lines of run runId whose star changed since the latest earlier run of the same subject
     // that counted the photo, by photo id and group name. A photo no earlier run counted has no

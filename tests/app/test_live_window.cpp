@@ -168,7 +168,7 @@ TEST_F(LiveWindowTest, StopInARetryWaitEndsTheWait)
     std::atomic<int> retryWaits = 0;
     std::atomic<bool> inRetryWait = false;
     // The retry wait is the real one; the pauses after the calls pass at once.
-    base::SetSleepFunction([&](unsigned milliseconds) {
+    const base::SeamOverride realRetryWait(base::SleepSeam(), [&](unsigned milliseconds) {
         if (milliseconds != 2000)
             return;
         ++retryWaits;

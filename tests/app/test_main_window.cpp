@@ -91,6 +91,8 @@ TEST_F(MainWindowTest, ControlsStartAsTheWindowIsDesigned)
         {"optionsLabel", "optionsPanel", {1, 3, 96, 13}, "Options", true},
         {"similarCheck", "optionsPanel", {4, 26, 90, 17}, "Similar", true},
         {"rereadCheck", "optionsPanel", {4, 50, 90, 17}, "Re-read all", true},
+        {"keyButton", "optionsPanel", {12, 72, 74, 21}, "Flickr key...", true},
+        {"preferencesButton", "optionsPanel", {12, 96, 74, 21}, "Preferences...", true},
         {"runPanel", "mainWindow", {225, 120, 98, 89}, nullptr, true},
         {"startButton", "runPanel", {12, 16, 74, 21}, "Start", false},
         {"stopButton", "runPanel", {12, 58, 74, 21}, "Stop", false},
@@ -298,6 +300,8 @@ TEST_F(MainWindowTest, FocusBeginsInPhotoCountInDesignedOrder)
                                             Control<QPushButton>(*m_mainWindow, "exportButton"),
                                             Control<QCheckBox>(*m_mainWindow, "similarCheck"),
                                             Control<QCheckBox>(*m_mainWindow, "rereadCheck"),
+                                            Control<QPushButton>(*m_mainWindow, "keyButton"),
+                                            Control<QPushButton>(*m_mainWindow, "preferencesButton"),
                                             Control<app::IntSpinEdit>(*m_mainWindow, "photosToCheckEdit")};
     std::vector<QWidget*> visited;
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -579,7 +583,7 @@ TEST_F(MainWindowTest, WindowOperationsReachTheControls)
                                  m_mainWindow->IsStarShown(Star::LastChance), m_mainWindow->IsStarShown(Star::Failed)}),
               (std::vector<bool>{true, true, false, true}));
     EXPECT_TRUE(m_mainWindow->IgnoresRefinements());
-    EXPECT_EQ(m_mainWindow->PhotosToCheck(), 500);
+    EXPECT_EQ(m_mainWindow->PhotosToCheck(), 999);
     EXPECT_EQ(m_mainWindow->StartFrom(), 1);
     EXPECT_EQ(m_mainWindow->windowTitle().toStdString(), "Quillmark - 1.4.6");
 }

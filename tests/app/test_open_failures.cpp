@@ -144,7 +144,8 @@ TEST_F(OpenFailureTest, TheBoxOffersTheAddressToSelectAndCopy)
     OpenWindow(base::SignInMethod::Frob);
     const std::string address = "https://www.flickr.com/photos/the-author/";
     QGuiApplication::clipboard()->clear();
-    const app::MessageBoxDisplay recorder = app::SetMessageBoxDisplay({});
+    // The real box, in place of the fixture's recorder.
+    const base::SeamOverride realBoxes(app::MessageBoxSeam(), app::MessageBoxDisplay{});
     QString field, copied;
     bool readOnly = false, closed = false;
     const WhenShown shown("AddressBox", [&](QWidget& box) {
@@ -159,7 +160,6 @@ TEST_F(OpenFailureTest, TheBoxOffersTheAddressToSelectAndCopy)
 
     EXPECT_FALSE(m_mainWindow->OpenAddress(address));
     EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, 10000));
-    app::SetMessageBoxDisplay(recorder);
 
     EXPECT_EQ(field.toStdString(), address);
     EXPECT_TRUE(readOnly);

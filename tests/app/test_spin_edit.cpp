@@ -93,3 +93,30 @@ TEST_F(SpinEditTest, ArrowKeysStep)
 }
 
 } // namespace
+
+namespace {
+
+// "Photos to check" offers "All" as its lowest value: shown, typed or stepped to.
+TEST_F(SpinEditTest, TheMinimumShowsAndTakesTheSpecialValueText)
+{
+    auto* all = new app::IntSpinEdit(0, 9999999, 10, &m_window);
+    all->setSpecialValueText(QStringLiteral("All"));
+    all->SetValue(0);
+    EXPECT_EQ(all->text(), QStringLiteral("All"));
+    EXPECT_EQ(all->Value(), 0);
+    all->SetValue(20000);
+    EXPECT_EQ(all->Value(), 20000);
+    all->SetValue(1);
+    all->stepBy(-1);
+    EXPECT_EQ(all->text(), QStringLiteral("All"));
+    all->stepBy(1);
+    EXPECT_EQ(all->Value(), 1);
+
+    QString typed = QStringLiteral("al");
+    int at = 2;
+    EXPECT_EQ(all->validate(typed, at), QValidator::Acceptable);
+    typed = QStringLiteral("ax");
+    EXPECT_EQ(all->validate(typed, at), QValidator::Invalid);
+}
+
+} // namespace

@@ -65,7 +65,7 @@ TEST(WindowChoices, NeverLostToTheFirstOnesOddOnesFitted)
     EXPECT_EQ(data.Read("Choices.dat"), kept);
 
     const auto window = StartedWindow({}, data.Folder());
-    EXPECT_EQ(window->PhotosToCheck(), 500);
+    EXPECT_EQ(window->PhotosToCheck(), 999);
     EXPECT_EQ(window->StartFrom(), 1);
     EXPECT_EQ(Ticks(*window), (std::vector<bool>{true, false, true, true, true}));
 }

@@ -17,7 +17,7 @@ class Matching : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_photos.Reset(2);
+        m_photos.Reset(2, 10);
         m_matcher.StartRun();
         m_matcher.StartPhoto();
     }

@@ -61,7 +61,7 @@ protected:
         group.Marker = "Gold Award";
         group.Refinement = c.Refinement;
         group.Rules = c.Rules;
-        m_photos.Reset(1);
+        m_photos.Reset(1, 1);
         m_similar = similar;
         m_matcher.StartRun();
         m_matcher.StartPhoto(Owner);
@@ -171,7 +171,7 @@ TEST_F(RuleMatching, MembersCountAgainOnTheNextPhotoAndPerGroup)
         group.Marker = std::string(name) + " Award";
         group.Rules.OncePerMember = true;
     }
-    m_photos.Reset(2);
+    m_photos.Reset(2, 2);
     m_matcher.StartRun();
     for (int photo = 1; photo <= 2; ++photo) {
         m_matcher.StartPhoto(Owner);
@@ -183,7 +183,7 @@ TEST_F(RuleMatching, MembersCountAgainOnTheNextPhotoAndPerGroup)
         EXPECT_EQ(m_photos[photo].Counts[2], 1) << photo;
     }
     EXPECT_EQ(m_counts[1].AwardCount, 2);
-    EXPECT_EQ(m_photos[1].Awards[0].Member, "anna");
+    EXPECT_EQ(m_photos.MemberName(m_photos[1].Awards[0].Member), "anna");
 }
 
 } // namespace

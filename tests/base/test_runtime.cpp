@@ -1,3 +1,4 @@
+#include <atomic>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -6,6 +7,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/WholeFile.h"
 #include "base/DesktopOpen.h"
+#include "base/Seam.h"
 #include "base/Settings.h"
 #include "base/Sleep.h"
 #include "base/StopScope.h"
@@ -93,9 +96,9 @@ TEST(Settings, RereadDaysAreWholeDaysUpToTenYears)
         const char* Value; // nullptr: not set
         int Expected;
     } cases[] = {
-        {nullptr, 7},
-        {"", 7},
-        {"  ", 7},
+        {nullptr, 3650},
+        {"", 3650},
+        {"  ", 3650},
         {"0", 0},
         {" 14 ", 14},
         {"3650", 3650},
@@ -138,15 +141,49 @@ TEST(Settings, PlainHttpOnAFlickrHostIsNamed)
     }
 }
 
+TEST(Seam, OverridesNestAndEachEndPutsBackWhatItReplaced)
+{
+    base::Seam<int> seam(1);
+    {
+        const base::SeamOverride outer(seam, 2);
+        {
+            const base::SeamOverride inner(seam, 3);
+            EXPECT_EQ(seam.Current(), 3);
+            EXPECT_EQ(inner.Previous(), 2);
+        }
+        EXPECT_EQ(seam.Current(), 2);
+    }
+    EXPECT_EQ(seam.Current(), 1);
+}
+
+// The run reads its seams on the worker thread while a test may replace them on its own.
+TEST(Seam, AnotherThreadReadsItWhileItIsReplaced)
+{
+    base::Seam<std::string> seam("real");
+    std::atomic<bool> done = false;
+    std::thread reader([&] {
+        while (!done) {
+            const std::string value = seam.Current();
+            EXPECT_TRUE(value == "real" || value == "replaced") << value;
+        }
+    });
+    for (int i = 0; i < 1000; ++i)
+        const base::SeamOverride replaced(seam, "replaced");
+    done = true;
+    reader.join();
+    EXPECT_EQ(seam.Current(), "real");
+}
+
 TEST(Sleep, TheReplacementRecordsAndTheRealOneComesBack)
 {
     std::vector<unsigned> waits;
-    const base::SleepFunction before = base::SetSleepFunction([&](unsigned ms) { waits.push_back(ms); });
-    base::Sleep(2000);
-    base::Sleep(5000);
-    const base::SleepFunction recorder = base::SetSleepFunction(before);
+    {
+        const base::SeamOverride recorder(base::SleepSeam(), [&](unsigned ms) { waits.push_back(ms); });
+        base::Sleep(2000);
+        base::Sleep(5000);
+    }
     EXPECT_EQ(waits, (std::vector<unsigned>{2000, 5000}));
-    EXPECT_TRUE(static_cast<bool>(recorder));
+    EXPECT_FALSE(static_cast<bool>(base::SleepSeam().Current()));
     base::Sleep(0);
     EXPECT_EQ(waits.size(), 2u);
 }

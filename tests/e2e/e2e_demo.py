@@ -418,7 +418,7 @@ def english_run(build, source, work, accessibility):
         rows_part = report.split("</thead>", 1)[-1]  # the header's own table head is not a photo
         rows = rows_part.count("    <tr>\r\n")
         check(rows >= 5, f"the report lists {rows} photos; the demo's ten newest have awards on most")
-        pictures = re.findall(r'<img style="border: 0px solid;" alt="" src="([^"]*)">', report)
+        pictures = re.findall(r'<img style="border: 0px solid;" alt="" loading="lazy" src="([^"]*)">', report)
         # The pictures lie beside the report, so it shows them after the demo service has ended.
         check(len(pictures) == rows and all(p.startswith("pictures/") for p in pictures),
               f"{rows} rows, but pictures {pictures} are not one per row beside the report")

@@ -45,13 +45,12 @@ AlbumCounts CountAlbum(const standin::StandInAlbum& album, bool similar)
     EXPECT_TRUE(LoadSampleGroups(groups, window)) << window.Status;
 
     awards::PhotoTable photos;
-    photos.Reset(groups.GroupCount());
+    photos.Reset(groups.GroupCount(), album.PhotoCount());
     awards::GroupCounts perGroup;
     awards::AwardMatcher matcher(groups, perGroup, photos, [&window] { return window.IgnoresRefinements(); });
     matcher.StartRun();
     AlbumCounts counts;
     awards::CommentCutter text;
-    // The photo table holds 500 entries, more than the album's photos.
     for (int number = 1; number <= album.PhotoCount(); ++number) {
         matcher.StartPhoto();
         text.Assign(album.CommentsReply(album.Photo(number).Id));
@@ -100,7 +99,7 @@ TEST(DemoAlbum, HoldsCommentsThatShowEachRuleOfTheSampleRules)
     ASSERT_TRUE(groups::LoadGroupRules(QUILLMARK_SAMPLE_RULES, lines, groups, window)) << window.Messages[0];
     ASSERT_EQ(groups[1].Name, "Golden Hour Awards");
     awards::PhotoTable photos;
-    photos.Reset(groups.GroupCount());
+    photos.Reset(groups.GroupCount(), 3);
     awards::GroupCounts counts;
     awards::AwardMatcher matcher(groups, counts, photos, [&window] { return window.IgnoresRefinements(); });
     matcher.StartRun();
@@ -195,7 +194,7 @@ TEST(DemoAlbum, SinglePhotoRowShowsWhatTheDemoServes)
                    : page.substr(start + before.size(), page.find('"', start + before.size()) - start - before.size());
     };
     const std::string link = quoted("<a href=\"");
-    const std::string picture = quoted("<img style=\"border: 0px solid;\" alt=\"\" src=\"");
+    const std::string picture = quoted("<img style=\"border: 0px solid;\" alt=\"\" loading=\"lazy\" src=\"");
     EXPECT_TRUE(link.starts_with(service.BaseUrl() + "photos/")) << page;
     EXPECT_TRUE(picture.starts_with(service.BaseUrl() + "pictures/")) << page;
     EXPECT_NE(net::HttpGet(link, "browser").find("<h2>Comments</h2>"), std::string::npos);

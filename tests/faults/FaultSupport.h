@@ -22,11 +22,6 @@ inline std::string FirstHalf(const std::string& reply)
 // not after the defaults. Only those cases set it, so a busy machine cannot fail the others.
 class ShortLimits {
 public:
-    ShortLimits() : m_previous(net::CurrentHttpTimeouts()) { net::SetHttpTimeouts({2, 1, 2, MaxReplyBytes}); }
-    ~ShortLimits() { net::SetHttpTimeouts(m_previous); }
-    ShortLimits(const ShortLimits&) = delete;
-    ShortLimits& operator=(const ShortLimits&) = delete;
-
     // Longer than the stall limit with curl's one-second granularity.
     static constexpr unsigned StallMs = 5000;
     // Two bytes every 100 ms: fast enough for the stall limit, far too slow for the whole reply.
@@ -35,7 +30,7 @@ public:
     static constexpr size_t OversizedBytes = 2 * MaxReplyBytes;
 
 private:
-    net::HttpTimeouts m_previous;
+    base::SeamOverride<net::HttpTimeouts> m_limits{net::HttpTimeoutsSeam(), {2, 1, 2, MaxReplyBytes}};
 };
 
 // The stand-in service, until GoDown: from then on nothing listens on its port, so every
@@ -96,9 +91,9 @@ inline std::vector<std::string> ReportRows(const std::string& page)
         std::string title = between(block, 0, "          <br>", "\r\n");
         if (title.ends_with("</a>"))
             title.resize(title.size() - 4);
-        std::string text = (title.empty() ? "-" : title) + " " +
-                           (between(block, 0, "<a href=\"", "\"").empty() ? "-" : "L") + " " +
-                           (between(block, 0, "border: 0px solid;\" alt=\"\" src=\"", "\"").empty() ? "-" : "P");
+        std::string text =
+            (title.empty() ? "-" : title) + " " + (between(block, 0, "<a href=\"", "\"").empty() ? "-" : "L") + " " +
+            (between(block, 0, "border: 0px solid;\" alt=\"\" loading=\"lazy\" src=\"", "\"").empty() ? "-" : "P");
         for (size_t icon = block.find("<img alt=\"\" src=\""); icon != std::string::npos;
              icon = block.find("<img alt=\"\" src=\"", icon + 1))
             text += " " + between(block, icon, "src=\"", ".gif\"");

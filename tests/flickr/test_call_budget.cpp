@@ -28,14 +28,9 @@ constexpr int64_t Start = 1700000040; // the start of a minute
 // For the life of the object a wait only yields the processor: the clock stays in its minute,
 // and no test waits for real.
 class YieldingSleeps {
-public:
-    YieldingSleeps() : m_previous(base::SetSleepFunction([](unsigned) { std::this_thread::yield(); })) {}
-    ~YieldingSleeps() { base::SetSleepFunction(std::move(m_previous)); }
-    YieldingSleeps(const YieldingSleeps&) = delete;
-    YieldingSleeps& operator=(const YieldingSleeps&) = delete;
-
 private:
-    base::SleepFunction m_previous;
+    const base::SeamOverride<base::SleepFunction> m_sleeps{base::SleepSeam(),
+                                                           [](unsigned) { std::this_thread::yield(); }};
 };
 
 class CallBudgetTest : public testing::Test {

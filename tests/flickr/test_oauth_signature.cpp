@@ -135,13 +135,11 @@ TEST(OAuthSignature, PercentEncodingKeepsOnlyUnreserved)
 
 TEST(OAuthSignature, AddressCarriesProtocolParamsSignatureLast)
 {
-    const auto nonce = SetOAuthNonceSource([] { return "C2F26CD5C075BA9050AD8EE90644CF29"; });
-    const auto clock = base::SetClock([] { return int64_t{1316657628}; });
+    const base::SeamOverride nonce(OAuthNonceSeam(), [] { return std::string("C2F26CD5C075BA9050AD8EE90644CF29"); });
+    const base::SeamOverride clock(base::ClockSeam(), [] { return int64_t{1316657628}; });
     const std::string address = OAuthSignedAddress("GET", "http://www.flickr.com/services/oauth/request_token",
                                                    {{"oauth_callback", "http://www.wackylabs.net/oauth/test"}},
                                                    {"768fe946d252b119746fda82e1599980", "1a3c208e172d3edc", "", ""});
-    SetOAuthNonceSource(nonce);
-    base::SetClock(clock);
 
     EXPECT_EQ(address,
               "http://www.flickr.com/services/oauth/request_token?oauth_callback=http%3A%2F%2Fwww.wackylabs.net%2F"

@@ -28,12 +28,9 @@ protected:
 
     void SetUp() override
     {
-        flickr::ResetPauseGenerator();
-        base::SetSleepFunction([this](unsigned ms) { m_log.push_back("sleep " + std::to_string(ms)); });
         standin::InstallAuth(m_service, m_auth);
         standin::InstallAlbum(m_service, m_album, m_auth);
     }
-    void TearDown() override { base::SetSleepFunction(nullptr); }
 
     // The calls of the REST endpoint, without the login page's requests.
     std::vector<standin::StandInRequest> RestCalls() const { return m_service.RequestsTo("/services/rest/"); }
@@ -48,4 +45,8 @@ protected:
     standin::StandInService m_service;
     flickr::FlickrClient m_flickr{Key, Secret, m_service.BaseUrl()};
     std::vector<std::string> m_log; // sleeps, and whatever a test adds, in order
+    const base::SeamOverride<uint32_t> m_pausesFromStart{flickr::PauseGeneratorSeam(), flickr::PauseGeneratorStart};
+    const base::SeamOverride<base::SleepFunction> m_sleeps{base::SleepSeam(), [this](unsigned ms) {
+                                                               m_log.push_back("sleep " + std::to_string(ms));
+                                                           }};
 };

@@ -67,12 +67,9 @@ protected:
 
     void SetUp() override
     {
-        ResetPauseGenerator();
-        base::SetSleepFunction([this](unsigned ms) { m_pauses.push_back(ms); });
         Service->ClearRequests();
         Service->ScriptReply("flickr.test.echo", "<rsp stat=\"ok\">echo</rsp>");
     }
-    void TearDown() override { base::SetSleepFunction(nullptr); }
 
     StandInRequest OnlyRequest() const
     {
@@ -83,6 +80,9 @@ protected:
 
     static inline std::unique_ptr<StandInService> Service;
     std::vector<unsigned> m_pauses;
+    const base::SeamOverride<uint32_t> m_pausesFromStart{PauseGeneratorSeam(), PauseGeneratorStart};
+    const base::SeamOverride<base::SleepFunction> m_sleeps{base::SleepSeam(),
+                                                           [this](unsigned ms) { m_pauses.push_back(ms); }};
     FlickrClient m_client{Key, Secret, Service->BaseUrl()};
 };
 

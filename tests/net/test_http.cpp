@@ -128,14 +128,12 @@ TEST_F(HttpLayer, UnreachableServiceRaisesWithTheHost)
 TEST_F(HttpLayer, StalledTransferIsAbortedAfterTheStallTime)
 {
     // The other limits lie past the reply's delay, so only the stall limit can end the wait.
-    const net::HttpTimeouts saved = net::CurrentHttpTimeouts();
-    net::SetHttpTimeouts({60, 1, 120});
+    const base::SeamOverride limits(net::HttpTimeoutsSeam(), {60, 1, 120});
     Service->ScriptReply("slow.call", "late");
     Service->InjectFault("slow.call", 1, StandInFault::Delay(20000));
 
     const auto start = std::chrono::steady_clock::now();
     EXPECT_THROW(net::HttpSend(Rest("method=slow.call"), net::HttpVerb::Post), HttpError);
-    net::SetHttpTimeouts(saved);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
@@ -172,10 +170,9 @@ TEST_F(HttpLayer, StopAbandonsTheRequestUnderWayAndBeginsNoOther)
 
 TEST_F(HttpLayer, ReplyPastTheSizeCapIsCutOffWithAnError)
 {
-    const net::HttpTimeouts saved = net::CurrentHttpTimeouts();
-    net::HttpTimeouts small = saved;
+    net::HttpTimeouts small = net::HttpTimeoutsSeam().Current();
     small.MaxReplyBytes = 1000;
-    net::SetHttpTimeouts(small);
+    const base::SeamOverride limits(net::HttpTimeoutsSeam(), small);
     Service->ScriptReply("cap.exact", std::string(1000, 'x'));
     Service->ScriptReply("cap.over", std::string(1001, 'x'));
     Service->ServeGet("/cap/over", std::string(1001, 'x'));
@@ -192,7 +189,6 @@ TEST_F(HttpLayer, ReplyPastTheSizeCapIsCutOffWithAnError)
             messages.push_back(error.Message);
         }
     }
-    net::SetHttpTimeouts(saved);
     const std::string message = "The reply from " + Host() + " was larger than 1000 bytes and was cut off";
     EXPECT_EQ(messages, (std::vector<std::string>{message, message}));
 }
@@ -225,10 +221,9 @@ TEST_F(HttpLayer, AsksCompressedAndCapsTheUnpackedSize)
         EXPECT_EQ(request.AcceptEncoding, "gzip") << request.Verb;
 
     // A few kilobytes that unpack past the cap are cut off like any reply that passes it.
-    const net::HttpTimeouts saved = net::CurrentHttpTimeouts();
-    net::HttpTimeouts small = saved;
+    net::HttpTimeouts small = net::HttpTimeoutsSeam().Current();
     small.MaxReplyBytes = size_t{1} << 20;
-    net::SetHttpTimeouts(small);
+    const base::SeamOverride limits(net::HttpTimeoutsSeam(), small);
     Service->InjectFault("gzip.bomb", 1, StandInFault::GzipBomb(small.MaxReplyBytes));
     Service->InjectFault("gzip.bomb", 2, StandInFault::GzipBomb(size_t{4} << 30));
     std::string first;
@@ -239,7 +234,6 @@ TEST_F(HttpLayer, AsksCompressedAndCapsTheUnpackedSize)
     } catch (const HttpError& e) {
         error = e.Message;
     }
-    net::SetHttpTimeouts(saved);
     EXPECT_EQ(first, std::string(small.MaxReplyBytes, ' '));
     EXPECT_EQ(error, "The reply from " + Host() + " was larger than 1 MiB and was cut off");
 }

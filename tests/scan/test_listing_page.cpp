@@ -25,6 +25,7 @@ void ExpectListed(const scan::ListedPhoto& photo, const scan::ListedPhoto& expec
     EXPECT_EQ(photo.Details.PictureAddress, expected.Details.PictureAddress);
     EXPECT_EQ(photo.UploadTime, expected.UploadTime);
     EXPECT_EQ(photo.LastUpdate, expected.LastUpdate);
+    EXPECT_EQ(photo.Owner, expected.Owner);
 }
 
 const std::string Two = "\t<photo id=\"11\" owner=\"1@N00\" title=\"One\" />\n"
@@ -84,9 +85,10 @@ TEST(ListingPage, KeepsReportTextsAsWrittenAtMostAPage)
                                    {"Tom &amp; &quot;Jerry&quot; &lt;3", "https://www.flickr.com/photos/sea_lover/11/",
                                     "https://x/1_s.jpg?a=1&amp;b=2"},
                                    1700000000,
-                                   1700000500});
+                                   1700000500,
+                                   "1@N00"});
     // Without a path alias the owner names the page; without the extras the times are 0.
-    ExpectListed(page->Photos[1], {"22", {"", "https://www.flickr.com/photos/1@N00/22/", ""}, 0, 0});
+    ExpectListed(page->Photos[1], {"22", {"", "https://www.flickr.com/photos/1@N00/22/", ""}, 0, 0, "1@N00"});
 }
 
 // For the same photo the listing gives the report what the photo's information and the first
@@ -128,7 +130,8 @@ TEST(RecordedListingPage, TheServicesPageReadsWithItsExtras)
                                    {"Guess where", "https://www.flickr.com/photos/george/53637883806/",
                                     "https://live.staticflickr.com/65535/53637883806_ff06bb5c65_s.jpg"},
                                    1712509720,
-                                   0});
+                                   0,
+                                   "34427469121@N01"});
     EXPECT_EQ(page->Photos[1].Details.Title, "Day Out: Maritime Museum &amp; Lifeboats");
 }
 

@@ -34,15 +34,7 @@ protected:
     void SetUp() override
     {
         StandInTest::SetUp();
-        m_previousNonce = SetOAuthNonceSource([this] { return "nonce" + std::to_string(++m_nonces); });
-        m_previousClock = base::SetClock([] { return Now; });
         m_auth->OAuth().SetClock([] { return Now; });
-    }
-    void TearDown() override
-    {
-        SetOAuthNonceSource(m_previousNonce);
-        base::SetClock(m_previousClock);
-        StandInTest::TearDown();
     }
 
     std::string Root() const { return m_service.BaseUrl() + "services/oauth/"; }
@@ -75,8 +67,9 @@ protected:
     }
 
     int m_nonces = 0;
-    OAuthNonceSource m_previousNonce;
-    base::ClockFunction m_previousClock;
+    const base::SeamOverride<OAuthNonceSource> m_nonce{OAuthNonceSeam(),
+                                                       [this] { return "nonce" + std::to_string(++m_nonces); }};
+    const base::SeamOverride<base::ClockFunction> m_clock{base::ClockSeam(), [] { return Now; }};
 };
 
 TEST_F(OAuthDialogue, BrowserComesBackThroughTheListener)

@@ -48,14 +48,9 @@ int CallsOf(const standin::StandInService& service, const std::string& method)
 
 class PoolPosting : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        flickr::ResetPauseGenerator();
-        base::SetSleepFunction([this](unsigned) { ++m_sleeps; });
-    }
-    void TearDown() override { base::SetSleepFunction(nullptr); }
-
     int m_sleeps = 0;
+    const base::SeamOverride<uint32_t> m_pausesFromStart{flickr::PauseGeneratorSeam(), flickr::PauseGeneratorStart};
+    const base::SeamOverride<base::SleepFunction> m_countedSleeps{base::SleepSeam(), [this](unsigned) { ++m_sleeps; }};
 };
 
 TEST_F(PoolPosting, NoFailureSendsTwiceOrPassesTheLimit)

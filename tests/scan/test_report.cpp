@@ -37,7 +37,7 @@ protected:
         DefineGroup("Tom & Co", None, None, None, 1, 1);
         DefineGroup("Bronze", 5, 3, 1, 1, 1);
         DefineGroup("Quiet", 1, None, None, 0, 0);
-        m_photos.Reset(4);
+        m_photos.Reset(4, 500);
         SetPhoto(1, "101", {8, 1, 0, 0});
         SetPhoto(2, "", {3, 0, 0, 0});
         SetPhoto(3, "103", {0, 0, 0, 0});
@@ -161,7 +161,7 @@ TEST_F(Report, EachGroupLineFollowsItsOwnIconsFilter)
 // its number and its star.
 TEST_F(Report, CountsPastSixteenBitsKeepTheirRowAndStar)
 {
-    m_photos.Reset(4);
+    m_photos.Reset(4, 2);
     awards::AwardMatcher matcher(m_groups, m_counts, m_photos, [this] { return m_window.IgnoresRefinements(); });
     matcher.StartRun();
     for (const int awards : {65536, 65537}) {
@@ -513,6 +513,26 @@ TEST_F(Report, MissingTemplateRaisesAndLeavesTheEarlierPage)
         EXPECT_EQ(WrittenPage(), "earlier") << missing;
     }
     EXPECT_TRUE(m_window.Opened.empty());
+}
+
+// Who gave a line's awards: each member once with their count, by name or else id, a member
+// known the same across photos.
+TEST_F(Report, GivenByNamesEachMemberOnceWithTheirAwards)
+{
+    m_photos.Reset(4, 2);
+    m_groups.SetRulesInUse(true);
+    awards::AwardMatcher matcher(m_groups, m_counts, m_photos, [this] { return m_window.IgnoresRefinements(); });
+    matcher.StartRun();
+    m_photos[matcher.StartPhoto()].PhotoId = "1";
+    for (const char* member : {"anna", "bob", "anna"})
+        matcher.MatchComment("Best Shots", 0, {"", member});
+    matcher.MatchComment("Best Shots", 0, {"9@N00", ""});
+    m_photos[matcher.StartPhoto()].PhotoId = "2";
+    matcher.MatchComment("Best Shots", 0, {"", "bob"});
+    Write();
+    const std::string page = WrittenPage();
+    EXPECT_NE(page.find("<span title=\"Given by: anna (2), bob, 9@N00\">"), std::string::npos) << page;
+    EXPECT_NE(page.find("<span title=\"Given by: bob\">"), std::string::npos) << page;
 }
 
 TEST_F(Report, FailedWriteLeavesTheEarlierPageWhole)

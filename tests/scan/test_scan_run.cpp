@@ -262,10 +262,12 @@ TEST_F(ScanRunTest, RangeIsFittedIntoTheAlbum)
          20,
          {19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0},
          "Processing photo 1 (1 / 20)"},
-        // Values typed into a field that still has the focus are fitted to 1..500 as well.
+        // Values typed into a field that still has the focus are fitted as well.
         {20, 0, 3, 1, 3, {19, 18, 17}, "Processing photo 1 (1 / 3)"},
         {20, -4, 1, 1, 1, {19}, "Processing photo 1 (1 / 1)"},
-        {600, 1, 999, 1, 500, Descending(599, 100), "Processing photo 1 (1 / 500)"},
+        // No cap of 500; "All" (0) reads to the oldest photo and stays "All".
+        {600, 1, 999, 1, 600, Descending(599, 0), "Processing photo 1 (1 / 600)"},
+        {20, 5, 0, 5, 0, Descending(15, 0), "Processing photo 5 (1 / 16)"},
     };
     for (const auto& c : cases) {
         m_service.ClearRequests();
@@ -849,14 +851,15 @@ TEST_F(ScanRunTest, SinglePhotoRowComesFromOneInformationCall)
     }
     m_window.PhotoAddressText = cases[1].Address;
     m_run.StartScan();
-    EXPECT_NE(WrittenPage().find(
-                  "        <a href=\"https://www.flickr.com/photos/sea_lover/" + id +
-                  "/\">\r\n"
-                  "          <img style=\"border: 0px solid;\" alt=\"\" src=\"http://127.0.0.1:1/pictures/" +
-                  std::string(standin::StandInAlbum::PictureServer) + "/" + id + "_" + m_album->Photo(2).Secret +
-                  "_s.jpg\">\r\n"
-                  "          <br>Tom &amp; &quot;Jerry&quot;</a>\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        WrittenPage().find(
+            "        <a href=\"https://www.flickr.com/photos/sea_lover/" + id +
+            "/\">\r\n"
+            "          <img style=\"border: 0px solid;\" alt=\"\" loading=\"lazy\" src=\"http://127.0.0.1:1/pictures/" +
+            std::string(standin::StandInAlbum::PictureServer) + "/" + id + "_" + m_album->Photo(2).Secret +
+            "_s.jpg\">\r\n"
+            "          <br>Tom &amp; &quot;Jerry&quot;</a>\r\n"),
+        std::string::npos)
         << WrittenPage();
 
     // A video's information names no picture server: its sizes say where the picture lies.
@@ -876,7 +879,7 @@ TEST_F(ScanRunTest, SinglePhotoRowComesFromOneInformationCall)
 TEST_F(ScanRunTest, NoUserIdOrKeyStartSaysWhatToTypeOrSet)
 {
     UseAlbum(3);
-    for (const char* userId : {scan::PlaceholderUserId, "", "12345678"}) {
+    for (const char* userId : {"12345678", "someone"}) {
         m_window.Events.clear();
         m_window.UserIdText = userId;
         m_run.StartScan();
@@ -955,6 +958,35 @@ TEST_F(ScanRunTest, RejectedTokenEndsRunWithErrorFreesStart)
     EXPECT_TRUE(m_window.StartEnabled);
     EXPECT_FALSE(m_window.StopEnabled);
     EXPECT_FALSE(m_window.ExportEnabled);
+}
+
+// An album run with no user id takes the signed-in account's; without a sign-in it asks for one
+// and lists nothing.
+TEST_F(ScanRunTest, NoUserIdTakesTheSignedInAccounts)
+{
+    UseAlbum(2);
+    for (const char* typed : {"", scan::PlaceholderUserId}) {
+        SCOPED_TRACE(typed);
+        m_window.UserIdText = typed;
+        m_run.StartScan();
+        EXPECT_EQ(m_window.UserIdText, UserId);
+        const auto listed = Calls("flickr.photos.search");
+        ASSERT_FALSE(listed.empty());
+        EXPECT_EQ(listed.back().Params.Value("user_id"), UserId);
+        EXPECT_EQ(m_window.Status, "Done");
+    }
+
+    m_signIns.Frob.clear();
+    m_window.OkCancelAnswer = false; // the sign-in is cancelled
+    m_window.UserIdText = "";
+    m_window.Messages.clear();
+    m_service.ClearRequests();
+    m_run.StartScan();
+    EXPECT_EQ(m_window.UserIdText, "");
+    ASSERT_FALSE(m_window.Messages.empty());
+    EXPECT_TRUE(m_window.Messages.back().starts_with("Please insert your user ID")) << m_window.Messages.back();
+    EXPECT_TRUE(Calls("flickr.photos.search").empty());
+    EXPECT_TRUE(m_window.StartEnabled);
 }
 
 TEST_F(ScanRunTest, FirstRunAuthorisesChecksAndSavesTheToken)

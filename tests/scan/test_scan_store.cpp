@@ -167,6 +167,91 @@ TEST_F(StoreRunTest, ChangedPhotoIsReadAgainNewAwardStarMarked)
         << page.substr(chart);
 }
 
+// Photos outside the positions asked: Flickr's recent changes tell which to read; their awards
+// are listed apart and stay out of the totals.
+TEST_F(StoreRunTest, ChangesElsewhereAreReadAndListedApart)
+{
+    m_window.PhotosToCheckValue = 2;
+    EXPECT_EQ(Start(), (std::vector<std::string>{Id(6), Id(5)}));
+    EXPECT_TRUE(Calls("flickr.photos.recentlyUpdated").empty()) << "a first run has nothing to compare with";
+
+    // Unchanged: the token check, one page of recent changes, the listing.
+    const int64_t secondStart = std::time(nullptr);
+    EXPECT_EQ(Start(), std::vector<std::string>{});
+    EXPECT_EQ(m_service.Requests().size(), 3u);
+    const auto asked = Calls("flickr.photos.recentlyUpdated");
+    ASSERT_EQ(asked.size(), 1u);
+    const int64_t minDate = std::stoll(asked[0].Params.Value("min_date"));
+    EXPECT_LE(minDate, secondStart - 3600);
+    EXPECT_GE(minDate, secondStart - 3600 - 5);
+    EXPECT_EQ(asked[0].Params.Value("per_page"), "500");
+    EXPECT_EQ(WrittenPage().find("changed-elsewhere"), std::string::npos);
+
+    // Photo 3 (never read) gets its first award, photo 1 a comment that is none, photo 6 (asked) one more.
+    const int64_t now = std::time(nullptr);
+    Install([now](standin::StandInAlbum& album) {
+        album.AddComment(3, "GoldAward", now);
+        album.AddComment(1, "nice", now);
+        album.AddComment(6, "GoldAward", now);
+    });
+    EXPECT_EQ(Start(), (std::vector<std::string>{Id(6), Id(3), Id(1)}));
+    EXPECT_EQ(m_window.AwardTotal, "4");
+    const std::string page = WrittenPage();
+    EXPECT_NE(page.find("Gold = 4 Awards / 2 photos<br>"), std::string::npos) << page;
+    const size_t elsewhere = page.find("<div id=\"changed-elsewhere\">");
+    ASSERT_NE(elsewhere, std::string::npos) << page;
+    const std::string block = page.substr(elsewhere, page.find("</div>", elsewhere) - elsewhere);
+    EXPECT_NE(block.find("<a href=\"" + m_album->PageUrl(m_album->Photo(3)) + "\">Photo 3</a><br>"), std::string::npos)
+        << block;
+    EXPECT_NE(block.find("Gold = 1 (2 / 1 / - ) <span class=\"change\">new: second chance</span><br>"),
+              std::string::npos)
+        << block;
+    EXPECT_EQ(block.find("Photo 1"), std::string::npos) << "its awards did not change";
+    EXPECT_EQ(block.find("Photo 6"), std::string::npos) << "a position asked has its row";
+
+    // Listed again by the next run's recent changes, but kept as they are now: nothing is read.
+    EXPECT_EQ(Start(), std::vector<std::string>{});
+    EXPECT_EQ(WrittenPage().find("changed-elsewhere"), std::string::npos);
+}
+
+// Photos elsewhere count by the group rules too: an award a disqualifier voids changes nothing.
+TEST_F(StoreRunTest, ChangesElsewhereCountByTheGroupRules)
+{
+    m_window.PhotosToCheckValue = 2;
+    Start();
+    m_groups[1].Rules.Disqualifiers = {"please delete"};
+    const int64_t now = std::time(nullptr);
+    Install([now](standin::StandInAlbum& album) {
+        album.AddComment(3, "GoldAward, please delete", now);
+        album.AddComment(1, "GoldAward", now);
+    });
+    EXPECT_EQ(Start(), (std::vector<std::string>{Id(3), Id(1)}));
+    const std::string page = WrittenPage();
+    const size_t elsewhere = page.find("<div id=\"changed-elsewhere\">");
+    ASSERT_NE(elsewhere, std::string::npos) << page;
+    const std::string block = page.substr(elsewhere, page.find("</div>", elsewhere) - elsewhere);
+    EXPECT_NE(block.find("Photo 1</a>"), std::string::npos) << block;
+    EXPECT_EQ(block.find("Photo 3"), std::string::npos) << block;
+}
+
+// "All" photos, stopped part-way: the next Start goes on from the store, reading only the rest.
+TEST_F(StoreRunTest, AStoppedRunsPhotosAreNotReadAgain)
+{
+    m_window.PhotosToCheckValue = 0;
+    m_window.OnPhotoCounted = [this] {
+        if (Calls("flickr.photos.comments.getList").size() == 3)
+            m_run.RequestStop();
+    };
+    EXPECT_EQ(Start(), (std::vector<std::string>{Id(6), Id(5), Id(4)}));
+    EXPECT_EQ(m_window.Status, "Stopped - 3 of 6 photos");
+    EXPECT_EQ(m_window.PhotosToCheckValue, 0) << "All stays All";
+
+    m_window.OnPhotoCounted = nullptr;
+    EXPECT_EQ(Start(), (std::vector<std::string>{Id(3), Id(2), Id(1)}));
+    EXPECT_EQ(m_window.Status, "Done");
+    EXPECT_EQ(m_window.AwardTotal, "6");
+}
+
 TEST_F(StoreRunTest, APhotoOlderThanTheSettingIsReadAgain)
 {
     Start();

@@ -1,6 +1,8 @@
 // The frob and token exchange and its dialogue against the stand-in service.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "flickr/AuthApi.h"
 #include "base/Sleep.h"
 #include "base/StopScope.h"
@@ -43,7 +45,7 @@ protected:
     void Trace(RecordingWindow& window)
     {
         window.OnShowMessage = [this](const std::string& text) { Note("message " + text.substr(0, 10)); };
-        base::SetSleepFunction([this](unsigned ms) { Note("sleep " + std::to_string(ms)); });
+        m_tracedSleeps.emplace(base::SleepSeam(), [this](unsigned ms) { Note("sleep " + std::to_string(ms)); });
     }
     void Note(const std::string& what) { m_log.push_back(std::to_string(RestCalls().size()) + " " + what); }
 
@@ -54,6 +56,9 @@ protected:
             methods.push_back(call.Params.Value("method"));
         return methods;
     }
+
+private:
+    std::optional<base::SeamOverride<base::SleepFunction>> m_tracedSleeps;
 };
 
 TEST_F(Authorisation, LoginUrlIsSignedOverKeyFrobAndPermsOnly)
@@ -153,7 +158,7 @@ TEST_F(Authorisation, StopInTheLoginWaitEndsTheDialogueThere)
     Trace(window);
     std::stop_source stop;
     const base::StopScope scope(stop.get_token());
-    base::SetSleepFunction([&](unsigned ms) {
+    const base::SeamOverride stoppingSleeps(base::SleepSeam(), [&](unsigned ms) {
         Note("sleep " + std::to_string(ms));
         if (ms != 5000)
             return;

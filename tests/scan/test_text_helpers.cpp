@@ -205,7 +205,7 @@ TEST(ReportLines, HostileTextsAndAddressesNeverBecomeMarkup)
     const std::string close = "      </td>\r\n      <td style=\"vertical-align: top;\">\r\n";
     const auto link = [](const std::string& address) { return "        <a href=\"" + address + "\">\r\n"; };
     const auto picture = [](const std::string& address) {
-        return "          <img style=\"border: 0px solid;\" alt=\"\" src=\"" + address + "\">\r\n";
+        return "          <img style=\"border: 0px solid;\" alt=\"\" loading=\"lazy\" src=\"" + address + "\">\r\n";
     };
     const std::string page = "https://www.flickr.com/photos/x/1/";
     const std::string jpg = "https://live.staticflickr.com/1/1_s.jpg";
@@ -284,6 +284,20 @@ TEST(RunProgress, TimeLeftAtThePaceSoFar)
         EXPECT_EQ(report::ProgressText(c.Done + 1, c.Total, scan::TimeLeft(c.Elapsed, c.Done, c.Total)), c.Text)
             << c.Done << " of " << c.Total;
     EXPECT_EQ(report::StoppedText(37, 100), "Stopped - 37 of 100 photos");
+}
+
+// Beyond an hour's allowance of calls the key's limit sets the pace: one call a second.
+TEST(RunProgress, HourlyLimitCountsCallsBeyondAnHour)
+{
+    EXPECT_EQ(scan::HourlyLimitTimeLeft(3600), std::nullopt);
+    EXPECT_EQ(report::ProgressText(1, 20000, scan::HourlyLimitTimeLeft(20000)), "1 / 20000 - about 4 h 34 min left");
+    EXPECT_EQ(report::ProgressText(1, 3700, scan::HourlyLimitTimeLeft(3700)), "1 / 3700 - about 2 min left");
+    // A run's photos: the limit rules before the first photo's pace is known, and over a fast pace.
+    EXPECT_EQ(scan::FetchPace(20000).Left(), scan::HourlyLimitTimeLeft(20000));
+    scan::FetchPace fast(20000);
+    for (int i = 0; i < 3; ++i)
+        fast.Fetched(std::chrono::milliseconds(10));
+    EXPECT_EQ(fast.Left(), scan::HourlyLimitTimeLeft(19997));
 }
 
 // A repeat run: the photos the store answers neither speed up nor slow down the estimate, which

@@ -112,10 +112,11 @@ TEST_F(StandInOAuthTest, RefusesCallsNotSignedAsTheyShouldBe)
     EXPECT_NE(wrongSecret.find("%26oauth_token%3D" + token + "%26"), std::string::npos) << wrongSecret;
 
     // A nonce counts once; a timestamp must be near the service's clock.
-    const auto nonce = flickr::SetOAuthNonceSource([] { return "fixed"; });
-    EXPECT_NE(call(login, token, tokenSecret).find("stat=\"ok\""), std::string::npos);
-    EXPECT_EQ(call(login, token, tokenSecret), "401 oauth_problem=nonce_used");
-    flickr::SetOAuthNonceSource(nonce);
+    {
+        const base::SeamOverride nonce(flickr::OAuthNonceSeam(), [] { return std::string("fixed"); });
+        EXPECT_NE(call(login, token, tokenSecret).find("stat=\"ok\""), std::string::npos);
+        EXPECT_EQ(call(login, token, tokenSecret), "401 oauth_problem=nonce_used");
+    }
     const int64_t now = flickr::OAuthTimestamp();
     Auth->OAuth().SetClock([now] { return now + standin::StandInOAuth::TimestampWindow + 5; });
     EXPECT_EQ(call(login, token, tokenSecret), "401 oauth_problem=timestamp_refused");

@@ -219,3 +219,53 @@ TEST_F(StandInPhoto, ServedSearchReadsParamsFromAGetsQuery)
 }
 
 } // namespace
+
+namespace {
+
+std::string RecentlyUpdated(const StandInAlbum& album, const std::string& query)
+{
+    return album.RecentlyUpdatedReply(standin::ParseQuery(query));
+}
+
+TEST(StandInRecentlyUpdated, ListsSinceMinDateNewestFirst)
+{
+    StandInAlbum album(UserId, 5, 3600);
+    // Photo 2 got a comment last; photos 4 and 5 share an update time, newest upload first.
+    album.AddComment(2, "GoldAward", 1700000900);
+    album.Photo(4).LastUpdate = album.Photo(5).LastUpdate = 1700000500;
+    album.Photo(3).LastUpdate = 1700000000;
+    EXPECT_EQ(album.Photo(2).LastUpdate, 1700000900);
+    EXPECT_NE(album.CommentsReply(album.Photo(2).Id).find("datecreate=\"1700000900\""), std::string::npos);
+
+    const Listing since = Read(RecentlyUpdated(album, "min_date=1700000000&per_page=2"));
+    EXPECT_EQ(since.Ids, IdsOf(album, {2, 5}));
+    EXPECT_NE(since.Header.find("pages=\"2\" perpage=\"2\" total=\"4\""), std::string::npos) << since.Header;
+    EXPECT_EQ(Read(RecentlyUpdated(album, "min_date=1700000000&per_page=2&page=2")).Ids, IdsOf(album, {4, 3}));
+    // Every photo carries its last update, asked for or not.
+    EXPECT_NE(RecentlyUpdated(album, "min_date=1700000900").find("lastupdate=\"1700000900\""), std::string::npos);
+    EXPECT_EQ(Read(RecentlyUpdated(album, "min_date=1700000901")).Ids, std::vector<std::string>{});
+
+    // A cap of 500 a page, and no search cap: 4,500 photos updated are all reached.
+    StandInAlbum large(UserId, 4500, 60);
+    const Listing last = Read(RecentlyUpdated(large, "min_date=0&per_page=900&page=9"));
+    ASSERT_EQ(last.Ids.size(), 500u);
+    EXPECT_EQ(last.Ids.front(), large.Photo(500).Id);
+    EXPECT_EQ(last.Ids.back(), large.Photo(1).Id);
+}
+
+TEST(StandInRecentlyUpdated, RefusesBadDateOrNoToken)
+{
+    StandInAlbum album(UserId, 2);
+    EXPECT_NE(RecentlyUpdated(album, "per_page=5").find("code=\"1\""), std::string::npos);
+    EXPECT_NE(RecentlyUpdated(album, "min_date=yesterday").find("code=\"2\""), std::string::npos);
+
+    standin::StandInService service;
+    const std::string key = "0123456789abcdef0123456789abcdef";
+    auto auth = std::make_shared<standin::StandInAuth>(key, "fedcba9876543210");
+    standin::InstallAlbum(service, std::make_shared<StandInAlbum>(album), auth);
+    const std::string reply = net::HttpGet(
+        service.BaseUrl() + "services/rest/?method=flickr.photos.recentlyUpdated&api_key=" + key + "&min_date=0", "ua");
+    EXPECT_NE(reply.find("code=\"99\""), std::string::npos) << reply;
+}
+
+} // namespace

@@ -42,7 +42,8 @@ RunLine Line(const std::string& photo, const std::string& group, int star, int c
 
 RunRecord Record(RunKind kind, const std::string& subject, std::vector<std::string> photos, std::vector<RunLine> lines)
 {
-    return {{kind, subject}, Now, 1, static_cast<int>(photos.size()), std::move(photos), std::move(lines), Now + 3600};
+    return {{kind, subject},  Now,        1, static_cast<int>(photos.size()), std::move(photos),
+            std::move(lines), Now + 3600, {}};
 }
 
 class RunHistory : public testing::Test {

@@ -40,7 +40,7 @@ std::vector<store::StoredComment> VersionComments(char mark)
 // A run of 40 photos with 3 lines each.
 store::RunRecord VersionRun(char mark)
 {
-    store::RunRecord run{{store::RunKind::Album, "1@N00"}, 1'700'000'000, 1, 40, {}, {}, 1'700'000'000};
+    store::RunRecord run{{store::RunKind::Album, "1@N00"}, 1'700'000'000, 1, 40, {}, {}, 1'700'000'000, {}};
     for (int p = 0; p < 40; ++p) {
         const std::string photo = std::string(1, mark) + std::to_string(p);
         run.PhotoIds.push_back(photo);

@@ -138,7 +138,8 @@ TEST_F(StoreMigration, VersionOneOpensWithItsHistoryWhole)
         EXPECT_EQ(opened.Pools().Adds("101"), (std::vector<store::PoolAdd>{{1700100000, "1@N20", "101", "added"}}));
 
         // The next run follows the kept ones.
-        EXPECT_EQ(opened.Runs().Save({{store::RunKind::Album, "1@N00"}, 1700100000, 1, 1, {"101"}, {}, 1700100000}), 3);
+        EXPECT_EQ(opened.Runs().Save({{store::RunKind::Album, "1@N00"}, 1700100000, 1, 1, {"101"}, {}, 1700100000, {}}),
+                  3);
     }
     store::Connection reopened(m_path);
     EXPECT_EQ(Version(reopened), store::SchemaVersion);

@@ -9,28 +9,17 @@
 
 class MovingClock {
 public:
-    explicit MovingClock(int64_t startSeconds) : m_milliseconds(startSeconds * 1000)
-    {
-        m_previousClock = base::SetClock([this] { return m_milliseconds / 1000; });
-        m_previousSleep = base::SetSleepFunction([this](unsigned ms) {
-            if (m_previousSleep)
-                m_previousSleep(ms);
-            m_milliseconds += ms;
-        });
-    }
-    ~MovingClock()
-    {
-        base::SetSleepFunction(std::move(m_previousSleep));
-        base::SetClock(std::move(m_previousClock));
-    }
-    MovingClock(const MovingClock&) = delete;
-    MovingClock& operator=(const MovingClock&) = delete;
+    explicit MovingClock(int64_t startSeconds) : m_milliseconds(startSeconds * 1000) {}
 
     int64_t Now() const { return m_milliseconds / 1000; }
     void MoveOn(int64_t seconds) { m_milliseconds += seconds * 1000; }
 
 private:
     int64_t m_milliseconds;
-    base::ClockFunction m_previousClock;
-    base::SleepFunction m_previousSleep;
+    const base::SeamOverride<base::ClockFunction> m_clock{base::ClockSeam(), [this] { return m_milliseconds / 1000; }};
+    const base::SeamOverride<base::SleepFunction> m_sleeps{base::SleepSeam(), [this](unsigned ms) {
+                                                               if (m_sleeps.Previous())
+                                                                   m_sleeps.Previous()(ms);
+                                                               m_milliseconds += ms;
+                                                           }};
 };

@@ -9,22 +9,15 @@
 
 class RecordedMessageBoxes {
 public:
-    RecordedMessageBoxes()
-        : m_previous(app::SetMessageBoxDisplay([this](app::MessageKind kind, const std::string& text) {
-              (kind == app::MessageKind::Error ? Errors : Messages).push_back(text);
-              if (OnBox)
-                  OnBox();
-          }))
-    {
-    }
-    ~RecordedMessageBoxes() { app::SetMessageBoxDisplay(std::move(m_previous)); }
-    RecordedMessageBoxes(const RecordedMessageBoxes&) = delete;
-    RecordedMessageBoxes& operator=(const RecordedMessageBoxes&) = delete;
-
     std::vector<std::string> Messages; // the texts of the other boxes
     std::vector<std::string> Errors;   // the texts of the general error handler's boxes
     std::function<void()> OnBox;       // called as each box would show
 
 private:
-    app::MessageBoxDisplay m_previous;
+    const base::SeamOverride<app::MessageBoxDisplay> m_boxes{
+        app::MessageBoxSeam(), [this](app::MessageKind kind, const std::string& text) {
+            (kind == app::MessageKind::Error ? Errors : Messages).push_back(text);
+            if (OnBox)
+                OnBox();
+        }};
 };

@@ -53,19 +53,6 @@ inline base::Settings StandInRunSettings(const std::string& baseUrl,
 // sleeping, and the pauses after the calls start their sequence again.
 class RecordedSleeps {
 public:
-    RecordedSleeps()
-    {
-        flickr::ResetPauseGenerator();
-        m_previous = base::SetSleepFunction([this](unsigned ms) {
-            Waits.push_back(ms);
-            if (OnWait)
-                OnWait();
-        });
-    }
-    ~RecordedSleeps() { base::SetSleepFunction(std::move(m_previous)); }
-    RecordedSleeps(const RecordedSleeps&) = delete;
-    RecordedSleeps& operator=(const RecordedSleeps&) = delete;
-
     // The 2000 ms waits between the attempts of a call.
     size_t RetryWaits() const { return static_cast<size_t>(std::count(Waits.begin(), Waits.end(), 2000u)); }
 
@@ -73,7 +60,12 @@ public:
     std::function<void()> OnWait; // e.g. to bring the service down between two calls
 
 private:
-    base::SleepFunction m_previous;
+    const base::SeamOverride<uint32_t> m_pausesFromStart{flickr::PauseGeneratorSeam(), flickr::PauseGeneratorStart};
+    const base::SeamOverride<base::SleepFunction> m_sleeps{base::SleepSeam(), [this](unsigned ms) {
+                                                               Waits.push_back(ms);
+                                                               if (OnWait)
+                                                                   OnWait();
+                                                           }};
 };
 
 // html/ in the data folder, with a header and a footer of a few lines for the report.
