@@ -49,6 +49,7 @@ public:
     void ShowPhotoTotal(int) override {}
     void ShowCommentTotal(int) override {}
     void ShowAwardTotal(int) override {}
+    void ShowPoolSummary(const scan::PoolSummary&) override {}
     void ShowStatus(const std::string& text) override;
     void SetStartEnabled(bool) override {}
     void SetStopEnabled(bool) override {}

@@ -754,6 +754,10 @@ void MainWindow::ShowAwardTotal(int count)
 {
     m_awardTotalLabel->setText(QString::number(count));
 }
+void MainWindow::ShowPoolSummary(const scan::PoolSummary& summary)
+{
+    m_poolSummary = summary;
+}
 void MainWindow::ShowStatus(const std::string& text)
 {
     m_statusBar->showMessage(ToQt(text));

@@ -75,6 +75,7 @@ public:
     void ShowPhotoTotal(int count) override;
     void ShowCommentTotal(int count) override;
     void ShowAwardTotal(int count) override;
+    void ShowPoolSummary(const scan::PoolSummary& summary) override;
     void ShowStatus(const std::string& text) override;
     void SetStartEnabled(bool enabled) override;
     void SetStopEnabled(bool enabled) override;
@@ -189,7 +190,8 @@ private:
     bool m_rulesGood = true;                             // GroupRules.txt is absent or without fault
     OpenFailureWatch* m_openFailures;
     DesktopNotifier* m_notifier;
-    SignInPage m_signInPage; // the page the sign-in's boxes show
+    SignInPage m_signInPage;         // the page the sign-in's boxes show
+    scan::PoolSummary m_poolSummary; // of the last album run that read the pools
 
     QFrame* m_albumPanel;
     QRadioButton* m_albumRadio;

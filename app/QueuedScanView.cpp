@@ -57,6 +57,10 @@ void QueuedScanView::ShowAwardTotal(int count)
 {
     Post([this, count] { m_window.ShowAwardTotal(count); });
 }
+void QueuedScanView::ShowPoolSummary(const scan::PoolSummary& summary)
+{
+    Post([this, summary] { m_window.ShowPoolSummary(summary); });
+}
 void QueuedScanView::ShowStatus(const std::string& text)
 {
     Post([this, text] { m_window.ShowStatus(text); });

@@ -35,6 +35,7 @@ public:
     void ShowPhotoTotal(int count) override;
     void ShowCommentTotal(int count) override;
     void ShowAwardTotal(int count) override;
+    void ShowPoolSummary(const scan::PoolSummary& summary) override;
     void ShowStatus(const std::string& text) override;
     void SetStartEnabled(bool enabled) override;
     void SetStopEnabled(bool enabled) override;

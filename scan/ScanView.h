@@ -5,6 +5,7 @@
 #include <string>
 
 #include "report/ReportView.h"
+#include "scan/ReadyToPost.h"
 
 namespace scan {
 
@@ -44,6 +45,9 @@ public:
     virtual void ShowPhotoTotal(int count) = 0;
     virtual void ShowCommentTotal(int count) = 0;
     virtual void ShowAwardTotal(int count) = 0;
+    // At the end of an album run that read the user's groups: what is ready to post, and what
+    // linking by hand needs. Not called when the pools could not be read.
+    virtual void ShowPoolSummary(const PoolSummary& summary) = 0;
 
     virtual void SetStartEnabled(bool enabled) = 0;
     virtual void SetStopEnabled(bool enabled) = 0;

@@ -17,6 +17,7 @@ public:
     bool RereadAll = false;
     bool StarsShown[4] = {true, true, true, true}; // by star, Passed first
     std::string PhotoTotal = "0", CommentTotal = "0", AwardTotal = "0", Status;
+    scan::PoolSummary Pools; // as the last run handed it
     bool StartEnabled = false, StopEnabled = false, ExportEnabled = false;
     bool OpenAccepted = true;
     bool OkCancelAnswer = true; // what the OK and Cancel boxes are answered: true for OK
@@ -71,6 +72,7 @@ public:
         if (OnPhotoCounted)
             OnPhotoCounted();
     }
+    void ShowPoolSummary(const scan::PoolSummary& summary) override { Pools = summary; }
     void ShowStatus(const std::string& text) override
     {
         Status = text;
