@@ -82,6 +82,20 @@ bool IsWhitespace(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+bool IsElement(const XmlPart& part)
+{
+    return part.Kind == XmlPartKind::StartTag || part.Kind == XmlPartKind::EmptyTag;
+}
+
+std::string_view AttributeOf(const XmlPart& part, std::string_view name)
+{
+    for (const XmlAttribute& attribute : part.Attributes) {
+        if (attribute.Name == name)
+            return attribute.Value;
+    }
+    return {};
+}
+
 XmlPullParser::XmlPullParser(std::string_view document) : m_document(document.substr(0, document.find('\0')))
 {
     if (At(m_document, 0, "\xEF\xBB\xBF"))
@@ -114,6 +128,15 @@ bool XmlPullParser::Next(XmlPart& part)
     // Only white space may come before the XML declaration.
     m_contentSeen = true;
     return true;
+}
+
+bool XmlPullParser::NextElement(XmlPart& part)
+{
+    while (Next(part)) {
+        if (IsElement(part))
+            return true;
+    }
+    return false;
 }
 
 bool XmlPullParser::StartsWith(std::string_view prefix) const
@@ -169,7 +192,10 @@ void XmlPullParser::ReadText(XmlPart& part)
     m_position = end;
     if (!std::all_of(raw.begin(), raw.end(), IsWhitespace))
         m_contentSeen = true;
-    Resolve(raw, part.Content, 0);
+    if (m_textValues == TextValues::AsWritten)
+        part.Content = raw;
+    else
+        Resolve(raw, part.Content, 0);
 }
 
 void XmlPullParser::ReadDelimited(XmlPart& part, XmlPartKind kind, size_t openLength, std::string_view close)

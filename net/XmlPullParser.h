@@ -40,9 +40,16 @@ struct XmlPart {
 // How character references are written into text and attribute values.
 enum class ReferenceEncoding { Windows1252, Utf8 };
 
-// Whether attribute values come with their references resolved, or as the document wrote them
-// (for texts copied into a page byte for byte).
+// Whether attribute values, and text, come with their references resolved, or as the document
+// wrote them (for texts copied into a page byte for byte).
 enum class AttributeValues { Resolved, AsWritten };
+enum class TextValues { Resolved, AsWritten };
+
+// Whether the part is a start or empty tag.
+bool IsElement(const XmlPart& part);
+
+// The value of the part's first attribute of that name; empty when it has none.
+std::string_view AttributeOf(const XmlPart& part, std::string_view name);
 
 // A forgiving pull tokenizer for service replies. It never rejects input: text without tags,
 // text before the first tag, duplicate attributes and unclosed constructs come through as
@@ -56,9 +63,12 @@ public:
 
     // The next part in document order; false when none is left.
     bool Next(XmlPart& part);
+    // The next start or empty tag; false when none is left.
+    bool NextElement(XmlPart& part);
 
     void SetReferenceEncoding(ReferenceEncoding encoding) { m_referenceEncoding = encoding; }
     void SetAttributeValues(AttributeValues values) { m_attributeValues = values; }
+    void SetTextValues(TextValues values) { m_textValues = values; }
 
 private:
     bool StartsWith(std::string_view prefix) const;
@@ -86,6 +96,7 @@ private:
     bool m_contentSeen = false;
     ReferenceEncoding m_referenceEncoding = ReferenceEncoding::Windows1252;
     AttributeValues m_attributeValues = AttributeValues::Resolved;
+    TextValues m_textValues = TextValues::Resolved;
     std::map<std::string, std::string, std::less<>> m_entities;
     size_t m_expandedBytes = 0;
 };
