@@ -4,6 +4,14 @@
 
 namespace net {
 
+namespace {
+
+// Deeper elements are left out: a hostile reply of nothing but start tags would otherwise make a
+// tree whose copying and freeing, each recursive, exhaust the stack. The service nests a few.
+constexpr size_t MaxDepth = 256;
+
+} // namespace
+
 const XmlElement* XmlElement::Child(std::string_view name) const
 {
     const auto child = std::find_if(Children.begin(), Children.end(),
@@ -33,6 +41,8 @@ XmlElement ReadElement(XmlPullParser& parser, XmlPart start)
         switch (part.Kind) {
         case XmlPartKind::StartTag:
         case XmlPartKind::EmptyTag: {
+            if (open.size() >= MaxDepth)
+                break;
             const bool opens = part.Kind == XmlPartKind::StartTag;
             XmlElement& child =
                 current.Children.emplace_back(XmlElement{std::move(part.Name), std::move(part.Attributes), {}, {}});

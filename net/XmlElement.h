@@ -23,8 +23,8 @@ struct XmlElement {
 
 // The element whose start or empty tag the parser has just given as start, read up to its end
 // tag or the end of the document. An end tag closes the nearest open element of its name and
-// those opened inside it; one that matches no open element is passed over. Values come as the
-// parser is set to give them.
+// those opened inside it; one that matches no open element is passed over. Elements nested more
+// than 256 deep are left out. Values come as the parser is set to give them.
 XmlElement ReadElement(XmlPullParser& parser, XmlPart start);
 
 } // namespace net

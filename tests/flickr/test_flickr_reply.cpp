@@ -40,6 +40,14 @@ TEST(FlickrReply, StatusCodeAndMessageAsShown)
         {"UTF-8 in Windows-1252, what it lacks as ?",
          Utf8Declaration + Fail("code=\"3\" msg=\"caf\xC3\xA9 \xE2\x82\xAC\xE4\xB8\xAD \xF0\x9F\x98\x80 x\xC3y\""),
          Failed, "3", "caf\xE9 \x80\xBF \xBF x\xBFy"},
+        {"UTF-8 in capitals", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + Fail("code=\"3\" msg=\"\xC3\xA9\""),
+         Failed, "3", "\xE9"},
+        {"no encoding named: UTF-8", "<?xml version=\"1.0\"?>" + Fail("code=\"3\" msg=\"\xC3\xA9\""), Failed, "3",
+         "\xE9"},
+        {"white space and a byte order mark before the declaration",
+         "\xEF\xBB\xBF\n " + Utf8Declaration + Fail("code=\"3\" msg=\"\xC3\xA9\""), Failed, "3", "\xE9"},
+        {"a declaration after content is none", "<!-- c -->" + Utf8Declaration + Fail("code=\"3\" msg=\"\xC3\xA9\""),
+         Failed, "3", "\xC3\xA9"},
         {"no declaration: bytes kept", Fail("code=\"4\" msg=\"\xC3\xA9 &#233;\""), Failed, "4", "\xC3\xA9 \xE9"},
         {"another encoding: bytes kept",
          "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + Fail("code=\"5\" msg=\"\xE9 &#8364;\""), Failed, "5",
@@ -156,6 +164,13 @@ void ExpectRepliesRead(const std::filesystem::path& folder, int leastFiles)
             EXPECT_TRUE(reply.IsOk());
             EXPECT_TRUE(reply.EndsWithRspEnd());
             EXPECT_FALSE(reply.Payload().Name.empty());
+        }
+        if (reply.Payload().Name == "comments") {
+            const std::string body = ReadReply(entry.path());
+            size_t comments = 0;
+            for (size_t at = body.find("<comment id"); at != std::string::npos; at = body.find("<comment id", at + 1))
+                ++comments;
+            EXPECT_EQ(reply.Payload().Children.size(), comments);
         }
     }
     EXPECT_GE(files, leastFiles);
