@@ -68,23 +68,27 @@ FlickrReply::FlickrReply(std::string_view body, Reading reading)
     body = body.substr(0, body.find('\0'));
     net::XmlPullParser parser(body);
     net::XmlPart part;
-    while (parser.Next(part) && !net::IsElement(part)) {
+    bool found = false;
+    while (!found && parser.Next(part)) {
+        found = net::IsElement(part);
         if (part.Kind == net::XmlPartKind::XmlDeclaration) {
             m_utf8 = DeclaresUtf8(part);
             parser.SetReferenceEncoding(m_utf8 ? net::ReferenceEncoding::Utf8 : net::ReferenceEncoding::Windows1252);
         }
     }
-    if (!net::IsElement(part) || part.Name != "rsp")
+    if (!found || part.Name != "rsp")
         return;
     m_status = Shown(std::string(AttributeIgnoringCase(part.Attributes, "stat")));
     m_endsWithRspEnd = LastMarkupIsRspEnd(body);
     if (part.Kind != net::XmlPartKind::StartTag)
         return;
-    while (parser.Next(part) && !net::IsElement(part)) {
+    found = false;
+    while (!found && parser.Next(part)) {
+        found = net::IsElement(part);
         if (part.Kind == net::XmlPartKind::EndTag && part.Name == "rsp")
             return;
     }
-    if (!net::IsElement(part))
+    if (!found)
         return;
     if (reading == Reading::Tag) {
         m_payload = {std::move(part.Name), std::move(part.Attributes), {}, {}};

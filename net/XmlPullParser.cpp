@@ -87,15 +87,6 @@ bool IsElement(const XmlPart& part)
     return part.Kind == XmlPartKind::StartTag || part.Kind == XmlPartKind::EmptyTag;
 }
 
-std::string_view AttributeOf(const XmlPart& part, std::string_view name)
-{
-    for (const XmlAttribute& attribute : part.Attributes) {
-        if (attribute.Name == name)
-            return attribute.Value;
-    }
-    return {};
-}
-
 XmlPullParser::XmlPullParser(std::string_view document) : m_document(document.substr(0, document.find('\0')))
 {
     if (At(m_document, 0, "\xEF\xBB\xBF"))
@@ -128,15 +119,6 @@ bool XmlPullParser::Next(XmlPart& part)
     // Only white space may come before the XML declaration.
     m_contentSeen = true;
     return true;
-}
-
-bool XmlPullParser::NextElement(XmlPart& part)
-{
-    while (Next(part)) {
-        if (IsElement(part))
-            return true;
-    }
-    return false;
 }
 
 bool XmlPullParser::StartsWith(std::string_view prefix) const

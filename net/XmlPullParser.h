@@ -48,9 +48,6 @@ enum class TextValues { Resolved, AsWritten };
 // Whether the part is a start or empty tag.
 bool IsElement(const XmlPart& part);
 
-// The value of the part's first attribute of that name; empty when it has none.
-std::string_view AttributeOf(const XmlPart& part, std::string_view name);
-
 // A forgiving pull tokenizer for service replies. It never rejects input: text without tags,
 // text before the first tag, duplicate attributes and unclosed constructs come through as
 // whatever parts can be read, and each call moves forward, so any input ends in linear time.
@@ -63,8 +60,6 @@ public:
 
     // The next part in document order; false when none is left.
     bool Next(XmlPart& part);
-    // The next start or empty tag; false when none is left.
-    bool NextElement(XmlPart& part);
 
     void SetReferenceEncoding(ReferenceEncoding encoding) { m_referenceEncoding = encoding; }
     void SetAttributeValues(AttributeValues values) { m_attributeValues = values; }

@@ -18,7 +18,10 @@ net::XmlElement FirstElement(std::string_view document, net::TextValues text = n
     parser.SetTextValues(text);
     parser.SetAttributeValues(attributes);
     net::XmlPart part;
-    if (!parser.NextElement(part))
+    bool found = false;
+    while (!found && parser.Next(part))
+        found = net::IsElement(part);
+    if (!found)
         return {};
     return net::ReadElement(parser, std::move(part));
 }
