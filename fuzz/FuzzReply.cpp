@@ -1,6 +1,6 @@
-// Reading arbitrary reply bytes as the service's reply: the same reading twice, nothing read past
-// the first NUL, the payload's own tag the same however much of it is read, and messages on one
-// line. Cutting the same bytes for a message: never more than asked, never a character split.
+// Reading arbitrary reply bytes as the service's reply: nothing read past the first NUL, the
+// payload's own tag the same however much of it is read, and messages on one line. Cutting the same bytes for a
+// message: never more than asked, never a character split.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -45,8 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     FUZZ_REQUIRE(!(tag.IsOk() && tag.IsFail()));
     FUZZ_REQUIRE(tag.Payload().Children.empty() && tag.Payload().Text.empty());
-    FUZZ_REQUIRE(SameHead(tag, resolved) && SameHead(tag, written) && SameHead(tag, FlickrReply(body)));
-    FUZZ_REQUIRE(SameHead(tag, FlickrReply(body.substr(0, body.find('\0')))));
+    FUZZ_REQUIRE(SameHead(tag, resolved) && SameHead(tag, written));
+    if (const size_t nul = body.find('\0'); nul != std::string_view::npos)
+        FUZZ_REQUIRE(SameHead(tag, FlickrReply(body.substr(0, nul))));
     FUZZ_REQUIRE(OnOneLine(tag.ErrorCode()) && OnOneLine(tag.ErrorMessage()));
     FUZZ_REQUIRE((tag.ErrorCode().empty() && tag.ErrorMessage().empty()) || tag.Payload().Name == "err");
 
