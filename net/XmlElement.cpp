@@ -33,7 +33,7 @@ XmlElement ReadElement(XmlPullParser& parser, XmlPart start)
     XmlElement root{std::move(start.Name), std::move(start.Attributes), {}, {}};
     if (start.Kind != XmlPartKind::StartTag)
         return root;
-    // The open elements, outermost first; a loop, not recursion, so any nesting fits.
+    // The open elements, outermost first: a loop, not recursion.
     std::vector<XmlElement*> open{&root};
     XmlPart part;
     while (!open.empty() && parser.Next(part)) {
