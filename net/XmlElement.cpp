@@ -33,11 +33,16 @@ XmlElement ReadElement(XmlPullParser& parser, XmlPart start)
     XmlElement root{std::move(start.Name), std::move(start.Attributes), {}, {}};
     if (start.Kind != XmlPartKind::StartTag)
         return root;
+    const bool asWritten = parser.GetTextValues() == TextValues::AsWritten;
+    struct Open {
+        XmlElement* Element;
+        size_t ContentStart;
+    };
     // The open elements, outermost first: a loop, not recursion.
-    std::vector<XmlElement*> open{&root};
+    std::vector<Open> open{{&root, parser.Position()}};
     XmlPart part;
-    while (!open.empty() && parser.Next(part)) {
-        XmlElement& current = *open.back();
+    for (size_t partStart = parser.Position(); !open.empty() && parser.Next(part); partStart = parser.Position()) {
+        XmlElement& current = *open.back().Element;
         switch (part.Kind) {
         case XmlPartKind::StartTag:
         case XmlPartKind::EmptyTag: {
@@ -48,14 +53,22 @@ XmlElement ReadElement(XmlPullParser& parser, XmlPart start)
                 current.Children.emplace_back(XmlElement{std::move(part.Name), std::move(part.Attributes), {}, {}});
             // Only the newest child is ever open, so growing Children moves none that is.
             if (opens)
-                open.push_back(&child);
+                open.push_back({&child, parser.Position()});
             break;
         }
         case XmlPartKind::EndTag: {
-            const auto closed = std::find_if(open.rbegin(), open.rend(),
-                                             [&part](const XmlElement* element) { return element->Name == part.Name; });
-            if (closed != open.rend())
-                open.erase(std::prev(closed.base()), open.end());
+            const auto closed = std::find_if(open.rbegin(), open.rend(), [&part](const Open& element) {
+                return element.Element->Name == part.Name;
+            });
+            if (closed == open.rend())
+                break;
+            if (asWritten) {
+                // A title the service sent with raw markup in it reaches the page, escaped, as sent.
+                for (auto element = open.rbegin(); element != std::next(closed); ++element)
+                    element->Element->Text =
+                        parser.Document().substr(element->ContentStart, partStart - element->ContentStart);
+            }
+            open.erase(std::prev(closed.base()), open.end());
             break;
         }
         case XmlPartKind::Text: current.Text += part.Content; break;

@@ -11,7 +11,8 @@ namespace net {
 struct XmlElement {
     std::string Name;
     std::vector<XmlAttribute> Attributes;
-    // Its own text parts joined; the text of its children is theirs.
+    // Its own text parts joined, the text of its children being theirs; but with text as
+    // written, once its end tag is read, all that stands between its tags, markup included.
     std::string Text;
     std::vector<XmlElement> Children;
 

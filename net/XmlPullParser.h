@@ -64,6 +64,11 @@ public:
     void SetReferenceEncoding(ReferenceEncoding encoding) { m_referenceEncoding = encoding; }
     void SetAttributeValues(AttributeValues values) { m_attributeValues = values; }
     void SetTextValues(TextValues values) { m_textValues = values; }
+    TextValues GetTextValues() const { return m_textValues; }
+
+    // The document as read (up to its first NUL), and where the next part begins in it.
+    std::string_view Document() const { return m_document; }
+    size_t Position() const { return m_position; }
 
 private:
     bool StartsWith(std::string_view prefix) const;

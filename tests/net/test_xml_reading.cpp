@@ -112,6 +112,18 @@ TEST(XmlReading, ReferencesResolvedOrAsWritten)
     }
     // Each may be asked for alone.
     EXPECT_EQ(Shape(FirstElement("<a v=\"&amp;\">&amp;</a>", net::TextValues::AsWritten)), "a v=& '&amp;'");
+
+    // As written, a closed element's text is all between its tags, markup included; one whose
+    // end never comes keeps its own text parts.
+    const struct {
+        std::string Document, Shape;
+    } written[] = {
+        {"<t>a <img src=x>&lt;b&gt;</t>", "t 'a <img src=x>&lt;b&gt;' [img src=x '&lt;b&gt;']"},
+        {"<t><b>x</t>", "t '<b>x' [b 'x']"},
+        {"<t>a<b>c", "t 'a' [b 'c']"},
+    };
+    for (const auto& c : written)
+        EXPECT_EQ(Shape(FirstElement(c.Document, net::TextValues::AsWritten)), c.Shape) << c.Document;
 }
 
 // Random markup-heavy input: reading ends, and reads the same twice.
