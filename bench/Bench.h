@@ -17,7 +17,7 @@ struct Ratio {
 };
 
 std::vector<Ratio> MeasureMatching();
-std::vector<Ratio> MeasureFlattening();
+std::vector<Ratio> MeasureReplyReading();
 std::vector<Ratio> MeasureOverhead();
 std::vector<Ratio> MeasureCalls();
 std::vector<Ratio> MeasureRepeatRuns();

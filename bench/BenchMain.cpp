@@ -55,7 +55,7 @@ int main(int argc, char** argv)
         {"report", bench::MeasureReportWriting},
         {"matching", bench::MeasureMatching},
         {"memory", [&self] { return bench::MeasureMemory(self); }},
-        {"flattening", bench::MeasureFlattening},
+        {"reading", bench::MeasureReplyReading},
         {"liveness", [&self] { return bench::MeasureLiveness(self); }},
     };
     const std::vector<std::string> chosen(argv + 1, argv + argc);

@@ -13,7 +13,7 @@
 #include "awards/AwardMatcher.h"
 #include "awards/CommentCutter.h"
 #include "awards/PhotoTable.h"
-#include "flickr/ReplyStatus.h"
+#include "flickr/FlickrReply.h"
 #include "groups/GroupData.h"
 #include "scan/CommentFields.h"
 #include "tests/support/RecordingWindow.h"
@@ -208,7 +208,8 @@ std::vector<Ratio> MeasureMatching()
         if (&text == &reply) {
             single = matching;
             const double check = FastestSeconds(Rounds, [&] {
-                sink = sink + flickr::IsFailReply(text) + flickr::IsWholeOkReply(text, "comments");
+                const flickr::FlickrReply read(text);
+                sink = sink + read.IsFail() + read.IsWholeOk("comments");
             });
             ratios.push_back({"reply check: whole or the service's failure / cut + match", check / matching, "<= 0.05",
                               "", check / matching <= 0.05});

@@ -2,7 +2,7 @@
 
 #include "flickr/ApiSignature.h"
 #include "flickr/FlickrClient.h"
-#include "net/FlattenXmlResponse.h"
+#include "flickr/FlickrReply.h"
 
 namespace flickr {
 
@@ -14,7 +14,8 @@ std::string AuthApi::GetFrob()
 {
     const std::string reply = Call("flickr.auth.getFrob");
     CheckResponse(reply);
-    return net::FlattenXmlResponse(reply).Values("frob");
+    const FlickrReply read(reply, FlickrReply::Reading::Resolved);
+    return read.Payload().Name == "frob" ? read.ElementText(read.Payload()) : "";
 }
 
 std::string AuthApi::GetToken(const std::string& frob)
@@ -33,7 +34,7 @@ std::string AuthApi::TokenCall(const std::string& method, const std::string& nam
     arguments.SetParam(name, ParamMode::SendAlways, value);
     const std::string reply = Call(method, arguments);
     CheckResponse(reply);
-    Client().UseToken(net::FlattenXmlResponse(reply).Values("token"));
+    Client().UseToken(TokenOf(reply));
     return reply;
 }
 
@@ -45,6 +46,13 @@ std::string AuthApi::LoginUrl(const std::string& perms, const std::string& frob)
     login.SetParam("perms", ParamMode::SendAlways, perms);
     login.SetParam("api_sig", ParamMode::SendAlways, ApiSignature(login, Client().SharedSecret()));
     return Client().LoginPageAddress() + "?" + login.QueryString();
+}
+
+std::string TokenOf(const std::string& reply)
+{
+    const FlickrReply read(reply, FlickrReply::Reading::Resolved);
+    const net::XmlElement* token = read.Payload().Child("token");
+    return token ? read.ElementText(*token) : "";
 }
 
 } // namespace flickr

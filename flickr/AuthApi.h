@@ -27,4 +27,7 @@ private:
     std::string TokenCall(const std::string& method, const std::string& name, const std::string& value);
 };
 
+// The token of a getToken or checkToken reply; "" when it has none.
+std::string TokenOf(const std::string& reply);
+
 } // namespace flickr

@@ -3,135 +3,92 @@
 #include "base/IntConvert.h"
 #include "base/Translation.h"
 #include "flickr/FlickrErrors.h"
-#include "flickr/ReplyStatus.h"
-#include "net/FlattenXmlResponse.h"
-#include "net/XmlPullParser.h"
+#include "flickr/FlickrReply.h"
 
 namespace flickr {
 
 namespace {
 
-std::string AttributeOf(const net::XmlPart& part, std::string_view name)
+int NumberOr(std::string_view text, int fallback)
 {
-    for (const net::XmlAttribute& attribute : part.Attributes)
-        if (attribute.Name == name)
-            return attribute.Value;
-    return {};
+    return base::TryStrToInt(std::string(text)).value_or(fallback);
 }
 
-bool IsElement(const net::XmlPart& part)
+// The reply, read, when it is whole and "ok" with element first inside (any payload, or none,
+// when no element is named: an add's success holds nothing, a photo in no pool has no context);
+// the service's failure raises FlickrError with its code, anything else FlickrBadResponseError.
+FlickrReply WholeOk(std::string_view body, std::string_view element = {})
 {
-    return part.Kind == net::XmlPartKind::StartTag || part.Kind == net::XmlPartKind::EmptyTag;
-}
-
-int NumberOr(const std::string& text, int fallback)
-{
-    return base::TryStrToInt(text).value_or(fallback);
-}
-
-// Whether the reply's first element is rsp with stat "ok" and the reply ends with rsp's end tag,
-// whatever lies between (an add's success holds nothing, a photo in no pool has no context).
-bool IsWholeOk(std::string_view reply)
-{
-    net::XmlPullParser parser(reply);
-    net::XmlPart part;
-    while (parser.Next(part) && !IsElement(part)) {
-    }
-    if (!IsElement(part) || part.Name != "rsp" || AttributeOf(part, "stat") != "ok")
-        return false;
-    while (!reply.empty() && net::IsWhitespace(reply.back()))
-        reply.remove_suffix(1);
-    return reply.ends_with("</rsp>");
-}
-
-// Returns for a whole "ok" reply (with element first inside, when one is named); the service's
-// failure raises FlickrError with its code, anything else FlickrBadResponseError.
-void RequireWholeOk(std::string_view reply, std::string_view element = {})
-{
-    if (IsFailReply(reply)) {
-        const base::StringList failure = net::FlattenXmlResponse(std::string(reply));
-        throw FlickrError(failure.Values("err.msg"), NumberOr(failure.Values("err.code"), 0));
-    }
-    if (element.empty() ? !IsWholeOk(reply) : !IsWholeOkReply(reply, element))
+    FlickrReply reply(body, FlickrReply::Reading::Resolved);
+    if (reply.IsFail())
+        throw FlickrError(reply.ErrorMessage(), NumberOr(reply.ErrorCode(), 0));
+    if (element.empty() ? !(reply.IsOk() && reply.EndsWithRspEnd()) : !reply.IsWholeOk(element))
         throw FlickrBadResponseError(base::_("The reply could not be read"));
-}
-
-net::XmlPullParser ParserOf(std::string_view reply)
-{
-    net::XmlPullParser parser(reply);
-    parser.SetReferenceEncoding(net::ReferenceEncoding::Utf8);
-    return parser;
+    return reply;
 }
 
 } // namespace
 
-std::vector<FlickrGroup> ReadUserGroups(std::string_view reply)
+std::vector<FlickrGroup> ReadUserGroups(std::string_view body)
 {
-    RequireWholeOk(reply, "groups");
+    const FlickrReply reply = WholeOk(body, "groups");
     std::vector<FlickrGroup> groups;
-    net::XmlPullParser parser = ParserOf(reply);
-    for (net::XmlPart part; parser.Next(part);)
-        if (IsElement(part) && part.Name == "group")
-            groups.push_back({AttributeOf(part, "nsid"), AttributeOf(part, "name")});
+    for (const net::XmlElement& group : reply.Payload().Children)
+        if (group.Name == "group")
+            groups.push_back({std::string(group.Attribute("nsid")), std::string(group.Attribute("name"))});
     return groups;
 }
 
-GroupInformation ReadGroupInformation(std::string_view reply)
+GroupInformation ReadGroupInformation(std::string_view body)
 {
-    RequireWholeOk(reply, "group");
+    const FlickrReply reply = WholeOk(body, "group");
+    const net::XmlElement& group = reply.Payload();
     GroupInformation information;
-    net::XmlPullParser parser = ParserOf(reply);
-    bool inName = false;
-    for (net::XmlPart part; parser.Next(part);) {
-        if (IsElement(part) && part.Name == "group") {
-            information.Moderated = AttributeOf(part, "ispoolmoderated") == "1";
-        } else if (IsElement(part) && part.Name == "throttle") {
-            information.Throttle.Mode = AttributeOf(part, "mode");
-            information.Throttle.Count = NumberOr(AttributeOf(part, "count"), 0);
-            const std::string remaining = AttributeOf(part, "remaining");
-            if (!remaining.empty())
-                information.Throttle.Remaining = NumberOr(remaining, 0);
-        } else if (part.Kind == net::XmlPartKind::StartTag && part.Name == "name") {
-            inName = true;
-        } else if (inName && part.Kind == net::XmlPartKind::Text) {
-            information.Name += part.Content;
-        } else if (part.Kind == net::XmlPartKind::EndTag && part.Name == "name") {
-            inName = false;
-        }
+    information.Moderated = group.Attribute("ispoolmoderated") == "1";
+    if (const net::XmlElement* name = group.Child("name"))
+        information.Name = name->Text;
+    if (const net::XmlElement* throttle = group.Child("throttle")) {
+        information.Throttle.Mode = throttle->Attribute("mode");
+        information.Throttle.Count = NumberOr(throttle->Attribute("count"), 0);
+        if (const std::string_view remaining = throttle->Attribute("remaining"); !remaining.empty())
+            information.Throttle.Remaining = NumberOr(remaining, 0);
     }
     return information;
 }
 
-PoolPage ReadPoolPage(std::string_view reply)
+PoolPage ReadPoolPage(std::string_view body)
 {
-    RequireWholeOk(reply, "photos");
+    const FlickrReply reply = WholeOk(body, "photos");
     PoolPage page;
-    net::XmlPullParser parser = ParserOf(reply);
-    for (net::XmlPart part; parser.Next(part);) {
-        if (IsElement(part) && part.Name == "photos")
-            page.Pages = NumberOr(AttributeOf(part, "pages"), 0);
-        else if (IsElement(part) && part.Name == "photo")
-            page.PhotoIds.push_back(AttributeOf(part, "id"));
-    }
+    page.Pages = NumberOr(reply.Payload().Attribute("pages"), 0);
+    for (const net::XmlElement& photo : reply.Payload().Children)
+        if (photo.Name == "photo")
+            page.PhotoIds.emplace_back(photo.Attribute("id"));
     return page;
 }
 
-std::vector<std::string> ReadContextPools(std::string_view reply)
+std::vector<std::string> ReadContextPools(std::string_view body)
 {
-    RequireWholeOk(reply);
+    WholeOk(body);
+    // Sets and pools stand side by side inside rsp, so they are read from the whole reply.
     std::vector<std::string> pools;
-    net::XmlPullParser parser = ParserOf(reply);
+    net::XmlPullParser parser(body.substr(0, body.find('\0')));
+    parser.SetReferenceEncoding(net::ReferenceEncoding::Utf8);
     for (net::XmlPart part; parser.Next(part);)
-        if (IsElement(part) && part.Name == "pool")
-            pools.push_back(AttributeOf(part, "id"));
+        if (net::IsElement(part) && part.Name == "pool")
+            for (const net::XmlAttribute& attribute : part.Attributes)
+                if (attribute.Name == "id") {
+                    pools.push_back(attribute.Value);
+                    break;
+                }
     return pools;
 }
 
-AddOutcome ReadAddReply(std::string_view reply)
+AddOutcome ReadAddReply(std::string_view body)
 {
-    if (IsFailReply(reply)) {
-        const base::StringList failure = net::FlattenXmlResponse(std::string(reply));
-        switch (NumberOr(failure.Values("err.code"), 0)) {
+    const FlickrReply reply(body);
+    if (reply.IsFail()) {
+        switch (NumberOr(reply.ErrorCode(), 0)) {
         case 3: return AddOutcome::AlreadyInPool;
         case 4: return AddOutcome::MaxPools;
         case 5: return AddOutcome::LimitReached;
@@ -143,7 +100,7 @@ AddOutcome ReadAddReply(std::string_view reply)
         default: return AddOutcome::Refused;
         }
     }
-    if (!IsWholeOk(reply))
+    if (!reply.IsOk() || !reply.EndsWithRspEnd())
         throw FlickrBadResponseError(base::_("The reply could not be read"));
     return AddOutcome::Added;
 }

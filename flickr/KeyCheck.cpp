@@ -1,10 +1,8 @@
 #include "flickr/KeyCheck.h"
 
 #include "flickr/FlickrClient.h"
-#include "flickr/FlickrErrors.h"
+#include "flickr/FlickrReply.h"
 #include "flickr/MethodFamily.h"
-#include "flickr/ReplyStatus.h"
-#include "net/FlattenXmlResponse.h"
 
 namespace flickr {
 
@@ -18,11 +16,12 @@ public:
     std::optional<std::string> Refusal()
     {
         const std::string reply = Call("flickr.test.echo");
-        if (!IsFailReply(reply)) {
+        const FlickrReply read(reply);
+        if (!read.IsFail()) {
             CheckResponse(reply);
             return std::nullopt;
         }
-        const std::string words = net::FlattenXmlResponse(reply).Values("err.msg");
+        const std::string& words = read.ErrorMessage();
         return words.empty() ? std::optional<std::string>("Refused") : words;
     }
 };

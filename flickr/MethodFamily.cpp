@@ -8,11 +8,10 @@
 #include "flickr/ApiSignature.h"
 #include "flickr/FlickrClient.h"
 #include "flickr/FlickrErrors.h"
+#include "flickr/FlickrReply.h"
 #include "flickr/OAuthRequest.h"
 #include "flickr/PauseGenerator.h"
-#include "flickr/ReplyStatus.h"
 #include "flickr/SlowDown.h"
-#include "net/FlattenXmlResponse.h"
 #include "net/Http.h"
 
 namespace flickr {
@@ -78,12 +77,9 @@ std::string MethodFamily::CallAs(Verb verb, const std::string& method, const Web
             WaitAsAsked(m_client, slowDown, error.RetryAfterSeconds, error.Message, 0);
             continue;
         }
-        if (IsFailReply(reply)) {
-            const base::StringList failure = net::FlattenXmlResponse(reply);
-            if (failure.Values("err.code") == "105") {
-                WaitAsAsked(m_client, slowDown, 0, FailureText(failure), 105);
-                continue;
-            }
+        if (const FlickrReply read(reply); read.IsFail() && read.ErrorCode() == "105") {
+            WaitAsAsked(m_client, slowDown, 0, FailureText(read), 105);
+            continue;
         }
         Pause();
         return reply;
@@ -115,19 +111,17 @@ std::string MethodFamily::Send(WebParams params, Verb verb) const
     return net::HttpSend(m_client.RestAddress() + "?" + params.QueryString(), net::HttpVerb::Post);
 }
 
-std::string MethodFamily::FailureText(const base::StringList& reply) const
+std::string MethodFamily::FailureText(const FlickrReply& reply) const
 {
-    return base::FillIn("Flickr call error in %s:\n%s - %s",
-                        {m_nameInErrors, reply.Values("err.code"), reply.Values("err.msg")});
+    return base::FillIn("Flickr call error in %s:\n%s - %s", {m_nameInErrors, reply.ErrorCode(), reply.ErrorMessage()});
 }
 
 void MethodFamily::CheckResponse(const std::string& response) const
 {
-    const base::StringList reply = net::FlattenXmlResponse(response);
-    const std::string status = reply.Values("rsp.stat");
-    if (status == "fail")
-        throw FlickrAuthError(FailureText(reply), base::StrToInt(reply.Values("err.code")));
-    if (status != "ok")
+    const FlickrReply reply(response);
+    if (reply.IsFail())
+        throw FlickrAuthError(FailureText(reply), base::StrToInt(reply.ErrorCode()));
+    if (!reply.IsOk())
         throw FlickrBadResponseError(base::FillIn(base::_("Unrecognised REST response status\r\n%s"), {response}));
 }
 

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "base/StringList.h"
 #include "flickr/WebParams.h"
 
 namespace flickr {
 
 class FlickrClient;
+class FlickrReply;
 
 class MethodFamily {
 public:
@@ -57,7 +57,7 @@ private:
     // OAuth signature holds its moment).
     std::string Send(WebParams params, Verb verb) const;
     // "Flickr call error in <family>:\n<code> - <message>" of a fail reply.
-    std::string FailureText(const base::StringList& reply) const;
+    std::string FailureText(const FlickrReply& reply) const;
     void Pause() const;
 
     FlickrClient& m_client;

@@ -14,6 +14,7 @@
 #include "awards/CommentCutter.h"
 #include "awards/PhotoTable.h"
 #include "flickr/FlickrErrors.h"
+#include "flickr/FlickrReply.h"
 #include "flickr/ReplyStatus.h"
 #include "fuzz/FuzzCheck.h"
 #include "groups/GroupData.h"
@@ -93,8 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string reply(split == std::string_view::npos ? input : input.substr(split + 1));
 
     // A reply reads whole or as the service's failure, never both; anything else raises.
-    const bool whole = flickr::IsWholeOkReply(reply, "comments");
-    const bool failure = flickr::IsFailReply(reply);
+    const flickr::FlickrReply read(reply);
+    const bool whole = read.IsWholeOk("comments");
+    const bool failure = read.IsFail();
     FUZZ_REQUIRE(!(whole && failure));
     try {
         FUZZ_REQUIRE(flickr::ReadableReply(reply, "comments") == reply && (whole || failure));
@@ -102,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_REQUIRE(!whole && !failure);
     }
     // Whatever follows the end tag but blanks, the reply no longer ends there.
-    FUZZ_REQUIRE(!flickr::IsWholeOkReply(reply + "x", "comments"));
+    FUZZ_REQUIRE(!flickr::FlickrReply(reply + "x").IsWholeOk("comments"));
 
     const std::vector<std::string> chunks = CutAll(reply);
     FUZZ_REQUIRE(chunks.size() <= Occurrences(reply, OpenMarker));

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "flickr/ReplyStatus.h"
+#include "flickr/FlickrReply.h"
 #include "fuzz/FuzzCheck.h"
 #include "scan/ListingPage.h"
 
@@ -22,7 +22,8 @@ bool IsDigits(std::string_view text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string_view reply(reinterpret_cast<const char*>(data), size);
+    const flickr::FlickrReply reply(std::string_view(reinterpret_cast<const char*>(data), size),
+                                    flickr::FlickrReply::Reading::AsWritten);
     const auto whole = scan::ReadListingPage(reply, Root, 500);
     // A small page size cuts the same page, nothing else.
     const auto cut = scan::ReadListingPage(reply, Root, 2);
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!whole)
         return 0;
     // The service's failure is never read as a page.
-    FUZZ_REQUIRE(!flickr::IsFailReply(reply));
+    FUZZ_REQUIRE(!reply.IsFail());
     FUZZ_REQUIRE(whole->Total >= 0 && whole->Total == cut->Total);
     FUZZ_REQUIRE(whole->Photos.size() <= 500 && cut->Photos.size() == std::min<size_t>(whole->Photos.size(), 2));
     for (size_t i = 0; i < whole->Photos.size(); ++i) {

@@ -82,6 +82,11 @@ bool IsWhitespace(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+bool IsElement(const XmlPart& part)
+{
+    return part.Kind == XmlPartKind::StartTag || part.Kind == XmlPartKind::EmptyTag;
+}
+
 XmlPullParser::XmlPullParser(std::string_view document) : m_document(document.substr(0, document.find('\0')))
 {
     if (At(m_document, 0, "\xEF\xBB\xBF"))
@@ -169,7 +174,10 @@ void XmlPullParser::ReadText(XmlPart& part)
     m_position = end;
     if (!std::all_of(raw.begin(), raw.end(), IsWhitespace))
         m_contentSeen = true;
-    Resolve(raw, part.Content, 0);
+    if (m_textValues == TextValues::AsWritten)
+        part.Content = raw;
+    else
+        Resolve(raw, part.Content, 0);
 }
 
 void XmlPullParser::ReadDelimited(XmlPart& part, XmlPartKind kind, size_t openLength, std::string_view close)

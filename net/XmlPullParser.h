@@ -40,9 +40,13 @@ struct XmlPart {
 // How character references are written into text and attribute values.
 enum class ReferenceEncoding { Windows1252, Utf8 };
 
-// Whether attribute values come with their references resolved, or as the document wrote them
-// (for texts copied into a page byte for byte).
+// Whether attribute values, and text, come with their references resolved, or as the document
+// wrote them (for texts copied into a page byte for byte).
 enum class AttributeValues { Resolved, AsWritten };
+enum class TextValues { Resolved, AsWritten };
+
+// Whether the part is a start or empty tag.
+bool IsElement(const XmlPart& part);
 
 // A forgiving pull tokenizer for service replies. It never rejects input: text without tags,
 // text before the first tag, duplicate attributes and unclosed constructs come through as
@@ -59,6 +63,12 @@ public:
 
     void SetReferenceEncoding(ReferenceEncoding encoding) { m_referenceEncoding = encoding; }
     void SetAttributeValues(AttributeValues values) { m_attributeValues = values; }
+    void SetTextValues(TextValues values) { m_textValues = values; }
+    TextValues GetTextValues() const { return m_textValues; }
+
+    // The document as read (up to its first NUL), and where the next part begins in it.
+    std::string_view Document() const { return m_document; }
+    size_t Position() const { return m_position; }
 
 private:
     bool StartsWith(std::string_view prefix) const;
@@ -86,6 +96,7 @@ private:
     bool m_contentSeen = false;
     ReferenceEncoding m_referenceEncoding = ReferenceEncoding::Windows1252;
     AttributeValues m_attributeValues = AttributeValues::Resolved;
+    TextValues m_textValues = TextValues::Resolved;
     std::map<std::string, std::string, std::less<>> m_entities;
     size_t m_expandedBytes = 0;
 };

@@ -4,8 +4,7 @@
 
 #include "flickr/FlickrErrors.h"
 #include "flickr/PhotosApi.h"
-#include "flickr/ReplyStatus.h"
-#include "net/FlattenXmlResponse.h"
+#include "flickr/FlickrReply.h"
 #include "net/Windows1252.h"
 #include "scan/RetriedCall.h"
 
@@ -110,18 +109,21 @@ ListingEnd AlbumListing::Narrow(int64_t position)
 ListingEnd AlbumListing::Fetch(const Search& search, int32_t page)
 {
     std::optional<ListingPage> read;
+    std::string serviceMessage;
     const auto reply = RetriedCall([&] {
         std::string body = m_photosApi.SearchNewestFirst(m_userId, page, search.MaxUploadTime);
-        read = ReadListingPage(body, m_pageRoot, PageSize);
+        const flickr::FlickrReply listed(body, flickr::FlickrReply::Reading::AsWritten);
+        read = ReadListingPage(listed, m_pageRoot, PageSize);
         // Anything but the service's own failure or a whole page is a failed attempt.
-        if (!read && !flickr::IsFailReply(body))
+        if (!read && !listed.IsFail())
             throw flickr::FlickrBadResponseError("The album listing could not be read");
+        serviceMessage = listed.ErrorMessage();
         return body;
     });
     if (!reply)
         return ListingEnd::Unreadable;
     if (!read) {
-        m_serviceMessage = MessageLine(net::FlattenXmlResponse(*reply).Values("err.msg"));
+        m_serviceMessage = MessageLine(serviceMessage);
         return ListingEnd::ServiceFailed;
     }
 

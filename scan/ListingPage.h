@@ -2,10 +2,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "scan/PhotoInformation.h"
+
+namespace flickr {
+class FlickrReply;
+}
 
 namespace scan {
 
@@ -24,11 +27,12 @@ struct ListingPage {
     std::vector<ListedPhoto> Photos;
 };
 
-// A search reply read whole: nothing unless it is a reply with stat "ok" holding a photos
-// element with a total, that ends with the end of its rsp element, and whose photos all carry
-// an id of digits. The first maxPhotos photos are kept. Titles and picture addresses stay as the
+// A search reply (read with FlickrReply::Reading::AsWritten): nothing unless it is a whole reply
+// with stat "ok" whose payload is a photos element with a total, and whose photos all carry an
+// id of digits. The first maxPhotos photos are kept. Titles and picture addresses stay as the
 // reply wrote them (entities included), as do the path alias and owner of the photo page address,
 // built as pageRoot (ending with "/") + path alias, else owner + "/" + id + "/".
-std::optional<ListingPage> ReadListingPage(std::string_view reply, const std::string& pageRoot, size_t maxPhotos);
+std::optional<ListingPage> ReadListingPage(const flickr::FlickrReply& reply, const std::string& pageRoot,
+                                           size_t maxPhotos);
 
 } // namespace scan

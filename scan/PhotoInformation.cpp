@@ -2,27 +2,17 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
+#include "flickr/FlickrReply.h"
 #include "flickr/PhotosApi.h"
 #include "flickr/ReplyStatus.h"
-#include "net/XmlPullParser.h"
-#include "scan/QuotedValue.h"
 #include "scan/RetriedCall.h"
 #include "scan/WholeNumber.h"
 
 namespace scan {
 
 namespace {
-
-std::string Between(const std::string& text, std::string_view open, std::string_view close)
-{
-    const size_t start = text.find(open);
-    const size_t end = text.find(close);
-    if (start == std::string::npos || end == std::string::npos || start >= end)
-        return {};
-    const size_t from = start + open.size();
-    return text.substr(from, end - from);
-}
 
 bool IsPlainName(std::string_view text)
 {
@@ -31,101 +21,82 @@ bool IsPlainName(std::string_view text)
     });
 }
 
-// What the picture's address is made of, from the reply's first photo element.
-struct PictureParts {
-    std::string Id, Secret, Server;
-};
-
-PictureParts PicturePartsOf(const std::string& response)
-{
-    net::XmlPullParser parser(response);
-    net::XmlPart part;
-    PictureParts parts;
-    while (parser.Next(part)) {
-        if ((part.Kind != net::XmlPartKind::StartTag && part.Kind != net::XmlPartKind::EmptyTag) ||
-            part.Name != "photo")
-            continue;
-        for (const net::XmlAttribute& attribute : part.Attributes) {
-            if (attribute.Name == "id")
-                parts.Id = attribute.Value;
-            else if (attribute.Name == "secret")
-                parts.Secret = attribute.Value;
-            else if (attribute.Name == "server")
-                parts.Server = attribute.Value;
-        }
-        break;
-    }
-    return parts;
-}
-
 constexpr const char* NoPictureServer = "0";
 
 // The service's documented form; a value of another shape could make it point elsewhere.
-std::string SquarePictureAddress(const PictureParts& parts, const std::string& pictureRoot)
+std::string SquarePictureAddress(const net::XmlElement& photo, const std::string& pictureRoot)
 {
-    if (!IsPlainName(parts.Id) || !IsPlainName(parts.Secret) || !IsPlainName(parts.Server) ||
-        parts.Server == NoPictureServer)
+    const std::string_view id = photo.Attribute("id");
+    const std::string_view secret = photo.Attribute("secret");
+    const std::string_view server = photo.Attribute("server");
+    if (!IsPlainName(id) || !IsPlainName(secret) || !IsPlainName(server) || server == NoPictureServer)
         return {};
-    return pictureRoot + parts.Server + "/" + parts.Id + "_" + parts.Secret + "_s.jpg";
+    return pictureRoot + std::string(server) + "/" + std::string(id) + "_" + std::string(secret) + "_s.jpg";
 }
 
-} // namespace
-
-awards::PhotoDetails ReadPhotoInfo(const std::string& response, const std::string& pictureRoot)
+std::string PhotoPageAddress(const net::XmlElement& photo)
 {
-    return {Between(response, "<title>", "</title>"), Between(response, "<url type=\"photopage\">", "</url>"),
-            SquarePictureAddress(PicturePartsOf(response), pictureRoot)};
-}
-
-std::string ReadThumbnailAddress(const std::string& response)
-{
-    const size_t thumbnail = response.find("\"Thumbnail\"");
-    if (thumbnail == std::string::npos)
-        return {};
-    return ExtractQuotedText(std::string_view(response).substr(0, thumbnail), "source=");
-}
-
-namespace {
-
-// The value of the first element's attribute; empty when either is missing.
-std::string FirstAttribute(const std::string& response, std::string_view element, std::string_view name)
-{
-    net::XmlPullParser parser(response);
-    net::XmlPart part;
-    while (parser.Next(part)) {
-        if ((part.Kind != net::XmlPartKind::StartTag && part.Kind != net::XmlPartKind::EmptyTag) ||
-            part.Name != element)
-            continue;
-        for (const net::XmlAttribute& attribute : part.Attributes) {
-            if (attribute.Name == name)
-                return attribute.Value;
+    if (const net::XmlElement* urls = photo.Child("urls")) {
+        for (const net::XmlElement& url : urls->Children) {
+            if (url.Name == "url" && url.Attribute("type") == "photopage")
+                return url.Text;
         }
-        break;
     }
     return {};
 }
 
-} // namespace
-
-int64_t ReadLastUpdate(const std::string& response)
+// The value of the photo's child's attribute; empty when either is missing.
+std::string_view ChildAttribute(const net::XmlElement& photo, std::string_view child, std::string_view name)
 {
-    return WholeNumber<int64_t>(FirstAttribute(response, "dates", "lastupdate")).value_or(0);
+    const net::XmlElement* element = photo.Child(child);
+    return element ? element->Attribute(name) : std::string_view();
 }
 
-std::string ReadOwnerId(const std::string& response)
+const net::XmlElement& PayloadNamed(const flickr::FlickrReply& reply, std::string_view name)
 {
-    return FirstAttribute(response, "owner", "nsid");
+    static const net::XmlElement none;
+    return reply.Payload().Name == name ? reply.Payload() : none;
+}
+
+} // namespace
+
+awards::PhotoDetails ReadPhotoInfo(const flickr::FlickrReply& reply, const std::string& pictureRoot)
+{
+    const net::XmlElement& photo = PayloadNamed(reply, "photo");
+    const net::XmlElement* title = photo.Child("title");
+    return {title ? title->Text : "", PhotoPageAddress(photo), SquarePictureAddress(photo, pictureRoot)};
+}
+
+std::string ReadThumbnailAddress(const flickr::FlickrReply& reply)
+{
+    std::vector<const net::XmlElement*> sizes;
+    for (const net::XmlElement& size : PayloadNamed(reply, "sizes").Children) {
+        if (size.Name == "size")
+            sizes.push_back(&size);
+    }
+    const auto thumbnail = std::find_if(sizes.begin(), sizes.end(), [](const net::XmlElement* size) {
+        return size->Attribute("label") == "Thumbnail";
+    });
+    if (thumbnail == sizes.end() || thumbnail == sizes.begin())
+        return {};
+    return std::string(sizes.front()->Attribute("source"));
 }
 
 PhotoInformation FetchPhotoInformation(flickr::PhotosApi& photos, const std::string& photoId,
                                        const std::string& pictureRoot)
 {
-    const std::string info =
-        RetriedCall([&] { return flickr::ReadableReply(photos.GetInfo(photoId), "photo"); }).value_or("");
-    PhotoInformation information{ReadPhotoInfo(info, pictureRoot), ReadLastUpdate(info), ReadOwnerId(info)};
-    if (PicturePartsOf(info).Server == NoPictureServer)
-        information.Details.PictureAddress = ReadThumbnailAddress(
-            RetriedCall([&] { return flickr::ReadableReply(photos.GetSizes(photoId), "sizes"); }).value_or(""));
+    const flickr::FlickrReply info(RetriedCall([&] {
+                                       return flickr::ReadableReply(photos.GetInfo(photoId), "photo");
+                                   }).value_or(""),
+                                   flickr::FlickrReply::Reading::AsWritten);
+    const net::XmlElement& photo = PayloadNamed(info, "photo");
+    PhotoInformation information{ReadPhotoInfo(info, pictureRoot),
+                                 WholeNumber<int64_t>(ChildAttribute(photo, "dates", "lastupdate")).value_or(0),
+                                 std::string(ChildAttribute(photo, "owner", "nsid"))};
+    if (photo.Attribute("server") == NoPictureServer)
+        information.Details.PictureAddress = ReadThumbnailAddress(flickr::FlickrReply(
+            RetriedCall([&] { return flickr::ReadableReply(photos.GetSizes(photoId), "sizes"); }).value_or(""),
+            flickr::FlickrReply::Reading::AsWritten));
     return information;
 }
 

@@ -5,8 +5,7 @@
 
 #include "flickr/FlickrErrors.h"
 #include "flickr/PhotosApi.h"
-#include "flickr/ReplyStatus.h"
-#include "net/FlattenXmlResponse.h"
+#include "flickr/FlickrReply.h"
 #include "net/Windows1252.h"
 #include "scan/RetriedCall.h"
 
@@ -29,11 +28,14 @@ RecentlyUpdatedPhotos ReadRecentlyUpdated(flickr::PhotosApi& photos, const std::
     int32_t pages = 1;
     for (int32_t page = 1; page <= pages; ++page) {
         std::optional<ListingPage> listed;
+        std::string message;
         const auto reply = RetriedCall([&] {
             std::string body = photos.RecentlyUpdated(minDate, page);
-            listed = ReadListingPage(body, pageRoot, PageSize);
-            if (!listed && !flickr::IsFailReply(body))
+            const flickr::FlickrReply changed(body, flickr::FlickrReply::Reading::AsWritten);
+            listed = ReadListingPage(changed, pageRoot, PageSize);
+            if (!listed && !changed.IsFail())
                 throw flickr::FlickrBadResponseError("The list of changed photos could not be read");
+            message = changed.ErrorMessage();
             return body;
         });
         if (!reply) {
@@ -41,7 +43,6 @@ RecentlyUpdatedPhotos ReadRecentlyUpdated(flickr::PhotosApi& photos, const std::
             return read;
         }
         if (!listed) {
-            std::string message = net::FlattenXmlResponse(*reply).Values("err.msg");
             message.resize(std::min(message.find_first_of("\r\n"), message.size()));
             read.ServiceMessage = std::string(net::Utf8Prefix(message, MaxMessageBytes));
             read.End = ListingEnd::ServiceFailed;

@@ -13,12 +13,12 @@
 #include "flickr/AuthApi.h"
 #include "flickr/CallBudget.h"
 #include "flickr/FlickrErrors.h"
+#include "flickr/FlickrReply.h"
 #include "flickr/OAuthEndpoints.h"
 #include "flickr/OAuthProblem.h"
 #include "flickr/PhotosApi.h"
 #include "flickr/ReplyStatus.h"
 #include "flickr/TestApi.h"
-#include "net/FlattenXmlResponse.h"
 #include "net/Http.h"
 #include "report/ProgressWords.h"
 #include "report/ResultsReport.h"
@@ -28,7 +28,6 @@
 #include "scan/CommentFields.h"
 #include "scan/PhotoAddress.h"
 #include "scan/PhotoInformation.h"
-#include "scan/QuotedValue.h"
 #include "scan/RecentlyUpdated.h"
 #include "scan/RetriedCall.h"
 #include "scan/RunProgress.h"
@@ -415,7 +414,9 @@ void ScanRun::SignInWithFrobToken()
     const std::string token = m_signIns.FrobToken();
     if (token.empty())
         return;
-    FillEmptyUserId(net::FlattenXmlResponse(m_flickrClient->Auth().CheckToken(token)).Values("nsid"));
+    const flickr::FlickrReply checked(m_flickrClient->Auth().CheckToken(token), flickr::FlickrReply::Reading::Resolved);
+    const net::XmlElement* user = checked.Payload().Child("user");
+    FillEmptyUserId(user ? checked.AttributeText(*user, "nsid") : "");
     m_flickrClient->SignAllCalls(true);
     m_signIns.Save();
 }
@@ -429,7 +430,8 @@ void ScanRun::SignInWithOAuthToken()
     if (token.Token.empty())
         return;
     m_flickrClient->UseOAuthToken(token);
-    FillEmptyUserId(net::FlattenXmlResponse(CheckOAuthToken()).Values("id"));
+    const flickr::FlickrReply login(CheckOAuthToken());
+    FillEmptyUserId(login.Payload().Name == "user" ? login.AttributeText(login.Payload(), "id") : "");
     m_flickrClient->SignAllCalls(true);
     m_signIns.Save();
 }
@@ -750,9 +752,12 @@ std::optional<std::vector<store::StoredComment>> ScanRun::ReadComments(const Lis
     // A reply that does not read whole is a failed attempt: taken as read, it would count as a
     // photo without awards.
     auto reply = RetriedCall([&] { return flickr::ReadableReply(comments.GetList(photo.Id), "comments"); });
-    if (!reply || flickr::IsFailReply(*reply))
+    if (!reply)
         return std::nullopt;
-    repliedId = ExtractQuotedText(*reply, " photo_id=");
+    const flickr::FlickrReply head(*reply);
+    if (head.IsFail())
+        return std::nullopt;
+    repliedId = head.Payload().Attribute("photo_id");
     m_commentCutter.Assign(std::move(*reply));
     std::vector<store::StoredComment> read;
     for (std::string chunk = m_commentCutter.NextCommentChunk(); !chunk.empty();

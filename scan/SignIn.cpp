@@ -8,7 +8,6 @@
 #include "base/Trim.h"
 #include "flickr/AuthApi.h"
 #include "net/CallbackListener.h"
-#include "net/FlattenXmlResponse.h"
 #include "net/Http.h"
 #include "report/PageText.h"
 
@@ -50,7 +49,7 @@ std::string SignInWithFrob(flickr::FlickrClient& flickrClient, ScanView& window)
     window.ShowMessage(base::_("Press OK only after you have authorized the application!"));
 
     try {
-        return net::FlattenXmlResponse(auth.GetToken(frob)).Values("token");
+        return flickr::TokenOf(auth.GetToken(frob));
     } catch (const base::StepCancelled&) {
         throw;
     } catch (const net::UnreachableError&) {

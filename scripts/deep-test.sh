@@ -49,7 +49,7 @@ fuzz_one() {
   mkdir -p "$corpus"
   cp "$root/fuzz/corpus/$target/"* "$corpus/"
   case "$target" in
-    flatten|comments|listing_page|quoted_value) [ ! -d "$replies" ] || cp "$replies"/*.xml "$corpus/" ;;
+    reply|comments|listing_page) [ ! -d "$replies" ] || cp "$replies"/*.xml "$corpus/" ;;
   esac
   echo "-- $target: ${fuzz_seconds} s from $(ls "$corpus" | wc -l) seeds"
   # Inputs up to 16 KB: a reply's opening keeps its shape, and small inputs run far more often.
@@ -72,9 +72,8 @@ fuzz_pair() {
   wait "$first" || failed=1
   wait "$second" || failed=1
 }
-fuzz_pair flatten group_list
+fuzz_pair reply group_list
 fuzz_pair comments mo_catalogue
-fuzz_pair quoted_value web_params
-fuzz_one listing_page || failed=1
+fuzz_pair listing_page web_params
 [ "$failed" -eq 0 ] || exit 1
 echo "Deep run clean."

@@ -9,7 +9,7 @@
 #include "app/Application.h"
 #include "app/QtText.h"
 #include "base/Errors.h"
-#include "net/FlattenXmlResponse.h"
+#include "flickr/FlickrReply.h"
 #include "tests/support/RecordedMessageBoxes.h"
 
 namespace {
@@ -67,10 +67,10 @@ TEST(ErrorBoxText, AddsAFullStopAfterCharactersThatSortAfterIt)
 TEST(ShownText, ServiceTextsReadAsTheServiceWroteThem)
 {
     const std::string serviceText =
-        net::FlattenXmlResponse("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"fail\">\n\t<err code=\"1\" "
-                                "msg=\"Photo &quot;7&quot; introuvable : caf\xC3\xA9 \xE2\x82\xAC"
-                                "5 l\xE2\x80\x99\xC5\x93uvre\" />\n</rsp>\n")
-            .Values("err.msg");
+        flickr::FlickrReply("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"fail\">\n\t<err code=\"1\" "
+                            "msg=\"Photo &quot;7&quot; introuvable : caf\xC3\xA9 \xE2\x82\xAC"
+                            "5 l\xE2\x80\x99\xC5\x93uvre\" />\n</rsp>\n")
+            .ErrorMessage();
     const struct {
         std::string Text;
         QString Shown;

@@ -3,6 +3,7 @@
 
 #include "base/Errors.h"
 #include "flickr/FlickrErrors.h"
+#include "flickr/FlickrReply.h"
 #include "flickr/ReplyStatus.h"
 #include "tests/support/Replies.h"
 #include "TestFamily.h"
@@ -114,7 +115,7 @@ TEST_F(CheckResponse, StatusOtherThanExactOkOrFailIsABadResponse)
 }
 
 // What the run counts as a photo it could not read: only the service's own failure.
-TEST(IsFailReply, OnlyARspElementWithStatFailIs)
+TEST(FlickrReply, OnlyARspElementWithStatFailIsAFailure)
 {
     const struct {
         std::string Reply;
@@ -131,7 +132,7 @@ TEST(IsFailReply, OnlyARspElementWithStatFailIs)
         {"", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IsFailReply(c.Reply), c.Fail) << c.Reply;
+        EXPECT_EQ(FlickrReply(c.Reply).IsFail(), c.Fail) << c.Reply;
 }
 
 // What the run reads as the comments it asked for: a whole reply holding them, or the service's
@@ -165,7 +166,8 @@ TEST(ReadableReply, OnlyAWholeAnswerOrTheServicesFailure)
          false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(IsWholeOkReply(c.Reply, "comments"), c.Readable && !IsFailReply(c.Reply)) << c.Name;
+        const FlickrReply read(c.Reply);
+        EXPECT_EQ(read.IsWholeOk("comments"), c.Readable && !read.IsFail()) << c.Name;
         if (c.Readable) {
             EXPECT_EQ(ReadableReply(c.Reply, "comments"), c.Reply) << c.Name;
         } else {

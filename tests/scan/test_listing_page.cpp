@@ -2,6 +2,7 @@
 // data it keeps, which must be what the photo's own information and sizes give.
 #include <gtest/gtest.h>
 
+#include "flickr/FlickrReply.h"
 #include "scan/ListingPage.h"
 #include "standin/StandInAlbum.h"
 #include "tests/support/Replies.h"
@@ -15,6 +16,11 @@ std::string Page(const std::string& photos, const std::string& total = "2")
     return "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"ok\">\n<photos page=\"1\" pages=\"1\" "
            "perpage=\"500\" total=\"" +
            total + "\">\n" + photos + "</photos>\n</rsp>\n";
+}
+
+std::optional<scan::ListingPage> Listed(const std::string& reply, const std::string& root, size_t maxPhotos)
+{
+    return scan::ReadListingPage(flickr::FlickrReply(reply, flickr::FlickrReply::Reading::AsWritten), root, maxPhotos);
 }
 
 void ExpectListed(const scan::ListedPhoto& photo, const scan::ListedPhoto& expected)
@@ -60,7 +66,7 @@ TEST(ListingPage, OnlyAWholeOkReplyWithItsPhotosIsRead)
         {"an id that is no number", Page("\t<photo id=\"../x\" title=\"x\" />\n", "1"), std::nullopt},
     };
     for (const auto& c : cases) {
-        const auto page = scan::ReadListingPage(c.Reply, Root, 500);
+        const auto page = Listed(c.Reply, Root, 500);
         ASSERT_EQ(page.has_value(), c.Photos.has_value()) << c.Name;
         if (page) {
             EXPECT_EQ(page->Photos.size(), *c.Photos) << c.Name;
@@ -76,7 +82,7 @@ TEST(ListingPage, KeepsReportTextsAsWrittenAtMostAPage)
         "width_sq=\"75\" pathalias=\"sea_lover\" />\n"
         "\t<photo id=\"22\" owner=\"1@N00\" title=\"\" pathalias=\"\" />\n"
         "\t<photo id=\"33\" owner=\"1@N00\" title=\"Third\" />\n";
-    const auto page = scan::ReadListingPage(Page(photos, "3"), Root, 2);
+    const auto page = Listed(Page(photos, "3"), Root, 2);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->Total, 3);
     ASSERT_EQ(page->Photos.size(), 2u);
@@ -99,10 +105,9 @@ TEST(ListingPage, GivesWhatTheInformationAndSizesReplyGive)
     album.Photo(2).Title = "Tom & \"Jerry\" <3>";
     album.Photo(2).PathAlias = "sea_lover";
     album.Photo(3).Title = "Caf\xc3\xa9 'noir'";
-    const auto page =
-        scan::ReadListingPage(album.SearchReply(standin::ParseQuery(
-                                  "user_id=12345678@N00&extras=date_upload,last_update,path_alias,url_sq")),
-                              album.PageBaseUrl, 500);
+    const auto page = Listed(album.SearchReply(standin::ParseQuery(
+                                 "user_id=12345678@N00&extras=date_upload,last_update,path_alias,url_sq")),
+                             album.PageBaseUrl, 500);
     ASSERT_TRUE(page);
     ASSERT_EQ(page->Photos.size(), 3u);
     for (const scan::ListedPhoto& listed : page->Photos) {
@@ -122,7 +127,7 @@ TEST(RecordedListingPage, TheServicesPageReadsWithItsExtras)
 {
     if (!HaveRecordedReplies())
         GTEST_SKIP() << "recorded replies not found at " << RecordedReplies;
-    const auto page = scan::ReadListingPage(ReadReply(RecordedReplies / "people.getPublicPhotos-page1.xml"), Root, 500);
+    const auto page = Listed(ReadReply(RecordedReplies / "people.getPublicPhotos-page1.xml"), Root, 500);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->Total, 7845);
     ASSERT_EQ(page->Photos.size(), 10u);

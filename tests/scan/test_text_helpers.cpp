@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "flickr/FlickrReply.h"
 #include "report/ProgressWords.h"
 #include "report/ReportLines.h"
 #include "report/ResultsReport.h"
 #include "scan/PhotoAddress.h"
 #include "scan/PhotoInformation.h"
-#include "scan/QuotedValue.h"
 #include "scan/RunProgress.h"
 #include "tests/support/Replies.h"
 
@@ -17,33 +18,14 @@ struct Case {
     std::string Input, Expected;
 };
 
-TEST(QuotedValue, ValueOfTheFirstQuotedAttributeAfterTheMarker)
+flickr::FlickrReply AsWritten(const std::string& reply)
 {
-    const std::string header = "<photos page=\"1\" pages=\"3\" perpage=\"100\" total=\"250\">";
-    struct Case {
-        std::string Text, Marker, Value;
-    };
-    const Case cases[] = {
-        {header, "total", "250"},
-        {header, " pages=", "3"},
-        {"\t<photo id=\"52994452213\" owner=\"x\">", " id=", "52994452213"},
-        {"<comments photo_id=\"7\">", " photo_id=", "7"},
-        {header, " missing=", ""},
-        {"total=5", "total", ""},
-        {"total=\"5", "total", ""},
-        {"total=\"\"", "total", ""},
-        {"total=\"-12\"", "total", "-12"},
-        {"total=\"+12\"", "total", "+12"},
-        {"total=\"+-1\"", "total", "+-1"},
-        {"total=\" 12\"", "total", " 12"},
-        {"total=\"12a\"", "total", "12a"},
-        {"total=\"0x10\"", "total", "0x10"},
-        {"total=\"2147483647\"", "total", "2147483647"},
-        {"total=\"2147483648\"", "total", "2147483648"},
-        {"total=\"-2147483648\"", "total", "-2147483648"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(scan::ExtractQuotedText(c.Text, c.Marker), c.Value) << c.Text;
+    return flickr::FlickrReply(reply, flickr::FlickrReply::Reading::AsWritten);
+}
+
+std::string Ok(const std::string& payload)
+{
+    return "<rsp stat=\"ok\">" + payload + "</rsp>";
 }
 
 TEST(PhotoDetails, InfoGivesRawTitlePageAndSquarePicture)
@@ -59,19 +41,22 @@ TEST(PhotoDetails, InfoGivesRawTitlePageAndSquarePicture)
          "originalsecret=\"x\">\n\t<owner nsid=\"1@N00\" iconserver=\"7\" />\n\t<title>Tom &amp; Jerry</title>\n"
          "\t<urls><url type=\"photopage\">https://x/p/1/</url></urls>\n</photo>\n</rsp>\n",
          {"Tom &amp; Jerry", "https://x/p/1/", "https://live.staticflickr.com/65535/52578982111_d282832bc4_s.jpg"}},
-        {"tags out of order",
-         "<photo id=\"1\" secret=\"a\" server=\"2\"></title><title>T</title></url><url type=\"photopage\">P</url>",
-         {"", "", "https://live.staticflickr.com/2/1_a_s.jpg"}},
+        {"stray end tags",
+         Ok("<photo id=\"1\" secret=\"a\" server=\"2\"></title><title>T</title></url><url type=\"photopage\">P</url>"
+            "</photo>"),
+         {"T", "", "https://live.staticflickr.com/2/1_a_s.jpg"}},
         {"the service's failure", "<rsp stat=\"fail\"><err code=\"1\" msg=\"Photo not found\" /></rsp>", {}},
-        {"no secret", "<photo id=\"1\" server=\"2\"><title>T</title>", {"T", "", ""}},
+        {"no secret", Ok("<photo id=\"1\" server=\"2\"><title>T</title></photo>"), {"T", "", ""}},
         // A video's information names no picture server.
-        {"server 0", "<photo id=\"1\" secret=\"a\" server=\"0\" media=\"video\">", {}},
-        {"a server that is no plain name", "<photo id=\"1\" secret=\"a\" server=\"../../x\">", {}},
-        {"an id that is no plain name", "<photo id=\"1?x=\" secret=\"a\" server=\"2\">", {}},
+        {"server 0", Ok("<photo id=\"1\" secret=\"a\" server=\"0\" media=\"video\"/>"), {}},
+        {"a server that is no plain name", Ok("<photo id=\"1\" secret=\"a\" server=\"../../x\"/>"), {}},
+        {"an id that is no plain name", Ok("<photo id=\"1?x=\" secret=\"a\" server=\"2\"/>"), {}},
+        {"another answer", Ok("<sizes><title>T</title></sizes>"), {}},
+        {"no rsp", "<photo id=\"1\" secret=\"a\" server=\"2\"><title>T</title></photo>", {}},
         {"nothing", "", {}},
     };
     for (const auto& c : cases) {
-        const awards::PhotoDetails details = scan::ReadPhotoInfo(c.Reply, root);
+        const awards::PhotoDetails details = scan::ReadPhotoInfo(AsWritten(c.Reply), root);
         EXPECT_EQ(details.Title, c.Expected.Title) << c.Name;
         EXPECT_EQ(details.PageAddress, c.Expected.PageAddress) << c.Name;
         EXPECT_EQ(details.PictureAddress, c.Expected.PictureAddress) << c.Name;
@@ -80,12 +65,15 @@ TEST(PhotoDetails, InfoGivesRawTitlePageAndSquarePicture)
 
 TEST(PhotoDetails, SizesGiveTheFirstSizeBeforeTheThumbnail)
 {
-    const std::string sizes = "<size label=\"Square\" width=\"75\" source=\"https://x/sq.jpg\" />\n"
-                              "<size label=\"Thumbnail\" width=\"100\" source=\"https://x/t.jpg\" />\n";
-    EXPECT_EQ(scan::ReadThumbnailAddress(sizes), "https://x/sq.jpg");
-    EXPECT_EQ(scan::ReadThumbnailAddress("<size label=\"Thumbnail\" source=\"https://x/t.jpg\" />"), "");
-    EXPECT_EQ(scan::ReadThumbnailAddress("<size label=\"Square\" source=\"https://x/sq.jpg\" />"), "");
-    EXPECT_EQ(scan::ReadThumbnailAddress(""), "");
+    const auto thumbnail = [](const std::string& sizes) {
+        return scan::ReadThumbnailAddress(AsWritten(Ok("<sizes>" + sizes + "</sizes>")));
+    };
+    const std::string square = "<size label=\"Square\" width=\"75\" source=\"https://x/sq.jpg?a=1&amp;b=2\" />\n";
+    EXPECT_EQ(thumbnail(square + "<size label=\"Thumbnail\" width=\"100\" source=\"https://x/t.jpg\" />\n"),
+              "https://x/sq.jpg?a=1&amp;b=2");
+    EXPECT_EQ(thumbnail("<size label=\"Thumbnail\" source=\"https://x/t.jpg\" />"), "");
+    EXPECT_EQ(thumbnail(square), "");
+    EXPECT_EQ(scan::ReadThumbnailAddress(AsWritten("")), "");
 }
 
 // The picture built from the information is the one the sizes named first, which the report
@@ -102,16 +90,19 @@ TEST(RecordedPhotoDetails, PictureIsTheSquareTheSizesName)
         const std::filesystem::path sizes = RecordedReplies / ("photos.getSizes-" + name.substr(15));
         if (!std::filesystem::exists(sizes))
             continue;
-        const std::string sizesReply = ReadReply(sizes);
-        const size_t square = sizesReply.find("label=\"Square\"");
-        ASSERT_NE(square, std::string::npos) << sizes;
-        const std::string info = ReadReply(entry.path());
+        const flickr::FlickrReply sizesReply = AsWritten(ReadReply(sizes));
+        const auto square =
+            std::find_if(sizesReply.Payload().Children.begin(), sizesReply.Payload().Children.end(),
+                         [](const net::XmlElement& size) { return size.Attribute("label") == "Square"; });
+        ASSERT_NE(square, sizesReply.Payload().Children.end()) << sizes;
+        const flickr::FlickrReply info = AsWritten(ReadReply(entry.path()));
         const std::string built = scan::ReadPhotoInfo(info, "https://live.staticflickr.com/").PictureAddress;
-        if (info.find(" server=\"0\"") != std::string::npos) {
+        if (info.Payload().Attribute("server") == "0") {
             EXPECT_EQ(built, "") << name;
             ++videos;
         } else {
-            EXPECT_EQ(built, scan::ExtractQuotedText(std::string_view(sizesReply).substr(square), "source=")) << name;
+            EXPECT_EQ(built, square->Attribute("source")) << name;
+            EXPECT_EQ(scan::ReadThumbnailAddress(sizesReply), built) << name;
             ++compared;
         }
     }

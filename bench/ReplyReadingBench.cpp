@@ -1,14 +1,21 @@
-// Flattening throughput on the recorded replies beside a plain memchr scan of the same bytes,
-// and the growth of its time on malformed replies a hostile service might send.
+// Reading replies whole (FlickrReply with its payload resolved) on the recorded replies beside a
+// plain memchr scan of the same bytes, and the growth of its time on malformed replies a hostile
+// service might send.
 #include <algorithm>
 #include <cstring>
 
 #include "Bench.h"
-#include "net/FlattenXmlResponse.h"
+#include "flickr/FlickrReply.h"
 
 namespace bench {
 
 namespace {
+
+size_t ReadWhole(const std::string& text)
+{
+    const flickr::FlickrReply reply(text, flickr::FlickrReply::Reading::Resolved);
+    return reply.Payload().Children.size() + reply.Payload().Text.size() + reply.ErrorMessage().size();
+}
 
 // Shapes that would make a careless parser go back over its input again and again.
 std::vector<std::string> MalformedReplies(size_t size)
@@ -32,17 +39,17 @@ Ratio MalformedGrowth()
     volatile size_t sink = 0;
     double worst = 0;
     for (size_t i = 0; i < single.size(); ++i) {
-        const double once = FastestSeconds(3, [&] { sink = sink + net::FlattenXmlResponse(single[i]).Lines.size(); });
-        const double twice = FastestSeconds(3, [&] { sink = sink + net::FlattenXmlResponse(doubled[i]).Lines.size(); });
+        const double once = FastestSeconds(3, [&] { sink = sink + ReadWhole(single[i]); });
+        const double twice = FastestSeconds(3, [&] { sink = sink + ReadWhole(doubled[i]); });
         worst = std::max(worst, twice / once);
     }
-    return {"flattening: time for malformed replies twice as long / time for the replies (worst of 6 shapes)", worst,
+    return {"reading: time for malformed replies twice as long / time for the replies (worst of 6 shapes)", worst,
             "~ 2 (linear)", "1 MiB and 2 MiB", worst < 2.6};
 }
 
 } // namespace
 
-std::vector<Ratio> MeasureFlattening()
+std::vector<Ratio> MeasureReplyReading()
 {
     std::vector<Ratio> ratios{MalformedGrowth()};
     std::vector<std::string> texts;
@@ -52,15 +59,15 @@ std::vector<Ratio> MeasureFlattening()
         bytes += texts.back().size();
     }
     if (texts.empty()) {
-        ratios.push_back({"flattening", 0, "", "skipped: the recorded replies are absent", true});
+        ratios.push_back({"reading", 0, "", "skipped: the recorded replies are absent", true});
         return ratios;
     }
 
     constexpr int Rounds = 5;
     volatile size_t sink = 0;
-    const double flatten = FastestSeconds(Rounds, [&] {
+    const double read = FastestSeconds(Rounds, [&] {
         for (const std::string& text : texts)
-            sink = sink + static_cast<size_t>(net::FlattenXmlResponse(text).Count());
+            sink = sink + ReadWhole(text);
     });
     const double scan = FastestSeconds(Rounds * 20, [&] {
         for (const std::string& text : texts) {
@@ -73,7 +80,7 @@ std::vector<Ratio> MeasureFlattening()
         }
     });
     // Bytes per second of each over the same bytes: the ratio is the inverse ratio of the times.
-    ratios.push_back({"flattening: bytes/s of FlattenXmlResponse / bytes/s of a memchr scan", scan / flatten, "",
+    ratios.push_back({"reading: bytes/s of FlickrReply, payload resolved / bytes/s of a memchr scan", scan / read, "",
                       std::to_string(texts.size()) + " replies, " + std::to_string(bytes / 1000) + " kB", true});
     return ratios;
 }
