@@ -68,9 +68,9 @@ Ratio Line(const std::string& name, const PostingCalls& calls, int lostReplies)
     // Every call beyond an add per photo, a limit per group and a contexts read per lost reply.
     const int extra = calls.All - (5 + 2 + lostReplies);
     return {name, static_cast<double>(extra), "0",
-            std::to_string(calls.All) + " calls: " + std::to_string(calls.Adds) + " adds, " +
+            std::to_string(calls.All) + " calls: " + std::to_string(calls.Adds) + " pools.add, " +
                 std::to_string(calls.GroupInfo) + " groups.getInfo, " + std::to_string(calls.Contexts) +
-                " contexts reads",
+                " photos.getAllContexts",
             extra == 0 && calls.Adds == 5 && calls.GroupInfo == 2 && calls.Contexts == lostReplies};
 }
 
