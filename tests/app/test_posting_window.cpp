@@ -222,6 +222,22 @@ TEST_F(PostingWindowTest, CancelOfWritePermissionPostsNothing)
     EXPECT_EQ(Text("readyTotalLabel"), "4");
 }
 
+// Every add is kept in the store: while another Quillmark holds it, nothing is sent.
+TEST_F(PostingWindowTest, StoreHeldElsewherePostsNothing)
+{
+    OpenWithToken("write", "OAuthPermission=write\r\n");
+    const store::Store held(m_data.Folder());
+    PostChecked(*OpenPostBox());
+
+    ASSERT_EQ(m_boxes.Messages.size(), 1u);
+    EXPECT_EQ(m_boxes.Messages[0], "Another Quillmark is running on the store \"" + m_data.Folder() +
+                                       "Quillmark.db\".\r\nNothing was posted or linked: try again once its run "
+                                       "has ended.");
+    EXPECT_EQ(Calls("flickr.groups.pools.add"), 0);
+    EXPECT_EQ(Text("readyTotalLabel"), "4");
+    EXPECT_TRUE(Button("postButton")->isEnabled());
+}
+
 TEST_F(PostingWindowTest, StopEndsPostingAtOnce)
 {
     OpenWithToken("write", "OAuthPermission=write\r\n");
