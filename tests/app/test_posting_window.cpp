@@ -124,7 +124,7 @@ TEST_F(PostingWindowTest, ReadyCountEnablesPostAndLinkButtons)
     EXPECT_EQ(Button("postButton")->isEnabled(), Text("readyTotalLabel") != "0");
 }
 
-TEST_F(PostingWindowTest, PostBoxCountsCheckedPhotosAndShowsLimits)
+TEST_F(PostingWindowTest, PostBoxCountsCheckedAndShowsLimits)
 {
     OpenWithToken("write", "OAuthPermission=write\r\n");
     app::PostDialog* box = OpenPostBox();
@@ -157,7 +157,7 @@ TEST_F(PostingWindowTest, PostBoxCountsCheckedPhotosAndShowsLimits)
     EXPECT_EQ(Text("readyTotalLabel"), "4");
 }
 
-TEST_F(PostingWindowTest, FirstPostSignsInForWriteAndPostsWithinLimit)
+TEST_F(PostingWindowTest, FirstPostAsksWriteThenKeepsLimit)
 {
     OpenWithToken("read");
     app::PostDialog* box = OpenPostBox();
@@ -262,7 +262,7 @@ TEST_F(PostingWindowTest, StopEndsPostingAtOnce)
     EXPECT_TRUE(Button("postButton")->isEnabled());
 }
 
-TEST_F(PostingWindowTest, LinkBoxKeepsChosenLinkUnlessStoreIsBusy)
+TEST_F(PostingWindowTest, LinkBoxKeepsLinkUnlessStoreIsBusy)
 {
     OpenWithToken("read");
     scan::PoolSummary unlinked = ReadyFourPhotos();
@@ -292,7 +292,7 @@ TEST_F(PostingWindowTest, LinkBoxKeepsChosenLinkUnlessStoreIsBusy)
 }
 
 // Only "Post..." writes: a scan, signing in afresh, asks for reading and adds nothing.
-TEST_F(PostingWindowTest, ScanAsksNoWritePermissionAndAddsNothing)
+TEST_F(PostingWindowTest, ScanNeitherAsksWriteNorAdds)
 {
     m_album->SetComments(3, {"AWARD-A", "AWARD-A", "AWARD-A"});
     m_data.Write("User.dat", "UserID=" + UserId + "\r\nToken=\r\n");
