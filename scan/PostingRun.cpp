@@ -6,7 +6,6 @@
 #include "base/Format.h"
 #include "base/StopScope.h"
 #include "base/Translation.h"
-#include "flickr/FlickrErrors.h"
 #include "scan/PoolStore.h"
 #include "scan/ServiceClient.h"
 #include "scan/SignIn.h"
@@ -37,7 +36,7 @@ std::string ResultWord(const PostResult& result)
     return base::_(OutcomeWord(result.Outcome));
 }
 
-// "“Title” to Group: added", as each result comes.
+// A line such as `"Dawn" to Gold Pool: added`, as each result comes.
 class ResultLines {
 public:
     explicit ResultLines(const PoolSummary& summary)
