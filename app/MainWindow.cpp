@@ -24,8 +24,10 @@
 #include "app/IntSpinEdit.h"
 #include "app/KeyDialog.h"
 #include "app/KeyKeeper.h"
+#include "app/LinkDialog.h"
 #include "app/MessageBoxes.h"
 #include "app/OpenFailureWatch.h"
+#include "app/PostDialog.h"
 #include "app/Preferences.h"
 #include "app/PreferencesDialog.h"
 #include "app/QtText.h"
@@ -41,6 +43,8 @@
 #include "groups/GroupList.h"
 #include "groups/GroupRulesFile.h"
 #include "report/ResultsReport.h"
+#include "scan/HandLinks.h"
+#include "scan/PostingRun.h"
 #include "scan/ScanRun.h"
 
 namespace app {
@@ -180,6 +184,7 @@ void MainWindow::EndWork()
     m_closed = true;
     // The run goes first: a question it waits for is answered "closed", so it reaches its end.
     m_scanRun->Abandon();
+    m_runThread.Stop(); // posting, or linking
     m_updateThread.Stop();
     m_calls->Close();
     m_runThread.Join();
@@ -266,6 +271,10 @@ void MainWindow::CreateControls()
     m_awardTotalCaption =
         Label(m_infoPanel, "awardTotalCaption", {8, 56, 120, 13}, "Awards from groups:", Qt::AlignRight);
     m_awardTotalLabel = Label(m_infoPanel, "awardTotalLabel", {132, 56, 40, 13}, "0", Qt::AlignRight);
+    m_readyTotalCaption = Label(m_infoPanel, "readyTotalCaption", {8, 72, 120, 13}, "Ready to post:", Qt::AlignRight);
+    m_readyTotalLabel = Label(m_infoPanel, "readyTotalLabel", {132, 72, 40, 13}, "0", Qt::AlignRight);
+    m_postButton = Button(m_infoPanel, "postButton", {196, 20, 80, 21}, "Post...");
+    m_linkButton = Button(m_infoPanel, "linkButton", {196, 44, 80, 21}, "Link groups...");
     m_authorLink = Label(m_infoPanel, "authorLink", {198, 70, 80, 16}, "On Flickr", Qt::AlignHCenter);
     QFont linkFont = WindowFont(10);
     linkFont.setBold(true);
@@ -296,8 +305,8 @@ void MainWindow::SetupTabOrder()
     QWidget* const order[] = {m_photosToCheckEdit, m_startFromEdit,      m_userIdEdit,       m_photoAddressEdit,
                               m_albumRadio,        m_singlePhotoRadio,   m_startButton,      m_stopButton,
                               m_passedFilter,      m_secondChanceFilter, m_lastChanceFilter, m_failedFilter,
-                              m_exportButton,      m_similarCheck,       m_rereadCheck,      m_keyButton,
-                              m_preferencesButton};
+                              m_exportButton,      m_postButton,         m_linkButton,       m_similarCheck,
+                              m_rereadCheck,       m_keyButton,          m_preferencesButton};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     m_photosToCheckEdit->setFocus();
@@ -315,6 +324,8 @@ void MainWindow::ConnectHandlers()
     connect(m_startButton, &QPushButton::clicked, this, guarded(&MainWindow::StartScan));
     connect(m_stopButton, &QPushButton::clicked, this, guarded(&MainWindow::RequestStop));
     connect(m_exportButton, &QPushButton::clicked, this, guarded(&MainWindow::ExportReport));
+    connect(m_postButton, &QPushButton::clicked, this, guarded(&MainWindow::OpenPostDialog));
+    connect(m_linkButton, &QPushButton::clicked, this, guarded(&MainWindow::OpenLinkDialog));
     connect(m_keyButton, &QPushButton::clicked, this, [this] { RunHandler([this] { OpenKeyDialog(false); }); });
     connect(m_preferencesButton, &QPushButton::clicked, this, guarded(&MainWindow::OpenPreferences));
     m_userIdEdit->installEventFilter(this);
@@ -618,7 +629,12 @@ void MainWindow::BeginScan()
     }
     m_settings.RereadDays = EffectiveRereadDays(std::getenv("QUILLMARK_REREAD_DAYS"), m_givenRereadDays,
                                                 ReadPreferences(m_dataFolder + PreferencesFileName));
-    m_runThread.Start([this] { m_scanRun->StartScan(); }, [this] { RunHandler([this] { NotifyPassedStars(); }); });
+    m_runThread.Start([this] { m_scanRun->StartScan(); },
+                      [this] {
+                          ShowPoolControls();
+                          RunHandler([this] { NotifyPassedStars(); });
+                      });
+    ShowPoolControls();
 }
 
 void MainWindow::OpenPreferences()
@@ -662,12 +678,83 @@ void MainWindow::NotifyPassedStars()
 void MainWindow::RequestStop()
 {
     m_scanRun->RequestStop();
+    if (m_posting)
+        m_runThread.Stop();
 }
 
 void MainWindow::ExportReport()
 {
-    if (!m_closed)
-        m_runThread.Start([this] { m_scanRun->ExportReport(); });
+    if (m_closed)
+        return;
+    m_runThread.Start([this] { m_scanRun->ExportReport(); }, [this] { ShowPoolControls(); });
+    ShowPoolControls();
+}
+
+void MainWindow::ShowPoolControls()
+{
+    size_t ready = 0;
+    for (const scan::ReadyGroup& group : m_poolSummary.Ready)
+        ready += group.Photos.size();
+    m_readyTotalLabel->setText(QString::number(ready));
+    const bool idle = !m_closed && !m_runThread.Busy();
+    m_postButton->setEnabled(idle && ready > 0);
+    m_linkButton->setEnabled(idle && !m_poolSummary.UnlinkedAwardGroups.empty() && !m_poolSummary.UserGroups.empty());
+}
+
+void MainWindow::OpenPostDialog()
+{
+    auto* box = new PostDialog(this, m_poolSummary);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QDialog::accepted, this, [this, box] { RunHandler([&] { StartPosting(box->Chosen()); }); });
+    box->open();
+}
+
+void MainWindow::StartPosting(const std::vector<scan::PoolPosting>& chosen)
+{
+    if (m_closed || m_runThread.Busy() || chosen.empty())
+        return;
+    m_posting = true;
+    const bool exportWasEnabled = IsExportEnabled();
+    SetStartEnabled(false);
+    SetExportEnabled(false);
+    m_runThread.Start(
+        [this, summary = m_poolSummary, chosen] {
+            scan::PostChosenPhotos({*m_runView, m_settings, m_dataFolder, m_signIns}, summary, chosen);
+        },
+        [this, exportWasEnabled] {
+            m_posting = false;
+            SetStopEnabled(false);
+            SetExportEnabled(exportWasEnabled);
+            EnableStartForGroups();
+            ShowPoolControls();
+        });
+    SetStopEnabled(true);
+    ShowPoolControls();
+}
+
+void MainWindow::OpenLinkDialog()
+{
+    auto* box = new LinkDialog(this, m_poolSummary);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QDialog::accepted, this, [this, box] { RunHandler([&] { KeepLinks(box->Chosen()); }); });
+    box->open();
+}
+
+void MainWindow::KeepLinks(const std::map<std::string, store::GroupLink>& links)
+{
+    if (m_closed || m_runThread.Busy() || links.empty())
+        return;
+    SetStartEnabled(false);
+    m_runThread.Start(
+        [this, summary = m_poolSummary, links] {
+            if (scan::KeepHandLinks(m_dataFolder, links, *m_runView))
+                m_runView->ShowPoolSummary(scan::AfterLinking(summary, links));
+        },
+        [this] {
+            EnableStartForGroups();
+            ShowPoolControls();
+        });
+    ShowPoolControls();
 }
 
 void MainWindow::OpenAuthorPage()
@@ -757,6 +844,7 @@ void MainWindow::ShowAwardTotal(int count)
 void MainWindow::ShowPoolSummary(const scan::PoolSummary& summary)
 {
     m_poolSummary = summary;
+    ShowPoolControls();
 }
 void MainWindow::ShowStatus(const std::string& text)
 {

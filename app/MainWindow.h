@@ -1,6 +1,7 @@
 #pragma once
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,7 +17,9 @@
 #include "base/Settings.h"
 #include "base/StringList.h"
 #include "groups/GroupData.h"
+#include "scan/PoolPosting.h"
 #include "scan/ScanView.h"
+#include "store/PoolRecords.h"
 
 class QCheckBox;
 class QFrame;
@@ -128,6 +131,15 @@ private:
     void OpenPreferences();
     void RequestStop();
     void ExportReport();
+    // The ready count, and "Post..." and "Link groups..." enabled when they have something to do
+    // and no work is under way.
+    void ShowPoolControls();
+    // The "Post" box over the window; its choice is posted on the run's worker.
+    void OpenPostDialog();
+    void StartPosting(const std::vector<scan::PoolPosting>& chosen);
+    // The "Link groups" box; its links are kept on the run's worker.
+    void OpenLinkDialog();
+    void KeepLinks(const std::map<std::string, store::GroupLink>& links);
     void OpenAuthorPage();
     // Ctrl+A in the photo address field selects all of it; true when the key was used.
     bool HandlePhotoAddressKey(const QKeyEvent& key);
@@ -191,7 +203,8 @@ private:
     OpenFailureWatch* m_openFailures;
     DesktopNotifier* m_notifier;
     SignInPage m_signInPage;         // the page the sign-in's boxes show
-    scan::PoolSummary m_poolSummary; // of the last album run that read the pools
+    scan::PoolSummary m_poolSummary; // of the last album run that read the pools, less what was posted since
+    bool m_posting = false;          // the run's worker posts: Stop ends it
 
     QFrame* m_albumPanel;
     QRadioButton* m_albumRadio;
@@ -233,6 +246,10 @@ private:
     QLabel* m_commentTotalLabel;
     QLabel* m_awardTotalCaption;
     QLabel* m_awardTotalLabel;
+    QLabel* m_readyTotalCaption;
+    QLabel* m_readyTotalLabel;
+    QPushButton* m_postButton;
+    QPushButton* m_linkButton;
     QLabel* m_authorLink;
     QStatusBar* m_statusBar;
     QProgressBar* m_progressBar;

@@ -11,16 +11,18 @@ void UserFileSignInStore::Restore(const UserSettings& saved)
 {
     m_frobToken = saved.Token;
     m_oauthToken = {saved.OAuthToken, saved.OAuthTokenSecret};
+    m_oauthWrites = saved.OAuthWrites;
 }
 
 void UserFileSignInStore::Save()
 {
-    WriteUserSettings(m_path, {m_currentUserId(), m_frobToken, m_oauthToken.Token, m_oauthToken.Secret});
+    WriteUserSettings(m_path, {m_currentUserId(), m_frobToken, m_oauthToken.Token, m_oauthToken.Secret, m_oauthWrites});
 }
 
 void UserFileSignInStore::ForgetOAuthToken()
 {
     m_oauthToken = {};
+    m_oauthWrites = false;
     app::ForgetOAuthToken(m_path);
 }
 

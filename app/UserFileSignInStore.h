@@ -20,7 +20,17 @@ public:
     std::string FrobToken() const override { return m_frobToken; }
     flickr::OAuthToken OAuthAccessToken() const override { return m_oauthToken; }
     void KeepFrobToken(const std::string& token) override { m_frobToken = token; }
-    void KeepOAuthToken(const flickr::OAuthToken& token) override { m_oauthToken = token; }
+    void KeepOAuthToken(const flickr::OAuthToken& token) override
+    {
+        m_oauthToken = token;
+        m_oauthWrites = false;
+    }
+    void KeepOAuthWriteToken(const flickr::OAuthToken& token) override
+    {
+        m_oauthToken = token;
+        m_oauthWrites = true;
+    }
+    bool OAuthTokenWrites() const override { return m_oauthWrites; }
     void Save() override;
     void ForgetOAuthToken() override;
 
@@ -29,6 +39,7 @@ private:
     std::function<std::string()> m_currentUserId;
     std::string m_frobToken;
     flickr::OAuthToken m_oauthToken;
+    bool m_oauthWrites = false;
 };
 
 } // namespace app

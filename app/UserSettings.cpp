@@ -18,7 +18,8 @@ bool IsOAuthLine(const std::string& line)
 {
     const std::string_view name = std::string_view(line).substr(0, line.find('='));
     return name.size() < line.size() &&
-           (base::EqualsIgnoringCase(name, "OAuthToken") || base::EqualsIgnoringCase(name, "OAuthTokenSecret"));
+           (base::EqualsIgnoringCase(name, "OAuthToken") || base::EqualsIgnoringCase(name, "OAuthTokenSecret") ||
+            base::EqualsIgnoringCase(name, "OAuthPermission"));
 }
 
 } // namespace
@@ -29,7 +30,8 @@ std::optional<UserSettings> ReadUserSettings(const std::string& path)
     if (!lines.LoadFromFileIfPresent(path) || lines.Empty())
         return std::nullopt;
     return UserSettings{lines.Values("UserID"), lines.Values("Token"), lines.Values("OAuthToken"),
-                        lines.Values("OAuthTokenSecret")};
+                        lines.Values("OAuthTokenSecret"),
+                        base::EqualsIgnoringCase(lines.Values("OAuthPermission"), "write")};
 }
 
 void WriteUserSettings(const std::string& path, const UserSettings& settings)
@@ -40,6 +42,8 @@ void WriteUserSettings(const std::string& path, const UserSettings& settings)
     if (!settings.OAuthToken.empty()) {
         lines.Add("OAuthToken=" + settings.OAuthToken);
         lines.Add("OAuthTokenSecret=" + settings.OAuthTokenSecret);
+        if (settings.OAuthWrites)
+            lines.Add("OAuthPermission=write");
     }
     base::SaveTextReplacing(lines.Text(), path, OwnerOnly);
 }

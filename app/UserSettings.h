@@ -5,12 +5,13 @@
 namespace app {
 
 // What User.dat restores: the user id, the frob exchange's token, and the OAuth access token
-// with its secret.
+// with its secret and whether it was granted write permission.
 struct UserSettings {
     std::string UserId;
     std::string Token;
     std::string OAuthToken = {};
     std::string OAuthTokenSecret = {};
+    bool OAuthWrites = false;
 };
 
 // Reads User.dat by name (names in any letter case, value = everything after the first "=").
@@ -18,7 +19,8 @@ struct UserSettings {
 std::optional<UserSettings> ReadUserSettings(const std::string& path);
 
 // Replaces User.dat with the lines "UserID=..." and "Token=...", then "OAuthToken=..." and
-// "OAuthTokenSecret=..." when there is an OAuth token, each ending with CR LF.
+// "OAuthTokenSecret=..." when there is an OAuth token, and "OAuthPermission=write" when it
+// writes, each ending with CR LF.
 // The tokens are credentials: the file is owner-only, and it is written to a temporary file
 // beside it that is renamed over the old one, so a crash never leaves it half written.
 // Raises FileError when it cannot be written.

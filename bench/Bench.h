@@ -20,6 +20,8 @@ std::vector<Ratio> MeasureMatching();
 std::vector<Ratio> MeasureReplyReading();
 std::vector<Ratio> MeasureOverhead();
 std::vector<Ratio> MeasureCalls();
+// The calls of a posting to group pools.
+std::vector<Ratio> MeasurePosting();
 std::vector<Ratio> MeasureRepeatRuns();
 std::vector<Ratio> MeasureWholeAlbum();
 std::vector<Ratio> MeasureReportWriting();

@@ -50,6 +50,7 @@ int main(int argc, char** argv)
     const std::vector<std::pair<std::string, std::function<std::vector<bench::Ratio>()>>> parts = {
         {"overhead", bench::MeasureOverhead},
         {"calls", bench::MeasureCalls},
+        {"posting", bench::MeasurePosting}, // the calls of posting to group pools
         {"repeat", bench::MeasureRepeatRuns},
         {"album", bench::MeasureWholeAlbum},
         {"report", bench::MeasureReportWriting},

@@ -122,11 +122,29 @@ TEST(UserSettingsOAuth, TokenAndSecretAreTwoMoreNamedLines)
     EXPECT_EQ(folder.Read("User.dat"), "UserID=u\r\nToken=721-frob\r\n");
 }
 
+// Posting's write permission is a third line, which only a write token has, and which keeping
+// the user id keeps.
+TEST(UserSettingsOAuth, WritePermissionLineFollowsItsToken)
+{
+    TempFolder folder;
+    app::WriteUserSettings(folder.File("User.dat"), {"u", "", "72157-w", "s", true});
+    EXPECT_EQ(folder.Read("User.dat"),
+              "UserID=u\r\nToken=\r\nOAuthToken=72157-w\r\nOAuthTokenSecret=s\r\nOAuthPermission=write\r\n");
+    app::RememberUserId(folder.File("User.dat"), "v");
+    EXPECT_TRUE(app::ReadUserSettings(folder.File("User.dat"))->OAuthWrites);
+
+    folder.Write("User.dat", "UserID=u\r\noauthpermission=read\r\n");
+    EXPECT_FALSE(app::ReadUserSettings(folder.File("User.dat"))->OAuthWrites);
+
+    app::WriteUserSettings(folder.File("User.dat"), {"u", "721-frob", "", "", true});
+    EXPECT_EQ(folder.Read("User.dat"), "UserID=u\r\nToken=721-frob\r\n") << "no token, no permission";
+}
+
 TEST(UserSettingsOAuth, ForgettingRemovesOnlyTheOAuthLines)
 {
     TempFolder folder;
     folder.Write("User.dat", "UserID=u\r\nToken=721-frob\r\nOAuthToken=t\r\nnote=kept\r\noauthTokenSecret=s\r\n"
-                             "OAuthTokenSecrets=not ours\r\n");
+                             "OAuthTokenSecrets=not ours\r\nOAuthPermission=write\r\n");
     fs::permissions(folder.File("User.dat"), fs::perms::all);
     app::ForgetOAuthToken(folder.File("User.dat"));
 

@@ -9,6 +9,7 @@ class RecordingSignInStore : public scan::SignInStore {
 public:
     std::string Frob;
     flickr::OAuthToken OAuth;
+    bool Writes = false;
     int Saves = 0;
     int Forgets = 0; // OAuth tokens forgotten
     std::function<void()> OnSave;
@@ -16,7 +17,17 @@ public:
     std::string FrobToken() const override { return Frob; }
     flickr::OAuthToken OAuthAccessToken() const override { return OAuth; }
     void KeepFrobToken(const std::string& token) override { Frob = token; }
-    void KeepOAuthToken(const flickr::OAuthToken& token) override { OAuth = token; }
+    void KeepOAuthToken(const flickr::OAuthToken& token) override
+    {
+        OAuth = token;
+        Writes = false;
+    }
+    void KeepOAuthWriteToken(const flickr::OAuthToken& token) override
+    {
+        OAuth = token;
+        Writes = true;
+    }
+    bool OAuthTokenWrites() const override { return Writes; }
     void Save() override
     {
         ++Saves;
@@ -26,6 +37,7 @@ public:
     void ForgetOAuthToken() override
     {
         OAuth = {};
+        Writes = false;
         ++Forgets;
     }
 };
