@@ -24,6 +24,7 @@
 #include "scan/ScanRun.h"
 #include "standin/StandInAlbum.h"
 #include "standin/StandInAuth.h"
+#include "standin/StandInGroups.h"
 #include "standin/StandInGzip.h"
 #include "tests/support/ErrorClassName.h"
 #include "tests/support/GoldGroup.h"
@@ -338,6 +339,8 @@ protected:
         m_album->SetComments(1, {"GoldAward"});
         standin::InstallAuth(*m_service, m_auth);
         standin::InstallAlbum(*m_service, m_album, m_auth);
+        // The user is in no group: a signed album run asks once for the user's groups.
+        standin::InstallGroups(*m_service, std::make_shared<standin::StandInGroups>(UserId), m_auth);
 
         m_window.UserIdText = UserId;
         m_window.StartFromValue = 500;
