@@ -207,6 +207,7 @@ int Scan(const CommandLineOptions& options, const char* shippedFromProgram)
         }
         stoppedBySignal = stopSignals.Received();
     }
+    view.SayWhatIsReady();
     ExitCode code = ExitCodeOf(run.LastEnd(), run.UnreadPhotos());
     if (stoppedBySignal && code != ExitCode::DataFolderBusy)
         code = ExitCode::Stopped;

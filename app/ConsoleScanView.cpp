@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "base/Format.h"
 #include "base/Translation.h"
 
 namespace app {
@@ -63,6 +64,24 @@ void ConsoleScanView::ShowStatus(const std::string& text)
         Redraw();
     else
         WriteLine(line);
+}
+
+void ConsoleScanView::ShowPoolSummary(const scan::PoolSummary& summary)
+{
+    // Without a linked group no pool was read: nothing to say.
+    if (summary.Ready.empty())
+        return;
+    size_t ready = 0;
+    for (const scan::ReadyGroup& group : summary.Ready)
+        ready += group.Photos.size();
+    m_readyToPost = ready;
+}
+
+void ConsoleScanView::SayWhatIsReady()
+{
+    if (m_readyToPost)
+        WriteLine(base::FillIn(base::_n("%s photo ready to post", "%s photos ready to post", *m_readyToPost),
+                               {std::to_string(*m_readyToPost)}));
 }
 
 void ConsoleScanView::ShowProgress(int, int, const std::string& text)

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -12,7 +13,7 @@ namespace app {
 // before the run; the status goes to standard error, one line each or, on a terminal, one line
 // redrawn in place; message boxes become lines there too. It never opens the browser for a
 // sign-in: every sign-in question is answered "cancel". The report's address is noted, not
-// opened. Called from the run's thread only.
+// opened; what is ready to post is a line at the end. Called from the run's thread only.
 class ConsoleScanView : public scan::ScanView {
 public:
     struct Inputs {
@@ -33,6 +34,9 @@ public:
 
     // The address the report was handed to the desktop under; empty until a report is written.
     const std::string& ReportAddress() const { return m_reportAddress; }
+    // At the end, quiet or not, once a run has read the pools of linked groups: one line with how
+    // many photos are ready to post to them.
+    void SayWhatIsReady();
 
     // scan::ScanView
     std::string UserId() const override { return m_inputs.UserId; }
@@ -49,7 +53,8 @@ public:
     void ShowPhotoTotal(int) override {}
     void ShowCommentTotal(int) override {}
     void ShowAwardTotal(int) override {}
-    void ShowPoolSummary(const scan::PoolSummary&) override {}
+    // Kept for SayWhatIsReady.
+    void ShowPoolSummary(const scan::PoolSummary& summary) override;
     void ShowStatus(const std::string& text) override;
     void SetStartEnabled(bool) override {}
     void SetStopEnabled(bool) override {}
@@ -77,6 +82,7 @@ private:
     std::string m_progress;
     bool m_lineShown = false; // a redrawn line stands on the terminal
     std::string m_reportAddress;
+    std::optional<size_t> m_readyToPost; // photos, counted once for each group they are ready for
 };
 
 } // namespace app

@@ -34,6 +34,8 @@ AlbumService::AlbumService(int photoCount)
     }
     standin::InstallAuth(Service, Auth);
     standin::InstallAlbum(Service, Album, Auth);
+    // The user is in no group: a signed run asks for the user's groups once, as against the service.
+    standin::InstallGroups(Service, std::make_shared<standin::StandInGroups>(BenchUser), Auth);
 }
 
 size_t AlbumService::Calls(const std::string& method) const

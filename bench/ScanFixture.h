@@ -16,6 +16,7 @@
 #include "scan/ScanRun.h"
 #include "standin/StandInAlbum.h"
 #include "standin/StandInAuth.h"
+#include "standin/StandInGroups.h"
 #include "standin/StandInService.h"
 #include "tests/support/RecordingSignInStore.h"
 #include "tests/support/RecordingWindow.h"

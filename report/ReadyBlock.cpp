@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "base/Translation.h"
 #include "report/PageText.h"
+#include "report/ReportLines.h"
 
 namespace report {
 
@@ -13,15 +14,20 @@ bool IsWebAddress(const std::string& address)
     return address.starts_with("http://") || address.starts_with("https://");
 }
 
+// Side by side, each picture above its title.
+constexpr const char* PhotoStyle =
+    " style=\"display: inline-block; margin: 0 12px 8px 0; vertical-align: top; text-align: center;\"";
+
 std::string PhotoLink(const ReadyPhoto& photo)
 {
     std::string picture;
-    if (IsWebAddress(photo.PictureAddress))
+    if (!photo.PictureAddress.empty() && MayBeShown(photo.PictureAddress))
         picture = "<img alt=\"\" src=\"" + AsPageText(photo.PictureAddress) + "\"><br>";
     const std::string title = AsPageText(photo.Title);
     if (!IsWebAddress(photo.PageAddress))
-        return "      <span class=\"ready-photo\">" + picture + title + "</span>";
-    return "      <a class=\"ready-photo\" href=\"" + AsPageText(photo.PageAddress) + "\">" + picture + title + "</a>";
+        return "      <span class=\"ready-photo\"" + std::string(PhotoStyle) + ">" + picture + title + "</span>";
+    return "      <a class=\"ready-photo\"" + std::string(PhotoStyle) + " href=\"" + AsPageText(photo.PageAddress) +
+           "\">" + picture + title + "</a>";
 }
 
 } // namespace

@@ -23,6 +23,8 @@ bool MayBeWritten(std::string_view address)
     return address.empty() || address.starts_with("http://") || address.starts_with("https://");
 }
 
+} // namespace
+
 // A picture may also lie beside the report, named by a path relative to it (the demo writes its
 // pictures there): without a scheme or a host it can only name a file.
 bool MayBeShown(std::string_view picture)
@@ -30,8 +32,6 @@ bool MayBeShown(std::string_view picture)
     return MayBeWritten(picture) ||
            (picture.find(':') == std::string_view::npos && !picture.starts_with("/") && !picture.starts_with("\\"));
 }
-
-} // namespace
 
 StatusIcon StatusIconFor(const groups::Group& group, int32_t count)
 {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "awards/GroupCounts.h"
 #include "awards/Star.h"
@@ -16,6 +17,10 @@ struct StatusIcon {
 
 // The first threshold the count reaches decides: passed, second chance, last chance, else red.
 StatusIcon StatusIconFor(const groups::Group& group, int32_t count);
+
+// Whether a picture address may stand in the page: a web address, empty, or a path relative to
+// the report; any other scheme could run code in the page.
+bool MayBeShown(std::string_view picture);
 
 // The first cell of a photo's row and the opening of the second; ends with a line end of its own.
 // "<", ">" and '"' in the texts are written as entities. A page address that is not a web

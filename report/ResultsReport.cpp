@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/StringList.h"
+#include "base/Trim.h"
 #include "base/Translation.h"
 #include "report/CoverageBlock.h"
 #include "report/ProgressWords.h"
@@ -41,6 +42,14 @@ std::string ChangeMarkOf(const ReportSources& sources, const awards::PhotoEntry&
 {
     const store::StarChange* change = sources.Changes.StarChangeOf(photo.PhotoId, sources.Groups[group].Name);
     return change ? StarChangeMark(*change) : std::string();
+}
+
+std::string PoolMarkOf(const ReportSources& sources, const awards::PhotoEntry& photo, int group)
+{
+    if (!sources.Pools)
+        return {};
+    const auto note = sources.Pools->Notes.find({photo.PhotoId, sources.Groups[group].Name});
+    return note == sources.Pools->Notes.end() ? std::string() : PoolNoteMark(note->second);
 }
 
 // Who gave the photo's counted awards of the group: each member once, in the order counted, with
@@ -83,7 +92,7 @@ void AddRow(ReportRows& rows, const ReportSources& sources, const awards::PhotoE
             if (!mark.empty() && findings.ChangedLines++ == 0)
                 mark = FirstChangeMark(mark);
             groupLines.push_back(
-                GroupLine(sources.Groups[j], count, icon.File, mark,
+                GroupLine(sources.Groups[j], count, icon.File, mark + PoolMarkOf(sources, photo, j),
                           sources.Groups.RulesInUse() ? GivenBy(sources.Photos, photo, j) : std::string()));
         } else
             ++hidden.Lines[static_cast<size_t>(icon.Status) - 1];
@@ -99,6 +108,26 @@ void AddRow(ReportRows& rows, const ReportSources& sources, const awards::PhotoE
     rows.Add(RowClosing);
 }
 
+std::string JoinedLines(const std::vector<std::string>& lines)
+{
+    std::string joined;
+    for (const std::string& line : lines)
+        joined += (joined.empty() ? "" : "\r\n") + line;
+    return joined;
+}
+
+bool IsOnlyReadyPlace(std::string_view line)
+{
+    return base::Trim(line) == "{{ready}}";
+}
+
+// The ready block as a row of the table, for a template that does not place it.
+std::string ReadyRow(const std::vector<std::string>& lines)
+{
+    return "    <tr class=\"ready\">\r\n      <td colspan=\"2\">\r\n" + JoinedLines(lines) +
+           "\r\n      </td>\r\n    </tr>";
+}
+
 // Writes the page: the header above the rows, then the rows and the lines below them, then the
 // footer, with their placeholders filled. Templates that place no coverage, as older ones, get it
 // as the first row.
@@ -109,10 +138,9 @@ void WritePage(const std::string& path, const base::StringList& header, ReportRo
 {
     const std::vector<std::string> coverage = CoverageLines(covered, photosInReport, hidden, findings);
     TemplateTexts texts = PageTexts(sources.Window);
-    std::string block;
-    for (const std::string& line : coverage)
-        block += (block.empty() ? "" : "\r\n") + line;
-    texts.emplace("coverage", std::move(block));
+    texts.emplace("coverage", JoinedLines(coverage));
+    const std::vector<std::string> ready = ReadyBlock(sources.Pools ? sources.Pools->Ready : std::vector<ReadyGroup>());
+    texts.emplace("ready", JoinedLines(ready));
 
     // The report is an ordinary page, readable by all.
     base::ReplacingFile page(path, 0644);
@@ -120,10 +148,16 @@ void WritePage(const std::string& path, const base::StringList& header, ReportRo
         page.Write(line);
         page.Write("\r\n");
     };
-    for (const std::string& line : header.Lines)
+    for (const std::string& line : header.Lines) {
+        // So that a page without links is as it was before there were any.
+        if (ready.empty() && IsOnlyReadyPlace(line))
+            continue;
         writeLine(FillTemplate(line, texts));
+    }
     if (!Places(header.Text(), "coverage") && !Places(footer.Text(), "coverage"))
         writeLine(CoverageRow(coverage));
+    if (!ready.empty() && !Places(header.Text(), "ready") && !Places(footer.Text(), "ready"))
+        writeLine(ReadyRow(ready));
     rows.CopyTo(page);
     for (const std::string& line : belowRows.Lines)
         writeLine(line);

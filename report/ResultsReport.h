@@ -6,6 +6,7 @@
 #include "awards/GroupCounts.h"
 #include "awards/PhotoTable.h"
 #include "groups/GroupData.h"
+#include "report/PoolNotes.h"
 #include "report/ReportCoverage.h"
 #include "report/ReportView.h"
 #include "report/RunChanges.h"
@@ -25,18 +26,20 @@ struct ReportSources {
     // Set by a Stop while the rows are made: the page then says how far the run got too.
     const std::atomic<bool>& StopRequested;
     const RunChanges& Changes; // the marks of changed stars and the charts; empty: neither
+    // What the run read of the linked groups' pools; none or empty: the page says nothing of pools.
+    const PoolReport* Pools = nullptr;
 };
 
 // Writes html/results.html from the header and footer templates and the last run's counters,
 // one row per photo with a group line the filters show, from the details the photo table keeps
 // (no call to the service), the totals and, from the run's changes, the marks of changed stars
 // and the charts of awards per week, and hands it to the desktop's open action. The templates'
-// {{name}} placeholders get the page's own words (ReportTexts.h) and "coverage" what the rows
-// cover; a header that does not place it gets it as the first row. A stopped run's page says how
-// far the run got, in one line above the totals. Raises
-// base::FileError when a template cannot be read or the page cannot be written; an earlier
-// page then stays whole and nothing is opened. Returns false, having written and opened
-// nothing, when the work was abandoned.
+// {{name}} placeholders get the page's own words (ReportTexts.h), "coverage" what the rows
+// cover and "ready" the photos ready to post (ReadyBlock.h); a header that places neither gets
+// them as the first rows, and a line holding only {{ready}} is left out when nothing is linked. A stopped run's page
+// says how far the run got, in one line above the totals. Raises base::FileError when a template cannot be read or the
+// page cannot be written; an earlier page then stays whole and nothing is opened. Returns false, having written and
+// opened nothing, when the work was abandoned.
 bool WriteAndOpenReport(const ReportSources& sources);
 
 // The address the desktop opens for a file: "file://" and the full path, three slashes in all.

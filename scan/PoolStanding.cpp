@@ -42,20 +42,22 @@ std::vector<LinkedGroup> ReadLinkedGroups(flickr::GroupsApi& api, const std::str
         });
         if (readAlready)
             continue;
+        const std::string& groupId = link->second.GroupId;
         LinkedGroup group{link->first,
                           link->second,
-                          flickr::ReadGroupInformation(api.GroupInfo(link->second.GroupId)),
+                          RetriedRead([&] { return flickr::ReadGroupInformation(api.GroupInfo(groupId)); }),
                           {}};
         std::vector<std::string> inPool;
         for (int page = 1, pages = 1; page <= pages; ++page) {
-            flickr::PoolPage read = flickr::ReadPoolPage(api.PoolPhotos(link->second.GroupId, userId, page));
+            flickr::PoolPage read =
+                RetriedRead([&] { return flickr::ReadPoolPage(api.PoolPhotos(groupId, userId, page)); });
             pages = read.Pages;
             if (read.PhotoIds.empty())
                 break; // a page past the end, whatever the reply claims
             inPool.insert(inPool.end(), read.PhotoIds.begin(), read.PhotoIds.end());
         }
-        pools.SavePool(link->second.GroupId, inPool);
-        group.Pool = pools.Pool(link->second.GroupId);
+        pools.SavePool(groupId, inPool);
+        group.Pool = pools.Pool(groupId);
         linked.push_back(std::move(group));
     }
     return linked;

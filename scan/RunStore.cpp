@@ -133,6 +133,19 @@ report::RunChanges RunStore::SaveRun(const store::RunRecord& run)
     return changes;
 }
 
+bool RunStore::UsePools(const std::function<void(store::PoolRecords&)>& use)
+{
+    if (!m_store)
+        return false;
+    try {
+        use(m_store->Pools());
+        return true;
+    } catch (const store::StoreError& error) {
+        Fail(error.Message);
+        return false;
+    }
+}
+
 std::string RunStore::TakeFailure()
 {
     return std::exchange(m_failure, {});

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,8 +13,9 @@
 #include "store/StoredPhoto.h"
 
 namespace store {
+class PoolRecords;
 class Store;
-}
+} // namespace store
 
 namespace scan {
 
@@ -63,6 +65,13 @@ public:
     // Keeps the run's counts and reads what changed since the previous run of its subject;
     // empty changes without a store.
     report::RunChanges SaveRun(const store::RunRecord& run);
+
+    // Whether the run holds a store: none when it could not be had or failed.
+    bool IsOpen() const { return m_store != nullptr; }
+    // Hands the pools' records to use; false, having done nothing, without a store, and false
+    // when the store fails meanwhile (as any failure, it is closed then). What else use raises
+    // passes on.
+    bool UsePools(const std::function<void(store::PoolRecords&)>& use);
 
     // What went wrong with the store during the run, once; empty when nothing did. The store is
     // closed from that moment on.

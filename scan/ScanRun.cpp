@@ -14,6 +14,7 @@
 #include "flickr/CallBudget.h"
 #include "flickr/FlickrErrors.h"
 #include "flickr/FlickrReply.h"
+#include "flickr/GroupsApi.h"
 #include "flickr/OAuthEndpoints.h"
 #include "flickr/OAuthProblem.h"
 #include "flickr/PhotosApi.h"
@@ -28,6 +29,8 @@
 #include "scan/CommentFields.h"
 #include "scan/PhotoAddress.h"
 #include "scan/PhotoInformation.h"
+#include "scan/PoolReading.h"
+#include "scan/PoolStanding.h"
 #include "scan/RecentlyUpdated.h"
 #include "scan/RetriedCall.h"
 #include "scan/RunProgress.h"
@@ -366,6 +369,7 @@ bool ScanRun::Run()
         m_end = RunEnd::Stopped;
         return false; // stopped before its first photo: "Process stopped" stays
     }
+    ReadPools();
     m_coverage.PhotosScanned = m_scannedPhotos;
     m_coverage.Stopped = m_stopRequested || m_gaveUpOnBusyService;
     SaveRunHistory();
@@ -392,6 +396,8 @@ std::string ScanRun::EndText() const
                                              : base::_("Done");
     if (m_unreadPhotos > 0)
         text += " - " + base::_("Photos that could not be read:") + " " + std::to_string(m_unreadPhotos);
+    if (m_poolsUnread)
+        text += " - " + base::_("The groups' pools could not be read");
     return text;
 }
 
@@ -598,6 +604,8 @@ void ScanRun::ResetCounters()
 {
     m_matcher.StartRun();
     m_changes = {};
+    m_poolReport = {};
+    m_poolsUnread = false;
     m_commentTotal = 0;
     m_scannedPhotos = 0;
     m_unreadPhotos = 0;
@@ -769,6 +777,36 @@ std::optional<std::vector<store::StoredComment>> ScanRun::ReadComments(const Lis
     return read;
 }
 
+// Only a signed-in album run: the service tells a user's groups to a signed call only, and one
+// photo's run is about that photo's awards. Nothing is read once the run has stopped, given up on
+// a busy service or lost it, nor without a store, which keeps the links.
+void ScanRun::ReadPools()
+{
+    if (SinglePhoto() || !m_flickrClient->HasToken() || !m_store.IsOpen() || m_stopRequested || m_gaveUpOnBusyService ||
+        !m_unreachedCause.empty())
+        return;
+    m_window.ShowStatus(base::_("Reading the pools of the linked groups"));
+    std::optional<PoolsRead> read;
+    try {
+        m_poolsUnread = !m_store.UsePools([&](store::PoolRecords& pools) {
+            read = scan::ReadPools(m_flickrClient->Groups(), m_subject.Id, m_groups, m_photos, pools);
+        });
+    } catch (const base::StepCancelled&) {
+        // Stopped: the report comes as after any Stop, without the pools.
+    } catch (const PoolReadError&) {
+        m_poolsUnread = true;
+    } catch (const flickr::FlickrBusyError&) {
+        m_poolsUnread = true;
+    } catch (const net::UnreachableError& error) {
+        m_unreachedCause = error.Cause;
+        m_poolsUnread = true;
+    }
+    if (!read)
+        return;
+    m_poolReport = std::move(read->Report);
+    m_window.ShowPoolSummary(read->Summary);
+}
+
 void ScanRun::SaveRunHistory()
 {
     m_changes = m_store.SaveRun(RecordOfRun(m_subject, m_runStartedAt, base::UnixSeconds(), m_firstPosition,
@@ -780,7 +818,7 @@ bool ScanRun::ReportLastRun(const std::atomic<bool>& stopRequested)
 {
     FlagGuard busy(m_reportBusy);
     return report::WriteAndOpenReport({m_window, m_groups, m_counts, m_photos, m_dataFolder, m_unreadPhotos,
-                                       m_abandoned, m_coverage, stopRequested, m_changes});
+                                       m_abandoned, m_coverage, stopRequested, m_changes, &m_poolReport});
 }
 
 void ScanRun::ExportReport()

@@ -14,6 +14,7 @@
 #include "base/Settings.h"
 #include "flickr/FlickrClient.h"
 #include "groups/GroupData.h"
+#include "report/PoolNotes.h"
 #include "report/ReportCoverage.h"
 #include "report/RunChanges.h"
 #include "scan/ListingPage.h"
@@ -112,6 +113,10 @@ private:
     // the store did not hold it: its awards are counted again when a group leaves the owner's
     // own comments out.
     void CountAgainWithOwner(const std::string& ownerId);
+    // At the end of a signed-in album run that counted its photos: the user's groups, the award
+    // groups they link and those groups' pools, for the report and the view. A failure leaves the
+    // report without them and the end status says so; a Stop leaves them out too.
+    void ReadPools();
     // Keeps the run's counts in the store and what changed since its previous run for the report.
     void SaveRunHistory();
     // Writes and opens the report of the last run; false when the window closed before it was
@@ -156,8 +161,10 @@ private:
     awards::AwardMatcher m_matcher{m_groups, m_counts, m_photos, [this] { return m_window.IgnoresRefinements(); }};
     awards::CommentCutter m_commentCutter;
     RunStore m_store;
-    report::RunChanges m_changes; // of the last run, for its report and Export
-    int64_t m_runStartedAt = 0;   // seconds since 1970
+    report::RunChanges m_changes;    // of the last run, for its report and Export
+    report::PoolReport m_poolReport; // of the last run, for its report and Export; empty when it read no pool
+    bool m_poolsUnread = false;      // the last run tried to read the pools and could not
+    int64_t m_runStartedAt = 0;      // seconds since 1970
 
     std::atomic<bool> m_running = false;
     std::atomic<bool> m_reportBusy = false;

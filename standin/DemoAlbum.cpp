@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "standin/DemoGroups.h"
 #include "standin/DemoPicture.h"
 #include "standin/StandInAuth.h"
 
@@ -325,6 +326,7 @@ void InstallDemo(StandInService& service, const std::string& apiKey, const std::
             return listed >= 2 ? later : album;
         },
         auth);
+    InstallGroups(service, MakeDemoGroups(*album), auth);
 
     const auto pathOf = [&root](const std::string& address) { return std::string("/").append(address, root.size()); };
     for (int number = 1; number <= album->PhotoCount(); ++number) {

@@ -33,9 +33,9 @@ std::shared_ptr<StandInAlbum> MakeLaterDemoAlbum(int64_t now);
 inline constexpr const char* DemoPicturesPath = "pictures/";
 
 // Makes the service answer as the demo: authorisation with these credentials, the album of
-// today (the later one from the session's second listing on), every picture its size lists name,
-// a page per photo and the version endpoint. With reportFolder, the folder of the program's
-// report, the square pictures (the report's) are written to its DemoPicturesPath instead of
+// today (the later one from the session's second listing on), the user's groups and pools
+// (DemoGroups.h), every picture its size lists name, a page per photo and the version endpoint. With reportFolder, the
+// folder of the program's report, the square pictures (the report's) are written to its DemoPicturesPath instead of
 // served, and named by that relative path, so a report keeps showing them after the service has
 // ended.
 void InstallDemo(StandInService& service, const std::string& apiKey, const std::string& sharedSecret,

@@ -1,8 +1,8 @@
 #pragma once
 // A run from the real window against the stand-in service, as the user starts it: the service
-// with its authorisation and an album of the user's photos, a data folder the run reports into
-// (the report's templates from data/html and one group, "Group A", whose award comments carry
-// "AWARD-A"), the waits recorded instead of slept, the message boxes recorded, and the window.
+// with its authorisation, an album of the user's photos and the user's groups (none at first), a data folder the run
+// reports into (the report's templates from data/html and one group, "Group A", whose award comments carry "AWARD-A"),
+// the waits recorded instead of slept, the message boxes recorded, and the window.
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -14,6 +14,7 @@
 #include "app/MainWindow.h"
 #include "standin/StandInAlbum.h"
 #include "standin/StandInAuth.h"
+#include "standin/StandInGroups.h"
 #include "standin/StandInService.h"
 #include "tests/support/RecordedMessageBoxes.h"
 #include "tests/support/StandInRun.h"
@@ -29,6 +30,7 @@ protected:
     {
         standin::InstallAuth(m_service, m_auth);
         standin::InstallAlbum(m_service, m_album, m_auth);
+        standin::InstallGroups(m_service, m_poolGroups, m_auth);
         std::filesystem::create_directory(m_data.File("html"));
         for (const char* name : {"header.html", "footer.html"})
             std::filesystem::copy_file(std::filesystem::path(QUILLMARK_DATA_DIR) / "html" / name,
@@ -60,6 +62,7 @@ protected:
     std::shared_ptr<standin::StandInAuth> m_auth =
         std::make_shared<standin::StandInAuth>(StandInApiKey, StandInSharedSecret);
     std::shared_ptr<standin::StandInAlbum> m_album;
+    std::shared_ptr<standin::StandInGroups> m_poolGroups = std::make_shared<standin::StandInGroups>(UserId);
     TempFolder m_data;
     RecordedSleeps m_sleeps;
     RecordedMessageBoxes m_boxes;

@@ -279,6 +279,24 @@ TEST_F(CommandLineTest, TermStopsTheRunAndWritesWhatWasRead)
     EXPECT_NE(m_data.Read("html/results.html").find("Stopped - 2 of 5 photos"), std::string::npos);
 }
 
+// A run that read the pools says at its end how many photos are ready, quiet or not, and exits as
+// before.
+TEST_F(CommandLineTest, SaysHowManyPhotosAreReadyToPost)
+{
+    // Photo 2 passes Group A; it is ready in the first group and already in the second's pool.
+    m_poolGroups->AddGroup({.Id = "1@N20", .Name = "group a"});
+    ProgramEnd end = Scan({"--quiet"});
+    EXPECT_EQ(end.Code, Code(ExitCode::Done)) << end.Errors;
+    EXPECT_EQ(end.Errors, "1 photo ready to post\n");
+
+    m_data.Write("GroupInfo.txt",
+                 "[Group A]\r\nAWARD-A\r\n\r\n3\r\n2\r\n1\r\n[Group B]\r\nAWARD-A\r\n\r\n1\r\n-\r\n-\r\n");
+    m_poolGroups->AddGroup({.Id = "2@N20", .Name = "Group B", .Pool = {m_album->Photo(2).Id}});
+    end = Scan();
+    EXPECT_EQ(end.Code, Code(ExitCode::Done)) << end.Errors;
+    EXPECT_TRUE(end.Errors.ends_with("\nDone\n3 photos ready to post\n")) << end.Errors;
+}
+
 TEST_F(CommandLineTest, FailedListingExitsWithSixNothingWritten)
 {
     m_service.ScriptReply("flickr.photos.search", standin::StandInService::FailReply(2, "Unknown user"));

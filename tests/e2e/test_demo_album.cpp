@@ -17,6 +17,7 @@
 #include "scan/CommentFields.h"
 #include "scan/ScanRun.h"
 #include "standin/DemoAlbum.h"
+#include "tests/support/GrantingWindow.h"
 #include "tests/support/RecordingSignInStore.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/StandInRun.h"
@@ -243,6 +244,43 @@ TEST(DemoAlbum, SecondStartOfASessionMarksChanges)
     EXPECT_EQ(marks, 3u) << second;
     EXPECT_NE(second.find("<a href=\"#first-change\">3 lines changed</a>"), std::string::npos) << second;
     EXPECT_NE(second.find("id=\"first-change\""), std::string::npos);
+}
+
+// Signed in, a demo run links three of the sample groups by name and shows what is ready to post
+// under each one's limit; the fourth group is left for linking by hand.
+TEST(DemoAlbum, SignedInRunShowsWhatIsReadyToPost)
+{
+    RecordedSleeps sleeps;
+    TempFolder folder;
+    standin::StandInService service;
+    standin::InstallDemo(service, StandInApiKey, StandInSharedSecret);
+    const base::Settings settings = StandInRunSettings(service.BaseUrl(), base::SignInMethod::OAuth);
+    WriteSmallReportTemplates(folder.Path);
+    groups::GroupTable groups;
+    GrantingWindow window;
+    ASSERT_TRUE(LoadSampleGroups(groups, window));
+    window.UserIdText = standin::DemoUserId;
+    RecordingSignInStore signIns;
+    const std::string dataFolder = folder.Folder();
+    scan::ScanRun run(window, groups, settings, dataFolder, signIns);
+
+    run.StartScan();
+    ASSERT_EQ(window.Status, "Done");
+    const scan::PoolSummary& pools = window.Pools;
+    std::map<std::string, size_t> ready;
+    for (const scan::ReadyGroup& group : pools.Ready)
+        ready[group.AwardGroup] = group.Photos.size();
+    EXPECT_EQ(ready.size(), 3u);
+    for (const auto& [group, photos] : ready)
+        EXPECT_GT(photos, 0u) << group;
+    EXPECT_EQ(pools.UnlinkedAwardGroups, std::vector<std::string>{"Street Life - Invited Images"});
+    EXPECT_EQ(pools.UserGroups.size(), 5u);
+
+    const std::string page = folder.Read("html/results.html");
+    for (const char* text : {"<div id=\"ready\">", "Golden Hour Awards <small>(2 of 3 left today)</small>",
+                             "Macro Gems <small>(4 of 5 left this week)</small>",
+                             "Seen in Blue Hour <small>(No limit)</small>", "<span class=\"pool\">in pool</span>"})
+        EXPECT_NE(page.find(text), std::string::npos) << text << "\n" << page;
 }
 
 } // namespace

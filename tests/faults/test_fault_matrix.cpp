@@ -3,7 +3,8 @@
 // The album has 501 photos, newest first 500 a page. The run scans the two oldest, at positions
 // 500 and 501, so the listing takes two pages: photo 2 has two awards of the group (green), photo 1
 // one (yellow). The photo's information (and, for a video, its sizes) is asked for in
-// single-photo mode only, which scans photo 2 alone. A fault stays on every attempt of the call
+// single-photo mode only, which scans photo 2 alone. The user's groups are asked for after the
+// photos of a signed album run; the user is in none, so no pool is read. A fault stays on every attempt of the call
 // it is put on, except the stall and the trickle, which hold up the first attempt only.
 // "Refused" is an outage: from that call on nothing listens on the port.
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "scan/ScanRun.h"
 #include "standin/StandInAlbum.h"
 #include "standin/StandInAuth.h"
+#include "standin/StandInGroups.h"
 #include "standin/StandInGzip.h"
 #include "tests/support/ErrorClassName.h"
 #include "tests/support/GoldGroup.h"
@@ -148,6 +150,12 @@ struct Outcome {
         Scanned.clear();
         return EndsWithout(ListingUnreadable);
     }
+    // The user's groups could not be read: the report comes without what is ready to post.
+    Outcome& PoolsUnread()
+    {
+        Status = "Done - The groups' pools could not be read";
+        return *this;
+    }
     // The listing came back empty.
     Outcome& NoPhotoFound()
     {
@@ -214,7 +222,17 @@ Outcome RunEndsWith(const std::string& error, int attempts = 1)
     return outcome;
 }
 
-enum class Site { CheckToken, ListingPage1, ListingPage2, Comments, GetInfo, GetVideoSizes, GetFrob, GetToken };
+enum class Site {
+    CheckToken,
+    ListingPage1,
+    ListingPage2,
+    Comments,
+    GetInfo,
+    GetVideoSizes,
+    GetFrob,
+    GetToken,
+    UserGroups
+};
 
 struct SiteCase {
     Site Where;
@@ -285,6 +303,11 @@ const SiteCase Sites[] = {
      Done().AfterDialogue(), // the half holds the whole token
      Done().AfterDialogue().WithoutToken(), Done().AfterDialogue().WithoutToken(),
      Done().AfterDialogue().WithoutToken()},
+    // The photos are counted: whatever becomes of the groups' call, the report stands and the
+    // end status says the pools could not be read; an outage is told as well.
+    {Site::UserGroups, "UserGroups", Done().Tried(6, 6).PoolsUnread(), Done().TellsUnreached().PoolsUnread(),
+     Done().Tried(2, 1), Done().Tried(6, 6).PoolsUnread(), Done().Tried(6, 6).PoolsUnread(),
+     Done().Tried(6, 6).PoolsUnread(), Done().Tried(6, 6).PoolsUnread()},
 };
 
 // The sites whose replies carry something a hostile service can abuse.
@@ -338,6 +361,7 @@ protected:
         m_album->SetComments(1, {"GoldAward"});
         standin::InstallAuth(*m_service, m_auth);
         standin::InstallAlbum(*m_service, m_album, m_auth);
+        standin::InstallGroups(*m_service, m_poolGroups, m_auth);
 
         m_window.UserIdText = UserId;
         m_window.StartFromValue = 500;
@@ -357,6 +381,7 @@ protected:
         case Site::GetVideoSizes: return "flickr.photos.getSizes";
         case Site::GetFrob: return "flickr.auth.getFrob";
         case Site::GetToken: return "flickr.auth.getToken";
+        case Site::UserGroups: return "flickr.people.getGroups";
         }
         return {};
     }
@@ -400,6 +425,8 @@ protected:
         case Site::GetVideoSizes: return m_album->SizesReply(Id2());
         case Site::GetFrob: return standin::OkReply("<frob>72157600000100001-5a1b2c3d4e5f6a7b-1</frob>\n");
         case Site::GetToken: return TokenReply(m_auth->IssueToken());
+        case Site::UserGroups:
+            return m_poolGroups->UserGroupsReply(standin::ParseQuery(std::string("user_id=") + UserId));
         }
         return {};
     }
@@ -445,6 +472,7 @@ protected:
         case Site::GetInfo: return asked("flickr.photos.comments.getList");
         case Site::GetVideoSizes: return asked("flickr.photos.getInfo");
         case Site::GetToken: return m_window.Messages.size() == 2;
+        case Site::UserGroups: return m_window.Status == "Reading the pools of the linked groups";
         }
         return false;
     }
@@ -583,6 +611,7 @@ protected:
             ASSERT_NE(half.find("stat=\"ok\""), std::string::npos) << half;
             ASSERT_EQ(half.find("<frob>"), std::string::npos) << half;
             break;
+        case Site::UserGroups: ASSERT_EQ(half.find("</groups>"), std::string::npos) << half; break;
         }
     }
 
@@ -622,6 +651,7 @@ protected:
     std::shared_ptr<standin::StandInAuth> m_auth =
         std::make_shared<standin::StandInAuth>(StandInApiKey, StandInSharedSecret);
     std::shared_ptr<standin::StandInAlbum> m_album = std::make_shared<standin::StandInAlbum>(UserId, 501);
+    std::shared_ptr<standin::StandInGroups> m_poolGroups = std::make_shared<standin::StandInGroups>(UserId);
     std::string m_replyBody; // the body of a 200 fault that is not a cut reply
 
     RecordingWindow m_window;

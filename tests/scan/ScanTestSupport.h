@@ -12,6 +12,7 @@
 #include "groups/GroupData.h"
 #include "scan/ScanRun.h"
 #include "standin/StandInAuth.h"
+#include "standin/StandInGroups.h"
 #include "standin/StandInService.h"
 #include "tests/support/GoldGroup.h"
 #include "tests/support/RecordingSignInStore.h"
@@ -74,7 +75,8 @@ protected:
 using ScanTest = ScanTestWith<RecordingWindow>;
 
 // A run of UserId's album over the test's window against the stand-in service, signing in as
-// signIn says, with one gold group and a sign-in store that records.
+// signIn says, with one gold group and a sign-in store that records. The user belongs to no group
+// on the service until a test adds some to m_poolGroups.
 template <class Window>
 class RunTest : public ScanTestWith<Window> {
 protected:
@@ -84,10 +86,12 @@ protected:
     {
         this->m_window.UserIdText = UserId;
         UseOneGoldGroup(m_groups);
+        standin::InstallGroups(this->m_service, m_poolGroups, this->m_auth);
     }
 
     base::Settings m_settings;
     groups::GroupTable m_groups;
     RecordingSignInStore m_signIns;
+    std::shared_ptr<standin::StandInGroups> m_poolGroups = std::make_shared<standin::StandInGroups>(UserId);
     scan::ScanRun m_run{this->m_window, m_groups, m_settings, this->m_dataFolder, m_signIns};
 };

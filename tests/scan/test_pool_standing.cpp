@@ -111,24 +111,31 @@ TEST(ReadyBlock, SaysEachGroupsLimitAndLinksReadyPhotos)
         {{"Gold <b>",
           "2 of 5 left today",
           {{"https://www.flickr.com/photos/me/1/", "https://live.example/1_s.jpg", "Dawn &amp; dusk"},
-           {"javascript:alert(1)", "file:///etc/passwd", "\"quoted\""}}},
+           {"javascript:alert(1)", "pictures/2_s.jpg", "\"quoted\""},
+           {"https://www.flickr.com/photos/me/3/", "file:///etc/passwd", "Three"}}},
          {"Silver", "No limit", {}}});
     std::string page;
-    for (const std::string& line : lines)
+    for (std::string line : lines) {
+        // The photos' layout aside.
+        if (const size_t style = line.find(" style=\""); style != std::string::npos)
+            line.erase(style, line.find('"', style + 8) + 1 - style);
         page += line + "\n";
-    EXPECT_EQ(page, "<div id=\"ready\">\n"
-                    "  <h2>Ready to post</h2>\n"
-                    "  <div class=\"ready-group\">\n"
-                    "    <h3>Gold &lt;b&gt; <small>(2 of 5 left today)</small></h3>\n"
-                    "      <a class=\"ready-photo\" href=\"https://www.flickr.com/photos/me/1/\"><img alt=\"\" "
-                    "src=\"https://live.example/1_s.jpg\"><br>Dawn &amp; dusk</a>\n"
-                    "      <span class=\"ready-photo\">&quot;quoted&quot;</span>\n"
-                    "  </div>\n"
-                    "  <div class=\"ready-group\">\n"
-                    "    <h3>Silver <small>(No limit)</small></h3>\n"
-                    "    <p>Nothing ready</p>\n"
-                    "  </div>\n"
-                    "</div>\n");
+    }
+    EXPECT_EQ(page,
+              "<div id=\"ready\">\n"
+              "  <h2>Ready to post</h2>\n"
+              "  <div class=\"ready-group\">\n"
+              "    <h3>Gold &lt;b&gt; <small>(2 of 5 left today)</small></h3>\n"
+              "      <a class=\"ready-photo\" href=\"https://www.flickr.com/photos/me/1/\"><img alt=\"\" "
+              "src=\"https://live.example/1_s.jpg\"><br>Dawn &amp; dusk</a>\n"
+              "      <span class=\"ready-photo\"><img alt=\"\" src=\"pictures/2_s.jpg\"><br>&quot;quoted&quot;</span>\n"
+              "      <a class=\"ready-photo\" href=\"https://www.flickr.com/photos/me/3/\">Three</a>\n"
+              "  </div>\n"
+              "  <div class=\"ready-group\">\n"
+              "    <h3>Silver <small>(No limit)</small></h3>\n"
+              "    <p>Nothing ready</p>\n"
+              "  </div>\n"
+              "</div>\n");
 }
 
 } // namespace

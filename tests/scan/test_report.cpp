@@ -86,7 +86,7 @@ protected:
     void Write()
     {
         report::WriteAndOpenReport({m_window, m_groups, m_counts, m_photos, m_dataFolder, m_unreadPhotos, m_abandoned,
-                                    m_coverage, m_stopRequested, m_changes});
+                                    m_coverage, m_stopRequested, m_changes, m_pools});
     }
 
     groups::GroupTable m_groups;
@@ -97,6 +97,7 @@ protected:
     report::ReportCoverage m_coverage;
     std::atomic<bool> m_stopRequested = false; // a Stop while the rows are made
     report::RunChanges m_changes;
+    const report::PoolReport* m_pools = nullptr;
 };
 
 TEST_F(Report, PageMatchesTheExpectedFileByteForByte)
@@ -305,6 +306,29 @@ TEST_F(ShippedTemplates, InItalianThePageSpeaksItalian)
     EXPECT_EQ(page.find("red.gif"), std::string::npos);
     for (const char* english : {"Award results", "Passed", "Photo<", "Totals per group", "Written by"})
         EXPECT_EQ(page.find(english), std::string::npos) << english;
+}
+
+// The ready block stands between the legend and the table; without links its place leaves no trace.
+TEST_F(ShippedTemplates, ReadyBlockTakesItsPlaceOnlyWhenLinked)
+{
+    Write();
+    const std::string unlinked = WrittenPage();
+    EXPECT_NE(unlinked.find("</div>\r\n<!-- Quillmark writes one row"), std::string::npos) << unlinked;
+
+    const report::PoolReport pools{{{"Best Shots", "No limit", {}}},
+                                   {{{"101", "Best Shots"}, {store::PoolState::InPool, {}}}}};
+    m_pools = &pools;
+    Write();
+    const std::string page = WrittenPage();
+    EXPECT_EQ(page.find("{{"), std::string::npos);
+    const size_t ready = page.find("<div id=\"ready\">");
+    EXPECT_GT(ready, page.find("<div class=\"legend\">"));
+    EXPECT_LT(ready, page.find("<table class=\"results\">"));
+    EXPECT_EQ(page.find("<tr class=\"ready\">"), std::string::npos);
+    EXPECT_NE(page.find("Best Shots = 8 (10 / 7 / - ) <span class=\"change\" id=\"first-change\">second chance, was: "
+                        "passed</span> <span class=\"pool\">in pool</span><br>"),
+              std::string::npos)
+        << page;
 }
 
 TEST_F(Report, CoverageSaysWhoseWhenWhichAndWhatWasHidden)

@@ -135,6 +135,7 @@ TEST_F(OAuthRunTest, SavedTokenForgottenOnlyWhenFlickrRefusesIt)
         standin::StandInService service;
         standin::InstallAuth(service, m_auth);
         standin::InstallAlbum(service, std::make_shared<standin::StandInAlbum>(UserId, 3), m_auth);
+        standin::InstallGroups(service, std::make_shared<standin::StandInGroups>(UserId), m_auth);
         for (int call = 1; call <= c.FaultedCalls; ++call)
             service.InjectFault("flickr.test.login", call, c.Fault);
         base::Settings settings = StandInRunSettings(service.BaseUrl(), base::SignInMethod::OAuth);

@@ -175,10 +175,10 @@ TEST_F(StoreRunTest, ChangesElsewhereAreReadAndListedApart)
     EXPECT_EQ(Start(), (std::vector<std::string>{Id(6), Id(5)}));
     EXPECT_TRUE(Calls("flickr.photos.recentlyUpdated").empty()) << "a first run has nothing to compare with";
 
-    // Unchanged: the token check, one page of recent changes, the listing.
+    // Unchanged: the token check, one page of recent changes, the listing, the user's groups.
     const int64_t secondStart = std::time(nullptr);
     EXPECT_EQ(Start(), std::vector<std::string>{});
-    EXPECT_EQ(m_service.Requests().size(), 3u);
+    EXPECT_EQ(m_service.Requests().size(), 4u);
     const auto asked = Calls("flickr.photos.recentlyUpdated");
     ASSERT_EQ(asked.size(), 1u);
     const int64_t minDate = std::stoll(asked[0].Params.Value("min_date"));

@@ -12,6 +12,7 @@
 #include "scan/ScanRun.h"
 #include "standin/StandInAlbum.h"
 #include "standin/StandInAuth.h"
+#include "standin/StandInGroups.h"
 #include "standin/StandInService.h"
 #include "store/Store.h"
 #include "tests/support/GoldGroup.h"
@@ -47,6 +48,7 @@ public:
     {
         standin::InstallAuth(m_service, m_auth);
         standin::InstallAlbum(m_service, m_album, m_auth);
+        standin::InstallGroups(m_service, std::make_shared<standin::StandInGroups>(UserId), m_auth);
         m_settings.RereadDays = rereadDays;
         m_signIns.Frob = m_auth->IssueToken();
         m_window.UserIdText = UserId;
