@@ -11,7 +11,6 @@
 #include "base/StopScope.h"
 #include "base/Translation.h"
 #include "flickr/AuthApi.h"
-#include "flickr/CallBudget.h"
 #include "flickr/FlickrErrors.h"
 #include "flickr/FlickrReply.h"
 #include "flickr/GroupsApi.h"
@@ -24,7 +23,6 @@
 #include "report/ProgressWords.h"
 #include "report/ResultsReport.h"
 #include "scan/AlbumListing.h"
-#include "scan/CallWaitStatus.h"
 #include "scan/ChangedElsewhere.h"
 #include "scan/CommentFields.h"
 #include "scan/PhotoAddress.h"
@@ -32,6 +30,7 @@
 #include "scan/PoolReading.h"
 #include "scan/PoolStanding.h"
 #include "scan/RecentlyUpdated.h"
+#include "scan/ServiceClient.h"
 #include "scan/RetriedCall.h"
 #include "scan/RunProgress.h"
 #include "scan/SignIn.h"
@@ -285,16 +284,14 @@ bool ScanRun::OpenStore()
 
 bool ScanRun::Run()
 {
-    m_flickrClient =
-        std::make_unique<flickr::FlickrClient>(m_settings.ApiKey, m_settings.SharedSecret, m_settings.ServiceBaseUrl);
-    m_flickrClient->CountCallsIn(m_dataFolder + flickr::CallBudget::FileName);
     // Closing the window stops the run too.
-    m_flickrClient->ObserveWaits(ShowCallWaits(m_window, [this] { return !m_stopRequested; }));
+    m_flickrClient = MakeServiceClient(m_settings, m_dataFolder, m_window, [this] { return !m_stopRequested; });
 
     // Read once: an address or user id typed during the run does not turn it into another.
     const std::string photoAddress = m_window.PhotoAddress();
     m_subject = photoAddress.empty() ? store::RunSubject{store::RunKind::Album, m_window.UserId()}
                                      : store::RunSubject{store::RunKind::Photo, PhotoIdOfAddress(photoAddress)};
+    m_signedInUserId.clear();
     SignIn();
     if (!SinglePhoto() && !HasUserId(m_subject.Id)) {
         // Not signed in, so no account to take the id from.
@@ -444,6 +441,7 @@ void ScanRun::SignInWithOAuthToken()
 
 void ScanRun::FillEmptyUserId(const std::string& signedInUserId)
 {
+    m_signedInUserId = signedInUserId;
     if (HasUserId(m_window.UserId()) || signedInUserId.empty())
         return;
     m_window.FillUserId(signedInUserId);
@@ -782,8 +780,9 @@ std::optional<std::vector<store::StoredComment>> ScanRun::ReadComments(const Lis
 // a busy service or lost it, nor without a store, which keeps the links.
 void ScanRun::ReadPools()
 {
-    if (SinglePhoto() || !m_flickrClient->HasToken() || !m_store.IsOpen() || m_stopRequested || m_gaveUpOnBusyService ||
-        !m_unreachedCause.empty())
+    // Only the account's own photos can go to a pool: another member's album reads none.
+    if (SinglePhoto() || !m_flickrClient->HasToken() || m_signedInUserId != m_subject.Id || !m_store.IsOpen() ||
+        m_stopRequested || m_gaveUpOnBusyService || !m_unreachedCause.empty())
         return;
     m_window.ShowStatus(base::_("Reading the pools of the linked groups"));
     std::optional<PoolsRead> read;

@@ -87,7 +87,7 @@ private:
     // that says a new sign-in will be asked for. A check that keeps failing otherwise ends the
     // run with a message too, and the token is kept. Returns the service's reply.
     std::string CheckOAuthToken();
-    // The signed-in account's id goes into a user id field left empty.
+    // The signed-in account's id goes into a user id field left empty, and is kept for the run.
     void FillEmptyUserId(const std::string& signedInUserId);
     // Lists the photos of the range asked for into m_photosToScan; false when the run ends there.
     bool ListAlbum();
@@ -164,6 +164,7 @@ private:
     report::RunChanges m_changes;    // of the last run, for its report and Export
     report::PoolReport m_poolReport; // of the last run, for its report and Export; empty when it read no pool
     bool m_poolsUnread = false;      // the last run tried to read the pools and could not
+    std::string m_signedInUserId;    // of the run's sign-in; empty when it has none or it is unknown
     int64_t m_runStartedAt = 0;      // seconds since 1970
 
     std::atomic<bool> m_running = false;

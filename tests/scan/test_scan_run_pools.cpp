@@ -145,13 +145,19 @@ TEST_F(PoolRun, UnsignedAndSinglePhotoRunsAskNothingOfThePools)
         const char* Name;
         bool Signed;
         bool SinglePhoto;
-    } cases[] = {{"unsigned album", false, false}, {"signed single photo", true, true}};
+        const char* Album;
+    } cases[] = {{"unsigned album", false, false, UserId},
+                 {"signed single photo", true, true, UserId},
+                 {"signed, another member's album", true, false, "87654321@N00"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         m_service.ClearRequests();
         m_window.Pools = {};
         m_signIns.Frob = c.Signed ? m_auth->IssueToken() : "";
         m_window.OkCancelAnswer = false; // no sign-in when asked
+        m_window.UserIdText = c.Album;
+        if (c.Album != std::string(UserId)) // last: the service serves that member's album from now on
+            standin::InstallAlbum(m_service, std::make_shared<standin::StandInAlbum>(c.Album, 2), m_auth);
         m_window.PhotoAddressText = c.SinglePhoto ? "https://www.flickr.com/photos/someone/" + Id(5) : "";
         m_run.StartScan();
         EXPECT_EQ(m_window.Status, "Done");
