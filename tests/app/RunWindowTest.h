@@ -59,8 +59,10 @@ protected:
     int Calls(const std::string& method) const { return static_cast<int>(RequestsOf(m_service, method).size()); }
 
     standin::StandInService m_service;
+    // Signed in as the album's owner, whose photos may go to the pools.
     std::shared_ptr<standin::StandInAuth> m_auth =
-        std::make_shared<standin::StandInAuth>(StandInApiKey, StandInSharedSecret);
+        std::make_shared<standin::StandInAuth>(StandInApiKey, StandInSharedSecret,
+                                               standin::StandInUser{.Nsid = UserId});
     std::shared_ptr<standin::StandInAlbum> m_album;
     std::shared_ptr<standin::StandInGroups> m_poolGroups = std::make_shared<standin::StandInGroups>(UserId);
     TempFolder m_data;
