@@ -10,6 +10,7 @@
 #include "app/QtText.h"
 #include "base/Format.h"
 #include "base/Translation.h"
+#include "base/Trim.h"
 #include "report/ReadyBlock.h"
 
 namespace app {
@@ -24,7 +25,7 @@ QString PlainCaption(const std::string& text)
 
 std::string GroupCaption(const scan::ReadyGroup& group)
 {
-    const std::string name = group.Link.GroupName.empty() ? group.AwardGroup : group.Link.GroupName;
+    const std::string name(group.Link.GroupName.empty() ? group.AwardGroup : base::Trim(group.Link.GroupName));
     const flickr::PoolThrottle& limit = group.Throttle;
     return name + " - " + report::LimitText(limit.Mode, limit.Count, limit.Remaining);
 }

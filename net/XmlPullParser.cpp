@@ -430,4 +430,16 @@ void XmlPullParser::Emit(std::string& out, std::string_view text, int depth)
         m_expandedBytes += text.size();
 }
 
+std::string ResolvedText(std::string_view asWritten)
+{
+    const std::string element = "<t>" + std::string(asWritten) + "</t>";
+    XmlPullParser parser(element);
+    parser.SetReferenceEncoding(ReferenceEncoding::Utf8);
+    std::string text;
+    for (XmlPart part; parser.Next(part);)
+        if (part.Kind == XmlPartKind::Text || part.Kind == XmlPartKind::CData)
+            text += part.Content;
+    return text;
+}
+
 } // namespace net

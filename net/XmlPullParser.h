@@ -10,6 +10,10 @@ namespace net {
 // The four characters XML counts as white space.
 bool IsWhitespace(char c);
 
+// What a text copied as a document wrote it stands for, to be shown as plain text: references
+// resolved (characters as UTF-8), markup within it left out.
+std::string ResolvedText(std::string_view asWritten);
+
 enum class XmlPartKind {
     StartTag,
     EmptyTag,

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "flickr/GroupsApi.h"
+#include "net/XmlPullParser.h"
 #include "report/ReadyBlock.h"
 #include "report/ReportLines.h"
 #include "scan/PoolStanding.h"
@@ -71,8 +72,8 @@ PoolsRead ReadPools(flickr::GroupsApi& api, const std::string& userId, const gro
             const bool passed = report::StatusIconFor(groups[j], count).Status == awards::Star::Passed;
             const Standing standing = StandingOf(group, photo.PhotoId, passed);
             if (standing == Standing::Ready) {
-                ready.Photos.push_back(
-                    {photo.PhotoId, photo.Details.Title, photo.Details.PageAddress, photo.Details.PictureAddress});
+                ready.Photos.push_back({photo.PhotoId, net::ResolvedText(photo.Details.Title),
+                                        photo.Details.PageAddress, photo.Details.PictureAddress});
                 shown.Photos.push_back({photo.Details.PageAddress, photo.Details.PictureAddress, photo.Details.Title});
             }
             report::PoolNote note;

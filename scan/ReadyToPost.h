@@ -11,7 +11,7 @@ namespace scan {
 
 struct ReadyPhoto {
     std::string PhotoId;
-    std::string Title; // as the reply wrote it
+    std::string Title; // as shown in the window: references resolved
     std::string PageAddress;
     std::string PictureAddress;
 };

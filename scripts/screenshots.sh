@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the README's pictures under a virtual X server: docs/window.png, the window after a
-# scan of the demo album, docs/post.png, that window with its "Post" box open (then cancelled),
+# scan of the demo album, docs/post.png, the "Post" box it opens (then cancelled),
 # and docs/report.png, the report that scan wrote, drawn by headless Chromium. Drives the demo as a user would: Start, OK in the sign-in message, and "Authorize"
 # in the browser, which sends it back to the program.
 #   scripts/screenshots.sh [build folder]   (default: build/)
@@ -76,17 +76,13 @@ sleep 1  # the status text "Done" and the counters
 
 mkdir -p "$root/docs"
 import -window root -crop 605x227+100+100 +repage -strip "$root/docs/window.png"
-# "Post..." in the Info panel; its box is moved below the counters, which it would cover.
+# "Post..." in the Info panel.
 xdotool mousemove --sync $((100 + 323 + 196 + 40)) $((100 + 120 + 20 + 10)) click 1
 post_title='^Post to group pools$'
 wait_for 10 xdotool search --onlyvisible --name "$post_title"
 post_box="$(xdotool search --onlyvisible --name "$post_title" | head -n 1)"
-xdotool windowmove --sync "$post_box" 250 314
 sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$post_box")"
-left=$((X < 100 ? X : 100)); top=$((Y < 100 ? Y : 100))
-right=$((X + WIDTH > 705 ? X + WIDTH : 705)); bottom=$((Y + HEIGHT > 327 ? Y + HEIGHT : 327))
-import -window root -crop $((right - left))x$((bottom - top))+$left+$top +repage -strip "$root/docs/post.png"
+import -window "$post_box" -strip "$root/docs/post.png"
 xdotool windowfocus "$post_box"
 xdotool key Escape
 wait_for 10 sh -c "! xdotool search --onlyvisible --name '$post_title'"

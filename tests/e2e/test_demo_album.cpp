@@ -268,8 +268,14 @@ TEST(DemoAlbum, SignedInRunShowsWhatIsReadyToPost)
     ASSERT_EQ(window.Status, "Done");
     const scan::PoolSummary& pools = window.Pools;
     std::map<std::string, size_t> ready;
-    for (const scan::ReadyGroup& group : pools.Ready)
+    std::set<std::string> titles;
+    for (const scan::ReadyGroup& group : pools.Ready) {
         ready[group.AwardGroup] = group.Photos.size();
+        for (const scan::ReadyPhoto& photo : group.Photos)
+            titles.insert(photo.Title);
+    }
+    // The window shows titles as text: the reply's "&amp;" is an ampersand there.
+    EXPECT_TRUE(titles.contains("Salt & pepper V"));
     EXPECT_EQ(ready.size(), 3u);
     for (const auto& [group, photos] : ready)
         EXPECT_GT(photos, 0u) << group;

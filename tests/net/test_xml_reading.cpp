@@ -126,6 +126,22 @@ TEST(XmlReading, ReferencesResolvedOrAsWritten)
         EXPECT_EQ(Shape(FirstElement(c.Document, net::TextValues::AsWritten)), c.Shape) << c.Document;
 }
 
+// A text copied as written, shown as plain text.
+TEST(XmlReading, ResolvedTextOfTextAsWritten)
+{
+    const struct {
+        std::string Written, Resolved;
+    } cases[] = {
+        {"Salt &amp; pepper", "Salt & pepper"},
+        {"caf&#233; &lt;3", "caf\xC3\xA9 <3"},
+        {"a <b>bold</b> word", "a bold word"},
+        {"&nope; & </t> tail", "&nope; &  tail"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(net::ResolvedText(c.Written), c.Resolved) << c.Written;
+}
+
 // Random markup-heavy input: reading ends, and reads the same twice.
 TEST(XmlReading, RandomInputReadsTheSameTwice)
 {
