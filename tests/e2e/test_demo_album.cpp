@@ -15,6 +15,7 @@
 #include "groups/GroupRulesFile.h"
 #include "net/Http.h"
 #include "scan/CommentFields.h"
+#include "scan/PostingRun.h"
 #include "scan/ScanRun.h"
 #include "standin/DemoAlbum.h"
 #include "tests/support/GrantingWindow.h"
@@ -290,3 +291,52 @@ TEST(DemoAlbum, SignedInRunShowsWhatIsReadyToPost)
 }
 
 } // namespace
+
+// The demo posts: the first post signs in again for write permission, each chosen photo is sent
+// once, and the next run finds them in the pools or pending rather than ready.
+TEST(DemoAlbum, PostsWhatIsReadyWithWritePermission)
+{
+    RecordedSleeps sleeps;
+    TempFolder folder;
+    standin::StandInService service;
+    standin::InstallDemo(service, StandInApiKey, StandInSharedSecret);
+    const base::Settings settings = StandInRunSettings(service.BaseUrl(), base::SignInMethod::OAuth);
+    WriteSmallReportTemplates(folder.Path);
+    groups::GroupTable groups;
+    GrantingWindow window;
+    ASSERT_TRUE(LoadSampleGroups(groups, window));
+    window.UserIdText = standin::DemoUserId;
+    RecordingSignInStore signIns;
+    const std::string dataFolder = folder.Folder();
+    scan::ScanRun run(window, groups, settings, dataFolder, signIns);
+    run.StartScan();
+    ASSERT_EQ(window.Status, "Done");
+    ASSERT_FALSE(signIns.Writes);
+
+    std::vector<scan::PoolPosting> chosen;
+    std::set<std::pair<std::string, std::string>> readyBefore;
+    for (const scan::ReadyGroup& group : window.Pools.Ready) {
+        chosen.push_back({group.Link.GroupId, {}});
+        for (const scan::ReadyPhoto& photo : group.Photos) {
+            chosen.back().PhotoIds.push_back(photo.PhotoId);
+            readyBefore.insert({group.Link.GroupId, photo.PhotoId});
+        }
+    }
+    ASSERT_FALSE(readyBefore.empty());
+    service.ClearRequests();
+    scan::PostChosenPhotos({window, settings, dataFolder, signIns}, window.Pools, chosen);
+
+    EXPECT_TRUE(signIns.Writes);
+    std::multiset<std::pair<std::string, std::string>> sent;
+    for (const auto& request : service.RequestsTo("/services/rest/"))
+        if (request.Params.Value("method") == "flickr.groups.pools.add")
+            sent.insert({request.Params.Value("group_id"), request.Params.Value("photo_id")});
+    // Each group's remaining limit covers its ready photos in the demo, so every one is sent once.
+    EXPECT_EQ(sent, (std::multiset<std::pair<std::string, std::string>>(readyBefore.begin(), readyBefore.end())));
+
+    run.StartScan();
+    ASSERT_EQ(window.Status, "Done");
+    for (const scan::ReadyGroup& group : window.Pools.Ready)
+        for (const scan::ReadyPhoto& photo : group.Photos)
+            EXPECT_FALSE(readyBefore.contains({group.Link.GroupId, photo.PhotoId})) << photo.Title;
+}
