@@ -2,6 +2,7 @@
 // place of xdg-open) grants access, the waiting box closes by itself, User.dat gains the OAuth
 // lines; a token the service later rejects is removed from it again.
 
+#include "GrantingBrowser.h"
 #include "RunWindowTest.h"
 #include "tests/support/FileMode.h"
 
@@ -17,25 +18,10 @@ protected:
     {
         m_album->SetComments(3, {"AWARD-A"});
         m_data.Write("User.dat", OldFile);
-
-        // The user's browser: it records the address and, on the authorize page, presses
-        // "Authorize", following the service back to the callback.
-        m_bin.Write("xdg-open", "#!/usr/bin/env python3\nimport sys, urllib.request\n"
-                                "open('" +
-                                    m_bin.File("opened") +
-                                    "', 'a').write(sys.argv[1] + '\\n')\n"
-                                    "if '/authorize?' in sys.argv[1]:\n"
-                                    "    urllib.request.urlopen(sys.argv[1] + '&confirm=1', timeout=10).read()\n");
-        fs::permissions(m_bin.File("xdg-open"), fs::perms::owner_all);
-        m_previousPath = getenv("PATH") ? getenv("PATH") : "";
-        setenv("PATH", (m_bin.Path.string() + ":" + m_previousPath).c_str(), 1);
         OpenWindow(base::SignInMethod::OAuth);
     }
 
-    ~OAuthWiringTest() override { setenv("PATH", m_previousPath.c_str(), 1); }
-
-    TempFolder m_bin;
-    std::string m_previousPath;
+    GrantingBrowser m_browser;
 };
 
 TEST_F(OAuthWiringTest, SignsInByBrowserNoTypingSavesBothLines)
@@ -48,7 +34,7 @@ TEST_F(OAuthWiringTest, SignsInByBrowserNoTypingSavesBothLines)
     ASSERT_TRUE(saved.starts_with(OldFile + "OAuthToken=")) << saved;
     EXPECT_NE(saved.find("\r\nOAuthTokenSecret="), std::string::npos) << saved;
     EXPECT_EQ(FileMode(m_data.File("User.dat")), 0600u);
-    const std::string opened = m_bin.Read("opened");
+    const std::string opened = m_browser.Opened();
     EXPECT_NE(opened.find(m_service.BaseUrl() + "services/oauth/authorize?oauth_token="), std::string::npos) << opened;
 
     // Later the user withdraws the access: the run ends saying so, and the lines go again.

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <tuple>
 
+#include "GrantingBrowser.h"
 #include "RunWindowTest.h"
 #include "app/LinkDialog.h"
 #include "app/MessageBoxes.h"
@@ -48,18 +49,7 @@ protected:
             {.Id = Gold, .Name = "Gold Pool", .ThrottleMode = "day", .ThrottleCount = 5, .Remaining = 2});
         m_groups->AddGroup({.Id = Silver, .Name = "Silver Pool"});
         standin::InstallGroups(m_service, m_groups, m_auth);
-        // The user's browser: it notes the address and presses "Authorize" on the authorize page.
-        m_bin.Write("xdg-open", "#!/usr/bin/env python3\nimport sys, urllib.request\n"
-                                "open('" +
-                                    m_bin.File("opened") +
-                                    "', 'a').write(sys.argv[1] + '\\n')\n"
-                                    "if '/authorize?' in sys.argv[1]:\n"
-                                    "    urllib.request.urlopen(sys.argv[1] + '&confirm=1', timeout=10).read()\n");
-        fs::permissions(m_bin.File("xdg-open"), fs::perms::owner_all);
-        m_previousPath = getenv("PATH") ? getenv("PATH") : "";
-        setenv("PATH", (m_bin.Path.string() + ":" + m_previousPath).c_str(), 1);
     }
-    ~PostingWindowTest() override { setenv("PATH", m_previousPath.c_str(), 1); }
 
     // The window with an OAuth token of perms kept in User.dat, told of four ready photos.
     void OpenWithToken(const std::string& perms, const std::string& permissionLine = "")
@@ -92,11 +82,10 @@ protected:
         QTest::mouseClick(Control<QPushButton>(box, "postButton"), Qt::LeftButton);
         WaitForWork(*m_mainWindow);
     }
-    std::string Opened() const { return fs::exists(m_bin.File("opened")) ? m_bin.Read("opened") : ""; }
+    std::string Opened() const { return m_browser.Opened(); }
 
     std::shared_ptr<standin::StandInGroups> m_groups = std::make_shared<standin::StandInGroups>(UserId);
-    TempFolder m_bin;
-    std::string m_previousPath;
+    GrantingBrowser m_browser;
     std::string m_token;
     std::string m_secret;
 };

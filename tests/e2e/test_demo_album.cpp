@@ -247,23 +247,33 @@ TEST(DemoAlbum, SecondStartOfASessionMarksChanges)
     EXPECT_NE(second.find("id=\"first-change\""), std::string::npos);
 }
 
-// Signed in, a demo run links three of the sample groups by name and shows what is ready to post
-// under each one's limit; the fourth group is left for linking by hand.
-TEST(DemoAlbum, SignedInRunShowsWhatIsReadyToPost)
-{
+// A run of the demo album signed in through the browser, as its owner: the sample groups, the
+// demo's groups on the service.
+class DemoPools : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        standin::InstallDemo(service, StandInApiKey, StandInSharedSecret);
+        WriteSmallReportTemplates(folder.Path);
+        ASSERT_TRUE(LoadSampleGroups(groups, window));
+        window.UserIdText = standin::DemoUserId;
+    }
+
     RecordedSleeps sleeps;
     TempFolder folder;
     standin::StandInService service;
-    standin::InstallDemo(service, StandInApiKey, StandInSharedSecret);
-    const base::Settings settings = StandInRunSettings(service.BaseUrl(), base::SignInMethod::OAuth);
-    WriteSmallReportTemplates(folder.Path);
     groups::GroupTable groups;
     GrantingWindow window;
-    ASSERT_TRUE(LoadSampleGroups(groups, window));
-    window.UserIdText = standin::DemoUserId;
     RecordingSignInStore signIns;
+    const base::Settings settings = StandInRunSettings(service.BaseUrl(), base::SignInMethod::OAuth);
     const std::string dataFolder = folder.Folder();
-    scan::ScanRun run(window, groups, settings, dataFolder, signIns);
+    scan::ScanRun run{window, groups, settings, dataFolder, signIns};
+};
+
+// Signed in, a demo run links three of the sample groups by name and shows what is ready to post
+// under each one's limit; the fourth group is left for linking by hand.
+TEST_F(DemoPools, SignedInRunShowsWhatIsReadyToPost)
+{
 
     run.StartScan();
     ASSERT_EQ(window.Status, "Done");
@@ -294,21 +304,8 @@ TEST(DemoAlbum, SignedInRunShowsWhatIsReadyToPost)
 
 // The demo posts: the first post signs in again for write permission, each chosen photo is sent
 // once, and the next run finds them in the pools or pending rather than ready.
-TEST(DemoAlbum, PostsWhatIsReadyWithWritePermission)
+TEST_F(DemoPools, PostsWhatIsReadyWithWritePermission)
 {
-    RecordedSleeps sleeps;
-    TempFolder folder;
-    standin::StandInService service;
-    standin::InstallDemo(service, StandInApiKey, StandInSharedSecret);
-    const base::Settings settings = StandInRunSettings(service.BaseUrl(), base::SignInMethod::OAuth);
-    WriteSmallReportTemplates(folder.Path);
-    groups::GroupTable groups;
-    GrantingWindow window;
-    ASSERT_TRUE(LoadSampleGroups(groups, window));
-    window.UserIdText = standin::DemoUserId;
-    RecordingSignInStore signIns;
-    const std::string dataFolder = folder.Folder();
-    scan::ScanRun run(window, groups, settings, dataFolder, signIns);
     run.StartScan();
     ASSERT_EQ(window.Status, "Done");
     ASSERT_FALSE(signIns.Writes);
