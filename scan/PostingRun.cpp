@@ -6,6 +6,7 @@
 #include "base/Format.h"
 #include "base/StopScope.h"
 #include "base/Translation.h"
+#include "base/Trim.h"
 #include "scan/PoolStore.h"
 #include "scan/ServiceClient.h"
 #include "scan/SignIn.h"
@@ -42,7 +43,8 @@ public:
     explicit ResultLines(const PoolSummary& summary)
     {
         for (const ReadyGroup& group : summary.Ready) {
-            m_groupNames[group.Link.GroupId] = group.Link.GroupName.empty() ? group.AwardGroup : group.Link.GroupName;
+            m_groupNames[group.Link.GroupId] =
+                group.Link.GroupName.empty() ? group.AwardGroup : std::string(base::Trim(group.Link.GroupName));
             for (const ReadyPhoto& photo : group.Photos)
                 m_titles[photo.PhotoId] = photo.Title.empty() ? photo.PhotoId : photo.Title;
         }

@@ -21,10 +21,12 @@ constexpr std::array<MigrationStep, SchemaVersion - 1> Steps = {
     MigrationStep{1, CreatePoolTables}, // links to the service's groups, pools and adds
 };
 
+// A step left out is MigrationStep{}, from version 0. (Whether a function's address is
+// null is no constant under the sanitizers.)
 constexpr bool OneStepPerVersion()
 {
     for (std::size_t i = 0; i < Steps.size(); ++i) {
-        if (Steps[i].From != static_cast<int>(i) + 1 || Steps[i].Apply == nullptr)
+        if (Steps[i].From != static_cast<int>(i) + 1)
             return false;
     }
     return true;
