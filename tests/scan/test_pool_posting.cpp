@@ -7,6 +7,7 @@
 #include "flickr/FlickrClient.h"
 #include "flickr/GroupsApi.h"
 #include "flickr/PauseGenerator.h"
+#include "net/Http.h"
 #include "scan/PoolPosting.h"
 #include "standin/StandInAuth.h"
 #include "standin/StandInGroups.h"
@@ -36,6 +37,7 @@ struct Sequence {
     std::vector<PostOutcome> Outcomes; // of photos 1, 2, 3
     int AddCalls;
     int ContextReads;
+    bool TimesOut = false; // a call is given up after a second
 };
 
 int CallsOf(const standin::StandInService& service, const std::string& method)
@@ -64,6 +66,14 @@ TEST_F(PoolPosting, NoFailureSendsTwiceOrPassesTheLimit)
          {O::Added, O::Added, O::Added},
          3,
          1},
+        {"a time out after the add took effect",
+         false,
+         5,
+         {{1, StandInFault::Trickle(500)}},
+         {O::Added, O::Added, O::Added},
+         3,
+         1,
+         true},
         {"a connection dropped before it",
          false,
          5,
@@ -104,6 +114,9 @@ TEST_F(PoolPosting, NoFailureSendsTwiceOrPassesTheLimit)
     };
     for (const Sequence& sequence : sequences) {
         SCOPED_TRACE(sequence.Case);
+        net::HttpTimeouts limits = net::HttpTimeoutsSeam().Current();
+        limits.TotalSeconds = sequence.TimesOut ? 1 : limits.TotalSeconds;
+        const base::SeamOverride timeOut(net::HttpTimeoutsSeam(), limits);
         standin::StandInService service;
         const auto auth = std::make_shared<standin::StandInAuth>(Key, Secret);
         const auto groups = std::make_shared<standin::StandInGroups>(UserId);
