@@ -2,11 +2,7 @@
 
 #include <algorithm>
 
-#include "flickr/FlickrErrors.h"
 #include "flickr/PhotosApi.h"
-#include "flickr/FlickrReply.h"
-#include "net/Windows1252.h"
-#include "scan/RetriedCall.h"
 
 namespace scan {
 
@@ -14,19 +10,11 @@ namespace {
 
 constexpr int32_t PageSize = flickr::SearchPageSize;
 constexpr int32_t Reachable = flickr::SearchResultLimit;
-// The message goes into the one line of the status bar.
-constexpr size_t MaxMessageBytes = 200;
 
 // The page of a search that holds position (from 1).
 int32_t PageHolding(int64_t position)
 {
     return static_cast<int32_t>((position - 1) / PageSize + 1);
-}
-
-std::string MessageLine(std::string message)
-{
-    message.resize(std::min(message.find_first_of("\r\n"), message.size()));
-    return std::string(net::Utf8Prefix(message, MaxMessageBytes));
 }
 
 } // namespace
@@ -108,37 +96,29 @@ ListingEnd AlbumListing::Narrow(int64_t position)
 
 ListingEnd AlbumListing::Fetch(const Search& search, int32_t page)
 {
-    std::optional<ListingPage> read;
-    std::string serviceMessage;
-    const auto reply = RetriedCall([&] {
-        std::string body = m_photosApi.SearchNewestFirst(m_userId, page, search.MaxUploadTime);
-        const flickr::FlickrReply listed(body, flickr::FlickrReply::Reading::AsWritten);
-        read = ReadListingPage(listed, m_pageRoot, PageSize);
-        // Anything but the service's own failure or a whole page is a failed attempt.
-        if (!read && !listed.IsFail())
-            throw flickr::FlickrBadResponseError("The album listing could not be read");
-        serviceMessage = listed.ErrorMessage();
-        return body;
-    });
-    if (!reply)
-        return ListingEnd::Unreadable;
-    if (!read) {
-        m_serviceMessage = MessageLine(serviceMessage);
+    FetchedListingPage fetched =
+        FetchListingPage([&] { return m_photosApi.SearchNewestFirst(m_userId, page, search.MaxUploadTime); },
+                         m_pageRoot, PageSize, "The album listing could not be read");
+    if (fetched.ServiceMessage) {
+        m_serviceMessage = std::move(*fetched.ServiceMessage);
         return ListingEnd::ServiceFailed;
     }
+    if (!fetched.Page)
+        return ListingEnd::Unreadable;
+    ListingPage& read = *fetched.Page;
 
     Search found = search;
     if (!search.MaxUploadTime && m_pageNumber == 0)
-        m_total = read->Total;
+        m_total = read.Total;
     // The photos uploaded later than the narrowed search's bound stand ahead of it.
     if (search.MaxUploadTime)
-        found.Skipped = int64_t{m_total} - read->Total;
+        found.Skipped = int64_t{m_total} - read.Total;
     // Every page but the last holds a page's worth; a short one would shift every later position.
-    const int64_t owed = std::clamp<int64_t>(int64_t{read->Total} - int64_t{page - 1} * PageSize, 0, PageSize);
-    if (static_cast<int64_t>(read->Photos.size()) < owed)
+    const int64_t owed = std::clamp<int64_t>(int64_t{read.Total} - int64_t{page - 1} * PageSize, 0, PageSize);
+    if (static_cast<int64_t>(read.Photos.size()) < owed)
         return ListingEnd::Unreadable;
 
-    m_page = std::move(*read);
+    m_page = std::move(read);
     m_pageSearch = found;
     m_pageNumber = page;
     if (!m_pageRead(PageHolding(found.Skipped + int64_t{page - 1} * PageSize + 1)))

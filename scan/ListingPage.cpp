@@ -1,11 +1,19 @@
 #include "scan/ListingPage.h"
 
+#include <algorithm>
+
+#include "flickr/FlickrErrors.h"
 #include "flickr/FlickrReply.h"
+#include "net/Windows1252.h"
+#include "scan/RetriedCall.h"
 #include "scan/WholeNumber.h"
 
 namespace scan {
 
 namespace {
+
+// The message goes into the one line of the status bar.
+constexpr size_t MaxMessageBytes = 200;
 
 std::optional<ListedPhoto> ReadPhoto(const net::XmlElement& element, const std::string& pageRoot)
 {
@@ -47,6 +55,29 @@ std::optional<ListingPage> ReadListingPage(const flickr::FlickrReply& reply, con
             page.Photos.push_back(std::move(*photo));
     }
     return page;
+}
+
+FetchedListingPage FetchListingPage(const std::function<std::string()>& ask, const std::string& pageRoot,
+                                    size_t maxPhotos, const char* unreadable)
+{
+    FetchedListingPage fetched;
+    std::string message;
+    const auto reply = RetriedCall([&] {
+        std::string body = ask();
+        const flickr::FlickrReply read(body, flickr::FlickrReply::Reading::AsWritten);
+        fetched.Page = ReadListingPage(read, pageRoot, maxPhotos);
+        if (!fetched.Page && !read.IsFail())
+            throw flickr::FlickrBadResponseError(unreadable);
+        message = read.ErrorMessage();
+        return body;
+    });
+    if (!reply)
+        return {};
+    if (!fetched.Page) {
+        message.resize(std::min(message.find_first_of("\r\n"), message.size()));
+        fetched.ServiceMessage = std::string(net::Utf8Prefix(message, MaxMessageBytes));
+    }
+    return fetched;
 }
 
 } // namespace scan

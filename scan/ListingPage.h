@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,5 +35,16 @@ struct ListingPage {
 // built as pageRoot (ending with "/") + path alias, else owner + "/" + id + "/".
 std::optional<ListingPage> ReadListingPage(const flickr::FlickrReply& reply, const std::string& pageRoot,
                                            size_t maxPhotos);
+
+// A listing page asked for through the retried call (RetriedCall): the page, or the service's own
+// failure with its message as the status bar's one line shows it (its first line, at most 200
+// bytes), or neither when every attempt failed. A reply that is neither page nor failure is a failed
+// attempt, raised as FlickrBadResponseError with the words unreadable.
+struct FetchedListingPage {
+    std::optional<ListingPage> Page;
+    std::optional<std::string> ServiceMessage;
+};
+FetchedListingPage FetchListingPage(const std::function<std::string()>& ask, const std::string& pageRoot,
+                                    size_t maxPhotos, const char* unreadable);
 
 } // namespace scan
