@@ -39,94 +39,74 @@ void RunStore::Close()
     m_store.reset();
 }
 
-std::optional<store::StoredPhoto> RunStore::KeptPhoto(const std::string& photoId)
+// What use makes of the store, while the run has one; a failure of the store ends its use for the
+// run (Fail), and a run without one, or whose store just failed, gets fallback.
+template <typename Result, typename Use>
+Result RunStore::Asked(Result fallback, Use&& use)
 {
     if (!m_store)
-        return std::nullopt;
+        return fallback;
     try {
-        return m_store->Photos().Photo(photoId);
+        return std::forward<Use>(use)(*m_store);
     } catch (const store::StoreError& error) {
         Fail(error.Message);
-        return std::nullopt;
+        return fallback;
     }
+}
+
+std::optional<store::StoredPhoto> RunStore::KeptPhoto(const std::string& photoId)
+{
+    return Asked(std::optional<store::StoredPhoto>(),
+                 [&](store::Store& store) { return store.Photos().Photo(photoId); });
 }
 
 bool RunStore::MustRead(const std::string& photoId, int64_t lastUpdate, int64_t now, int rereadDays)
 {
-    if (!m_store)
-        return true;
-    try {
-        return m_store->Photos().MustRead(photoId, lastUpdate, now, rereadDays);
-    } catch (const store::StoreError& error) {
-        Fail(error.Message);
-        return true;
-    }
+    return Asked(true,
+                 [&](store::Store& store) { return store.Photos().MustRead(photoId, lastUpdate, now, rereadDays); });
 }
 
 std::optional<std::vector<store::StoredComment>>
 RunStore::UnchangedComments(const std::string& photoId, int64_t lastUpdate, int64_t now, int rereadDays)
 {
-    if (!m_store)
-        return std::nullopt;
-    try {
-        if (m_store->Photos().MustRead(photoId, lastUpdate, now, rereadDays))
+    using Comments = std::optional<std::vector<store::StoredComment>>;
+    return Asked(Comments(), [&](store::Store& store) -> Comments {
+        if (store.Photos().MustRead(photoId, lastUpdate, now, rereadDays))
             return std::nullopt;
-        return m_store->Photos().Comments(photoId);
-    } catch (const store::StoreError& error) {
-        Fail(error.Message);
-        return std::nullopt;
-    }
+        return store.Photos().Comments(photoId);
+    });
 }
 
 std::vector<store::StoredComment> RunStore::KeptComments(const std::string& photoId)
 {
-    if (!m_store)
-        return {};
-    try {
-        return m_store->Photos().Comments(photoId);
-    } catch (const store::StoreError& error) {
-        Fail(error.Message);
-        return {};
-    }
+    return Asked(std::vector<store::StoredComment>(),
+                 [&](store::Store& store) { return store.Photos().Comments(photoId); });
 }
 
 void RunStore::Keep(const store::StoredPhoto& photo, const std::vector<store::StoredComment>& comments)
 {
-    if (!m_store)
-        return;
-    try {
-        m_store->Photos().Save(photo, comments);
-    } catch (const store::StoreError& error) {
-        Fail(error.Message);
-    }
+    Asked(false, [&](store::Store& store) {
+        store.Photos().Save(photo, comments);
+        return true;
+    });
 }
 
 std::optional<int64_t> RunStore::LastRunStart(const store::RunSubject& subject)
 {
-    if (!m_store)
-        return std::nullopt;
-    try {
-        return m_store->Runs().LastStart(subject);
-    } catch (const store::StoreError& error) {
-        Fail(error.Message);
-        return std::nullopt;
-    }
+    return Asked(std::optional<int64_t>(), [&](store::Store& store) { return store.Runs().LastStart(subject); });
 }
 
 report::RunChanges RunStore::SaveRun(const store::RunRecord& run)
 {
-    report::RunChanges changes;
-    changes.RunStart = run.StartedAt;
-    if (!m_store)
-        return changes;
-    try {
-        const int64_t runId = m_store->Runs().Save(run);
-        changes.StarChanges = m_store->Runs().StarChanges(runId);
-        changes.AwardsPerWeek = m_store->Runs().AwardsPerWeek(runId);
-    } catch (const store::StoreError& error) {
-        Fail(error.Message);
-        return {{}, {}, run.StartedAt, {}};
-    }
+    report::RunChanges unsaved;
+    unsaved.RunStart = run.StartedAt;
+    report::RunChanges changes = Asked(unsaved, [&](store::Store& store) {
+        report::RunChanges saved = unsaved;
+        const int64_t runId = store.Runs().Save(run);
+        saved.StarChanges = store.Runs().StarChanges(runId);
+        saved.AwardsPerWeek = store.Runs().AwardsPerWeek(runId);
+        return saved;
+    });
     // Looked up by photo and group, in std::string's order.
     std::sort(changes.StarChanges.begin(), changes.StarChanges.end(),
               [](const auto& a, const auto& b) { return std::tie(a.PhotoId, a.Group) < std::tie(b.PhotoId, b.Group); });
@@ -135,15 +115,10 @@ report::RunChanges RunStore::SaveRun(const store::RunRecord& run)
 
 bool RunStore::UsePools(const std::function<void(store::PoolRecords&)>& use)
 {
-    if (!m_store)
-        return false;
-    try {
-        use(m_store->Pools());
+    return Asked(false, [&](store::Store& store) {
+        use(store.Pools());
         return true;
-    } catch (const store::StoreError& error) {
-        Fail(error.Message);
-        return false;
-    }
+    });
 }
 
 std::string RunStore::TakeFailure()

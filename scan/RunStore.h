@@ -78,6 +78,8 @@ public:
     std::string TakeFailure();
 
 private:
+    template <typename Result, typename Use>
+    Result Asked(Result fallback, Use&& use);
     // Closes the store after a failure and keeps its message for TakeFailure.
     void Fail(const std::string& message);
 
