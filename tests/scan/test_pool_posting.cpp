@@ -48,6 +48,26 @@ int CallsOf(const standin::StandInService& service, const std::string& method)
     return calls;
 }
 
+// The stand-in with one group of the user's, a client signed in with the permission asked, and
+// a store.
+struct PostingService {
+    PostingService(const standin::StandInGroup& group, const std::string& permission)
+    {
+        groups->AddGroup(group);
+        standin::InstallAuth(service, auth);
+        standin::InstallGroups(service, groups, auth);
+        const auto [token, secret] = auth->OAuth().IssueAccessToken(permission);
+        client.UseOAuthToken({token, secret});
+    }
+
+    standin::StandInService service;
+    const std::shared_ptr<standin::StandInAuth> auth = std::make_shared<standin::StandInAuth>(Key, Secret);
+    const std::shared_ptr<standin::StandInGroups> groups = std::make_shared<standin::StandInGroups>(UserId);
+    flickr::FlickrClient client{Key, Secret, service.BaseUrl()};
+    TempFolder folder;
+    store::Store store{folder.Folder()};
+};
+
 class PoolPosting : public testing::Test {
 protected:
     int m_sleeps = 0;
@@ -117,24 +137,16 @@ TEST_F(PoolPosting, NoFailureSendsTwiceOrPassesTheLimit)
         net::HttpTimeouts limits = net::HttpTimeoutsSeam().Current();
         limits.TotalSeconds = sequence.TimesOut ? 1 : limits.TotalSeconds;
         const base::SeamOverride timeOut(net::HttpTimeoutsSeam(), limits);
-        standin::StandInService service;
-        const auto auth = std::make_shared<standin::StandInAuth>(Key, Secret);
-        const auto groups = std::make_shared<standin::StandInGroups>(UserId);
-        groups->AddGroup({.Id = GroupId,
-                          .Name = "Gold",
-                          .ThrottleMode = "day",
-                          .ThrottleCount = 5,
-                          .Remaining = sequence.Remaining,
-                          .Moderated = sequence.Moderated});
-        standin::InstallAuth(service, auth);
-        standin::InstallGroups(service, groups, auth);
+        PostingService posting({.Id = GroupId,
+                                .Name = "Gold",
+                                .ThrottleMode = "day",
+                                .ThrottleCount = 5,
+                                .Remaining = sequence.Remaining,
+                                .Moderated = sequence.Moderated},
+                               "write");
+        auto& [service, auth, groups, client, folder, store] = posting;
         for (const PlannedFault& planned : sequence.Faults)
             service.InjectFault("flickr.groups.pools.add", planned.Call, planned.Fault);
-        flickr::FlickrClient client(Key, Secret, service.BaseUrl());
-        const auto [token, secret] = auth->OAuth().IssueAccessToken("write");
-        client.UseOAuthToken({token, secret});
-        TempFolder folder;
-        store::Store store(folder.Folder());
 
         std::vector<PostOutcome> shown;
         const auto results = scan::PostToPools(client.Groups(), {{GroupId, {"1", "2", "3"}}}, store.Pools(),
@@ -162,22 +174,12 @@ TEST_F(PoolPosting, NoFailureSendsTwiceOrPassesTheLimit)
 
 TEST_F(PoolPosting, ReadTokenIsRefusedAndAddsNothing)
 {
-    standin::StandInService service;
-    const auto auth = std::make_shared<standin::StandInAuth>(Key, Secret);
-    const auto groups = std::make_shared<standin::StandInGroups>(UserId);
-    groups->AddGroup({.Id = GroupId, .Name = "Gold"});
-    standin::InstallAuth(service, auth);
-    standin::InstallGroups(service, groups, auth);
-    flickr::FlickrClient client(Key, Secret, service.BaseUrl());
-    const auto [token, secret] = auth->OAuth().IssueAccessToken("read");
-    client.UseOAuthToken({token, secret});
-    TempFolder folder;
-    store::Store store(folder.Folder());
+    PostingService posting({.Id = GroupId, .Name = "Gold"}, "read");
 
-    const auto results = scan::PostToPools(client.Groups(), {{GroupId, {"1"}}}, store.Pools());
+    const auto results = scan::PostToPools(posting.client.Groups(), {{GroupId, {"1"}}}, posting.store.Pools());
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].Outcome, PostOutcome::Refused);
-    EXPECT_EQ(groups->AddsTakingEffect("1", GroupId), 0);
+    EXPECT_EQ(posting.groups->AddsTakingEffect("1", GroupId), 0);
 }
 
 } // namespace
