@@ -9,11 +9,6 @@ namespace report {
 
 namespace {
 
-bool IsWebAddress(const std::string& address)
-{
-    return address.starts_with("http://") || address.starts_with("https://");
-}
-
 // Side by side, each picture above its title.
 constexpr const char* PhotoStyle =
     " style=\"display: inline-block; margin: 0 12px 8px 0; vertical-align: top; text-align: center;\"";

@@ -9,7 +9,6 @@
 #include "base/Translation.h"
 #include "report/PageText.h"
 #include "report/ReportLines.h"
-#include "awards/Star.h"
 
 namespace report {
 
@@ -117,8 +116,7 @@ void AddChangedElsewhere(base::StringList& reportLines, const groups::GroupTable
     for (const ChangedPhoto& photo : changes.ChangedElsewhere) {
         const std::string& page = photo.Details.PageAddress;
         const std::string title = AsPageText(photo.Details.Title.empty() ? page : photo.Details.Title);
-        // Only a web address becomes a link.
-        if (page.starts_with("https://") || page.starts_with("http://"))
+        if (IsWebAddress(page))
             reportLines.Add("<p><a href=\"" + AsPageText(page) + "\">" + title + "</a><br>");
         else
             reportLines.Add("<p>" + title + "<br>");

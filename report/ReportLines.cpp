@@ -16,14 +16,18 @@ std::string Threshold(uint16_t value)
     return value == NoThreshold ? "-" : std::to_string(value);
 }
 
-// Only web addresses may become a link or a picture; any other scheme could run code in the
-// page. An empty address (a fetch that failed) is written as it always was.
+// An empty address (a fetch that failed) is written as it always was.
 bool MayBeWritten(std::string_view address)
 {
-    return address.empty() || address.starts_with("http://") || address.starts_with("https://");
+    return address.empty() || IsWebAddress(address);
 }
 
 } // namespace
+
+bool IsWebAddress(std::string_view address)
+{
+    return address.starts_with("http://") || address.starts_with("https://");
+}
 
 // A picture may also lie beside the report, named by a path relative to it (the demo writes its
 // pictures there): without a scheme or a host it can only name a file.

@@ -18,6 +18,9 @@ struct StatusIcon {
 // The first threshold the count reaches decides: passed, second chance, last chance, else red.
 StatusIcon StatusIconFor(const groups::Group& group, int32_t count);
 
+// Only web addresses may become a link or a picture; any other scheme could run code in the page.
+bool IsWebAddress(std::string_view address);
+
 // Whether a picture address may stand in the page: a web address, empty, or a path relative to
 // the report; any other scheme could run code in the page.
 bool MayBeShown(std::string_view picture);
