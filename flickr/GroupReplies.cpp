@@ -105,10 +105,4 @@ AddOutcome ReadAddReply(std::string_view body)
     return AddOutcome::Added;
 }
 
-bool PutsPhotoInPool(AddOutcome outcome)
-{
-    return outcome == AddOutcome::Added || outcome == AddOutcome::Pending || outcome == AddOutcome::AlreadyPending ||
-           outcome == AddOutcome::AlreadyInPool;
-}
-
 } // namespace flickr

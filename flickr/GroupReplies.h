@@ -57,7 +57,4 @@ std::vector<std::string> ReadContextPools(std::string_view reply);
 // FlickrBadResponseError: nobody can tell then whether the add took effect.
 AddOutcome ReadAddReply(std::string_view reply);
 
-// Whether the outcome leaves the photo in the pool or its pending queue.
-bool PutsPhotoInPool(AddOutcome outcome);
-
 } // namespace flickr

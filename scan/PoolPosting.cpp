@@ -46,11 +46,6 @@ bool EndsTheGroup(PostOutcome outcome)
            outcome == PostOutcome::PoolDisabled;
 }
 
-bool UsesTheLimit(PostOutcome outcome)
-{
-    return outcome == PostOutcome::Added || outcome == PostOutcome::Pending;
-}
-
 // One add; nullopt when its reply did not arrive or could not be read.
 std::optional<PostOutcome> TrySend(flickr::GroupsApi& api, const std::string& photoId, const std::string& groupId)
 {
@@ -84,6 +79,16 @@ void Keep(store::PoolRecords& pools, const PostResult& result)
 }
 
 } // namespace
+
+bool UsesTheLimit(PostOutcome outcome)
+{
+    return outcome == PostOutcome::Added || outcome == PostOutcome::Pending;
+}
+
+bool LeavesPhotoInPool(PostOutcome outcome)
+{
+    return UsesTheLimit(outcome) || outcome == PostOutcome::AlreadyPending || outcome == PostOutcome::AlreadyInPool;
+}
 
 const char* OutcomeWord(PostOutcome outcome)
 {

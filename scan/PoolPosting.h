@@ -41,6 +41,11 @@ struct PostResult {
     bool Sent = false; // false: left out, the group's limit used up or the group ended
 };
 
+// Whether the outcome took one of the group's adds: "added" or "pending".
+bool UsesTheLimit(PostOutcome outcome);
+// Whether the photo is in the pool or its pending queue after the outcome.
+bool LeavesPhotoInPool(PostOutcome outcome);
+
 // The word the store keeps for an outcome ("added", "pending"...).
 const char* OutcomeWord(PostOutcome outcome);
 

@@ -23,12 +23,6 @@ constexpr PostOutcome AllOutcomes[] = {PostOutcome::Added,         PostOutcome::
 
 constexpr const char* LeftOutWords = "not sent, the group's limit is used up";
 
-bool LeavesReady(PostOutcome outcome)
-{
-    return outcome == PostOutcome::Added || outcome == PostOutcome::Pending || outcome == PostOutcome::AlreadyPending ||
-           outcome == PostOutcome::AlreadyInPool;
-}
-
 // The words the window shows for a result; one left out was never sent.
 std::string ResultWord(const PostResult& result)
 {
@@ -161,9 +155,9 @@ PoolSummary AfterPosting(PoolSummary summary, const std::vector<PostResult>& res
         for (const PostResult& result : results) {
             if (result.GroupId != group.Link.GroupId || !result.Sent)
                 continue;
-            used += result.Outcome == PostOutcome::Added || result.Outcome == PostOutcome::Pending;
+            used += UsesTheLimit(result.Outcome) ? 1 : 0;
             limitReached |= result.Outcome == PostOutcome::LimitReached;
-            if (LeavesReady(result.Outcome))
+            if (LeavesPhotoInPool(result.Outcome))
                 std::erase_if(group.Photos, [&](const ReadyPhoto& photo) { return photo.PhotoId == result.PhotoId; });
         }
         if (group.Throttle.Remaining)
